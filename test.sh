@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what the tests need, configures, builds and runs every test with ctest.
+# Exits non-zero on any failure. Extra arguments go to ctest (e.g. -L e2e, -LE slow).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh --with-tests
+build=${XQ_BUILD_DIR:-build}
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
