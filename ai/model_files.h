@@ -1,0 +1,122 @@
+#pragma once
+// The opponent's trained data, as read from its four JSON files, and the run-wide cache
+// that parses each file once and hands out read-only copies.
+//
+// Sections: evaluation file, value network, policy network, teacher move book, readers.
+//
+// Every file is untrusted input: a file that is missing, truncated, too deeply nested,
+// or holds a wrong size or a non-number (or a non-finite or absurdly large number) where a
+// number belongs is rejected as a whole, and the opponent plays without it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace xq {
+
+inline constexpr int OUTCOME_FEATURE_COUNT = 32;
+inline constexpr int TEACHER_PST_COUNT = 1260;
+inline constexpr int TEACHER_STRATEGY_COUNT = 32;
+inline constexpr int PIECE_FEATURE_COUNT = 1260;  // 14 planes of 90 squares
+inline constexpr int MOVE_INDEX_COUNT = 8100;     // from-square x 90 + to-square
+
+// The hand-set evaluation profile (names as in the model file).
+struct EvaluationProfile {
+    double material_scale = 1.0;
+    double chariot_scale = 1.0;
+    double cannon_scale = 1.0;
+    double horse_scale = 1.0;
+    double soldier_scale = 1.0;
+    double guard_piece_scale = 1.0;
+    double position_scale = 1.0;
+    double guard_weight = 8.0;
+    double aggression_weight = 12.0;
+    double facing_penalty = 80.0;
+    double endgame_aggression = 32.0;
+    double endgame_mobility = 10.0;
+    double pawn_progress = 18.0;
+    double check_pressure = 260.0;
+};
+
+// A fixed-length weight vector with its activity flag (some |value| > 0.000001).
+template <int N>
+struct WeightVector {
+    std::array<double, N> values{};
+    bool active = false;
+};
+
+// Everything assets/ai_model.json holds, already checked.
+struct EvaluationFile {
+    nlohmann::json profile;  // the profile object, applied through set_evaluation_profile
+    nlohmann::json outcome_weights = nlohmann::json::array();
+    nlohmann::json teacher_pst_weights = nlohmann::json::array();
+    nlohmann::json teacher_strategy_weights = nlohmann::json::array();
+};
+
+// The small value network with its from-square and to-square move heads.
+struct NnueModel {
+    int hidden_count = 0;
+    std::vector<double> embedding_q;  // 1260 x H
+    std::vector<double> hidden_bias;  // H
+    std::vector<double> value_weights;  // H
+    std::vector<double> from_q;  // H x 90
+    std::vector<double> from_bias;  // 90
+    std::vector<double> to_q;  // H x 90
+    std::vector<double> to_bias;  // 90
+    double embedding_scale = 0.0;
+    double value_bias = 0.0;
+    bool value_enabled = false;
+    double from_scale = 0.0;
+    double to_scale = 0.0;
+    double policy_score_scale = 80.0;
+    // Usable at all only with all three scales above 0.
+    bool enabled() const { return embedding_scale > 0 && from_scale > 0 && to_scale > 0; }
+};
+
+// The policy network scoring whole moves.
+struct PolicyModel {
+    int hidden_count = 0;
+    int latent_count = 0;
+    std::vector<double> embedding_q;  // 1260 x H
+    std::vector<double> hidden_bias;  // H
+    std::vector<double> projection_q;  // H x L
+    std::vector<double> move_embedding_q;  // 8100 x L
+    std::vector<double> move_bias;  // 8100
+    double embedding_scale = 0.0;
+    double projection_scale = 0.0;
+    double move_embedding_scale = 0.0;
+    double policy_score_scale = 70.0;
+    bool enabled() const {
+        return embedding_scale > 0 && projection_scale > 0 && move_embedding_scale > 0;
+    }
+};
+
+// Position text -> move codes in order of preference.
+using TeacherBook = std::unordered_map<std::string, std::vector<std::string>>;
+
+// Readers. Each returns null when the file is unusable. Parsed files are kept for the whole
+// run, keyed by path and refreshed when the file's size or modification time changes, so
+// every caller sees what the file holds while repeated loads cost no parsing.
+std::shared_ptr<const EvaluationFile> read_evaluation_file(const std::string& path);
+std::shared_ptr<const NnueModel> read_nnue_file(const std::string& path);
+std::shared_ptr<const PolicyModel> read_policy_file(const std::string& path);
+
+// The teacher move book of a path: loaded on the first call for that path and never tried
+// again in this run, whatever the outcome. Safe when several threads call it together; the
+// book is complete before any caller sees it. A path that fails gives an empty book.
+std::shared_ptr<const TeacherBook> teacher_book(const std::string& path);
+// The book of a path if some earlier call loaded it, else null (no loading).
+std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& path);
+
+// Parses untrusted JSON text without exceptions; null (discarded) json on any failure,
+// including nesting deeper than `max_depth` or text larger than `max_bytes`.
+nlohmann::json parse_untrusted_json(const std::string& text, int max_depth = 32);
+// Reads a whole file; false when missing, unreadable or larger than max_bytes.
+bool read_text_file(const std::string& path, std::string& out,
+                    std::uintmax_t max_bytes = 256u * 1024u * 1024u);
+
+}  // namespace xq
