@@ -21,7 +21,7 @@ inline MonotonicClock clock_of(const Scheduler& scheduler) {
 // The opponents' random source. Draws are derived from the raw 64-bit output by fixed
 // formulas, so a seed gives the same choices with every standard library.
 class AiRandom {
-public:
+  public:
     explicit AiRandom(std::uint64_t seed = 0) : _engine(seed) {}
     void seed(std::uint64_t s) { _engine.seed(s); }
     // Uniform in [0, 1).
@@ -35,7 +35,7 @@ public:
         return i < n ? i : n - 1;
     }
 
-private:
+  private:
     std::mt19937_64 _engine;
 };
 

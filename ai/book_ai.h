@@ -21,13 +21,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ai/ai_clock.h"
 #include "ai/model_files.h"
@@ -66,10 +65,13 @@ struct SearchIteration {
 
 using ScoredMove = std::pair<double, Move>;
 
+// BookAI's piece-table value of a piece type at a table row (row 0 is the enemy's back
+// rank for the piece's side) and column; Advisors and Elephants have none (0).
+int book_table_value(int type, int row, int x);
+
 class BookAI {
-public:
-    explicit BookAI(MonotonicClock clock, std::string asset_dir = "assets",
-                    std::uint64_t seed = 0);
+  public:
+    explicit BookAI(MonotonicClock clock, std::string asset_dir = "assets", std::uint64_t seed = 0);
 
     // ---- model files and weights ----
     bool load_evaluation_profile();  // <asset dir>/ai_model.json
@@ -88,6 +90,8 @@ public:
     void set_mobile_policy_scale(double scale);
     const EvaluationProfile& evaluation_profile() const { return _profile; }
     bool mobile_nnue_enabled() const { return _nnue != nullptr; }
+    double mobile_nnue_policy_scale() const { return _nnue_policy_scale; }
+    double mobile_policy_scale() const { return _policy_scale; }
     bool mobile_policy_enabled() const { return _policy != nullptr; }
     const std::string& asset_dir() const { return _asset_dir; }
 
@@ -98,9 +102,10 @@ public:
                    double mistake = 0.0, double style = 0.0, double book_chance = 0.5,
                    double noise = 5.0, bool no_check = false,
                    const std::vector<std::string>& history = {}, bool endgame_mode = false,
-                   const std::vector<std::string>& position_history = {},
-                   int check_streak = 0);
+                   const std::vector<std::string>& position_history = {}, int check_streak = 0);
     static BookPreset preset(std::string_view name);
+    // The built-in opening lines (move codes from the starting position, Red first).
+    static const std::vector<std::vector<const char*>>& opening_book();
     int last_completed_depth() const { return _last_completed_depth; }
     std::int64_t last_node_count() const { return _last_node_count; }
 
@@ -165,11 +170,13 @@ public:
     TranspositionTable& table() { return _tt; }
     void set_root_hint(const Move& move) { _root_hint = move; }
 
-private:
+  private:
     static constexpr int KILLER_OFFSET = 32;
     static constexpr int KILLER_SLOTS = 96;
 
     double _evaluate(BoardState& position, int side, double style);
+    std::string _asset_path(const char* file) const;
+    static int _killer_slot(int depth);
     void _search_moves(BoardState& position, int side, MoveList& out) const;
     void _capture_moves(BoardState& position, int side, MoveList& out) const;
     bool _creates_valuable_threat(const BoardState& position, int side) const;
@@ -177,10 +184,12 @@ private:
     void _nnue_hidden(const BoardState& position, int side, double* hidden) const;
     void _policy_hidden(const BoardState& position, int side, double* hidden) const;
     void _policy_latent(const BoardState& position, int side, double* latent) const;
-    Move _mate_in_one(BoardState& position, int side);
+    double _nnue_prior_from(const double* hidden, int mover, const Move& move) const;
+    double _policy_prior_from(const double* latent, int mover, const Move& move) const;
+    Move _mate_in_one(BoardState& position, int side, const MoveList& legal);
     Move _teacher_book_move(BoardState& position, int side, const MoveList& legal);
-    Move _opening_book_move(int side, const std::vector<std::string>& history,
-                            const MoveList& legal, bool deterministic);
+    Move _opening_book_move(const std::vector<std::string>& history, const MoveList& legal,
+                            bool deterministic);
     int _position_count_after(BoardState& position, const Move& move, int side);
     std::vector<Move> _principal_variation(BoardState& position, int side, const Move& first,
                                            int max_len);
@@ -194,12 +203,15 @@ private:
     WeightVector<OUTCOME_FEATURE_COUNT> _outcome;
     WeightVector<TEACHER_PST_COUNT> _teacher_pst;
     WeightVector<TEACHER_STRATEGY_COUNT> _teacher_strategy;
-    bool _outcome_ever_set = false;
     std::shared_ptr<const NnueModel> _nnue;
     std::shared_ptr<const PolicyModel> _policy;
     double _nnue_policy_scale = 80.0;
     double _policy_scale = 70.0;
     bool _teacher_book_enabled = true;
+    // Scratch space for the network layers, sized once per model (no allocation per node).
+    mutable std::vector<double> _scratch_hidden;
+    mutable std::vector<double> _scratch_nnue_hidden;
+    mutable std::vector<double> _scratch_latent;
 
     // Search state.
     std::vector<std::int64_t> _history_h;  // from-square x 90 + to-square

@@ -15,7 +15,7 @@
 namespace xq {
 
 class ChessAI {
-public:
+  public:
     static constexpr int MODE_RANDOM = 0;
     static constexpr int MODE_NAIVE = 1;
     static constexpr int MODE_SEARCH = 2;
@@ -38,8 +38,7 @@ public:
 
     // Search pieces, public for tests.
     using Ranked = std::vector<std::pair<double, Move>>;
-    Ranked root_search(BoardState& position, int side, int depth, bool no_check,
-                       bool& timed_out);
+    Ranked root_search(BoardState& position, int side, int depth, bool no_check, bool& timed_out);
     double negamax(BoardState& position, int side, int depth, double alpha, double beta);
     double quiescence(BoardState& position, int side, double alpha, double beta,
                       int capture_depth = 0);
@@ -52,13 +51,16 @@ public:
     void begin_search(std::int64_t deadline, bool advanced, double style);
     Move weighted_random_move(const BoardState& position, int side, const MoveList& legal);
 
-private:
+  private:
     static constexpr int DEPTH_SLOTS = 64;
     static int _key(const Move& m) {
         return (m.from_y * 9 + m.from_x) * 90 + (m.to_y * 9 + m.to_x);
     }
-    static int _slot(int depth) { return depth < 0 ? 0 : (depth >= DEPTH_SLOTS ? DEPTH_SLOTS - 1 : depth); }
+    static int _slot(int depth) {
+        return depth < 0 ? 0 : (depth >= DEPTH_SLOTS ? DEPTH_SLOTS - 1 : depth);
+    }
     bool _past_deadline() const;
+    std::int64_t _now() const;
 
     MonotonicClock _clock;
     AiRandom _rng;

@@ -10,11 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace xq {
 
@@ -60,19 +59,23 @@ struct EvaluationFile {
 // The small value network with its from-square and to-square move heads.
 struct NnueModel {
     int hidden_count = 0;
-    std::vector<double> embedding_q;  // 1260 x H
-    std::vector<double> hidden_bias;  // H
+    std::vector<double> embedding_q;    // 1260 x H
+    std::vector<double> hidden_bias;    // H
     std::vector<double> value_weights;  // H
-    std::vector<double> from_q;  // H x 90
-    std::vector<double> from_bias;  // 90
-    std::vector<double> to_q;  // H x 90
-    std::vector<double> to_bias;  // 90
+    std::vector<double> from_q;         // H x 90
+    std::vector<double> from_bias;      // 90
+    std::vector<double> to_q;           // H x 90
+    std::vector<double> to_bias;        // 90
     double embedding_scale = 0.0;
     double value_bias = 0.0;
     bool value_enabled = false;
     double from_scale = 0.0;
     double to_scale = 0.0;
     double policy_score_scale = 80.0;
+    // The quantised arrays already multiplied by their scales (same products as at use).
+    std::vector<double> embedding;  // embedding_q x embedding_scale
+    std::vector<double> from_w;     // from_q x from_scale
+    std::vector<double> to_w;       // to_q x to_scale
     // Usable at all only with all three scales above 0.
     bool enabled() const { return embedding_scale > 0 && from_scale > 0 && to_scale > 0; }
 };
@@ -81,15 +84,19 @@ struct NnueModel {
 struct PolicyModel {
     int hidden_count = 0;
     int latent_count = 0;
-    std::vector<double> embedding_q;  // 1260 x H
-    std::vector<double> hidden_bias;  // H
-    std::vector<double> projection_q;  // H x L
+    std::vector<double> embedding_q;       // 1260 x H
+    std::vector<double> hidden_bias;       // H
+    std::vector<double> projection_q;      // H x L
     std::vector<double> move_embedding_q;  // 8100 x L
-    std::vector<double> move_bias;  // 8100
+    std::vector<double> move_bias;         // 8100
     double embedding_scale = 0.0;
     double projection_scale = 0.0;
     double move_embedding_scale = 0.0;
     double policy_score_scale = 70.0;
+    // The quantised arrays already multiplied by their scales (same products as at use).
+    std::vector<double> embedding;       // embedding_q x embedding_scale
+    std::vector<double> projection;      // projection_q x projection_scale
+    std::vector<double> move_embedding;  // move_embedding_q x move_embedding_scale
     bool enabled() const {
         return embedding_scale > 0 && projection_scale > 0 && move_embedding_scale > 0;
     }
@@ -112,8 +119,14 @@ std::shared_ptr<const TeacherBook> teacher_book(const std::string& path);
 // The book of a path if some earlier call loaded it, else null (no loading).
 std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& path);
 
-// Parses untrusted JSON text without exceptions; null (discarded) json on any failure,
-// including nesting deeper than `max_depth` or text larger than `max_bytes`.
+// Largest magnitude accepted for any number of a network file; anything beyond is treated
+// as damage (the trained values are small quantised integers, scales and biases).
+inline constexpr double MODEL_VALUE_LIMIT = 1e6;
+// Largest hidden or latent size a network file may declare.
+inline constexpr int MODEL_UNIT_LIMIT = 4096;
+
+// Parses untrusted JSON text without exceptions; null json on any failure, including
+// nesting deeper than `max_depth` (checked before parsing, so hostile nesting costs nothing).
 nlohmann::json parse_untrusted_json(const std::string& text, int max_depth = 32);
 // Reads a whole file; false when missing, unreadable or larger than max_bytes.
 bool read_text_file(const std::string& path, std::string& out,

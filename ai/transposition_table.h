@@ -20,7 +20,7 @@ struct TtRecord {
 };
 
 class TranspositionTable {
-public:
+  public:
     explicit TranspositionTable(int limit = 60000) : _limit(limit) {
         std::size_t cap = 1;
         while (cap < static_cast<std::size_t>(limit) * 2 + 2) cap <<= 1;
@@ -66,7 +66,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Slot {
         std::uint32_t generation = 0;
         std::int64_t key = 0;

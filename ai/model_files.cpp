@@ -1,0 +1,358 @@
+// Readers of the opponent's model files and the run-wide cache of their parsed contents.
+//
+// Sections: JSON reading, evaluation file, network files, file cache, teacher move book.
+#include "ai/model_files.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+namespace xq {
+
+// ---- JSON reading -------------------------------------------------------------------
+
+bool read_text_file(const std::string& path, std::string& out, std::uintmax_t max_bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > max_bytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(buffer).str();
+    return out.size() <= max_bytes;
+}
+
+namespace {
+
+// The deepest bracket nesting of a JSON text, ignoring brackets inside strings. Stops
+// counting as soon as `limit` is exceeded.
+int nesting_depth(const std::string& text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+nlohmann::json parse_untrusted_json(const std::string& text, int max_depth) {
+    if (nesting_depth(text, max_depth) > max_depth) return nullptr;
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return nullptr;
+    return parsed;
+}
+
+namespace {
+
+// ---- evaluation file ----------------------------------------------------------------
+
+std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text) {
+    nlohmann::json root = parse_untrusted_json(text);
+    if (!root.is_object()) return nullptr;
+    auto file = std::make_shared<EvaluationFile>();
+    auto weights = root.find("weights");
+    const nlohmann::json& profile = weights != root.end() ? *weights : root;
+    if (!profile.is_object()) return nullptr;
+    file->profile = profile;
+    auto take_array = [&root](const char* key, nlohmann::json& into) {
+        auto it = root.find(key);
+        if (it != root.end() && it->is_array()) into = *it;
+    };
+    take_array("outcome_weights", file->outcome_weights);
+    take_array("teacher_pst_weights", file->teacher_pst_weights);
+    take_array("teacher_strategy_weights", file->teacher_strategy_weights);
+    return file;
+}
+
+// ---- network files --------------------------------------------------------------------
+
+bool usable_number(const nlohmann::json& v, double& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > MODEL_VALUE_LIMIT) return false;
+    out = d;
+    return true;
+}
+
+// An array of exactly `count` usable numbers.
+bool read_array(const nlohmann::json& root, const char* key, std::size_t count,
+                std::vector<double>& out) {
+    auto it = root.find(key);
+    if (it == root.end() || !it->is_array() || it->size() != count) return false;
+    out.resize(count);
+    std::size_t i = 0;
+    for (const auto& element : *it) {
+        if (!usable_number(element, out[i++])) return false;
+    }
+    return true;
+}
+
+// An optional real: absent keeps the default; present but unusable spoils the file.
+bool read_real(const nlohmann::json& root, const char* key, double& out) {
+    auto it = root.find(key);
+    if (it == root.end()) return true;
+    return usable_number(*it, out);
+}
+
+// An integer (an integral real is accepted); `missing` when absent.
+bool read_integer(const nlohmann::json& root, const char* key, long long missing, long long& out) {
+    auto it = root.find(key);
+    if (it == root.end()) {
+        out = missing;
+        return true;
+    }
+    double d = 0.0;
+    if (!usable_number(*it, d) || d != std::floor(d)) return false;
+    out = static_cast<long long>(d);
+    return true;
+}
+
+double clamp_scale(double v) {
+    return v < 0.0 ? 0.0 : (v > 500.0 ? 500.0 : v);
+}
+
+std::vector<double> scaled(const std::vector<double>& q, double scale) {
+    std::vector<double> out(q.size());
+    for (std::size_t i = 0; i < q.size(); ++i) out[i] = q[i] * scale;
+    return out;
+}
+
+std::shared_ptr<const NnueModel> parse_nnue(const std::string& text) {
+    nlohmann::json root = parse_untrusted_json(text);
+    if (!root.is_object()) return nullptr;
+    long long format = 0;
+    long long hidden = 0;
+    if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
+    if (!read_integer(root, "hidden_count", 0, hidden) || hidden <= 0 ||
+        hidden > MODEL_UNIT_LIMIT) {
+        return nullptr;
+    }
+    auto m = std::make_shared<NnueModel>();
+    const std::size_t h = static_cast<std::size_t>(hidden);
+    m->hidden_count = static_cast<int>(hidden);
+    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q) ||
+        !read_array(root, "hidden_bias", h, m->hidden_bias) ||
+        !read_array(root, "value_weights", h, m->value_weights) ||
+        !read_array(root, "from_q", h * 90, m->from_q) ||
+        !read_array(root, "from_bias", 90, m->from_bias) ||
+        !read_array(root, "to_q", h * 90, m->to_q) ||
+        !read_array(root, "to_bias", 90, m->to_bias)) {
+        return nullptr;
+    }
+    if (!read_real(root, "embedding_scale", m->embedding_scale) ||
+        !read_real(root, "value_bias", m->value_bias) ||
+        !read_real(root, "from_scale", m->from_scale) ||
+        !read_real(root, "to_scale", m->to_scale) ||
+        !read_real(root, "policy_score_scale", m->policy_score_scale)) {
+        return nullptr;
+    }
+    auto ve = root.find("value_enabled");
+    if (ve != root.end()) {
+        if (!ve->is_boolean()) return nullptr;
+        m->value_enabled = ve->get<bool>();
+    }
+    m->policy_score_scale = clamp_scale(m->policy_score_scale);
+    m->embedding = scaled(m->embedding_q, m->embedding_scale);
+    m->from_w = scaled(m->from_q, m->from_scale);
+    m->to_w = scaled(m->to_q, m->to_scale);
+    return m;
+}
+
+std::shared_ptr<const PolicyModel> parse_policy(const std::string& text) {
+    nlohmann::json root = parse_untrusted_json(text);
+    if (!root.is_object()) return nullptr;
+    long long format = 0;
+    long long hidden = 0;
+    long long latent = 0;
+    if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
+    if (!read_integer(root, "hidden_count", 0, hidden) || hidden <= 0 ||
+        hidden > MODEL_UNIT_LIMIT) {
+        return nullptr;
+    }
+    if (!read_integer(root, "latent_count", 0, latent) || latent <= 0 ||
+        latent > MODEL_UNIT_LIMIT) {
+        return nullptr;
+    }
+    auto m = std::make_shared<PolicyModel>();
+    const std::size_t h = static_cast<std::size_t>(hidden);
+    const std::size_t l = static_cast<std::size_t>(latent);
+    m->hidden_count = static_cast<int>(hidden);
+    m->latent_count = static_cast<int>(latent);
+    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q) ||
+        !read_array(root, "hidden_bias", h, m->hidden_bias) ||
+        !read_array(root, "projection_q", h * l, m->projection_q) ||
+        !read_array(root, "move_embedding_q", MOVE_INDEX_COUNT * l, m->move_embedding_q) ||
+        !read_array(root, "move_bias", MOVE_INDEX_COUNT, m->move_bias)) {
+        return nullptr;
+    }
+    if (!read_real(root, "embedding_scale", m->embedding_scale) ||
+        !read_real(root, "projection_scale", m->projection_scale) ||
+        !read_real(root, "move_embedding_scale", m->move_embedding_scale) ||
+        !read_real(root, "policy_score_scale", m->policy_score_scale)) {
+        return nullptr;
+    }
+    m->policy_score_scale = clamp_scale(m->policy_score_scale);
+    m->embedding = scaled(m->embedding_q, m->embedding_scale);
+    m->projection = scaled(m->projection_q, m->projection_scale);
+    m->move_embedding = scaled(m->move_embedding_q, m->move_embedding_scale);
+    return m;
+}
+
+// ---- file cache -----------------------------------------------------------------------
+
+// What identifies one version of a file: its size and modification time. A file that
+// cannot be stat'ed has no stamp and is never cached.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type mtime{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+bool stamp_of(const std::string& path, FileStamp& out) {
+    std::error_code ec;
+    out.size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    out.mtime = std::filesystem::last_write_time(path, ec);
+    return !ec;
+}
+
+// One cache per file kind: path -> (stamp, parsed contents or null). Parsing happens
+// outside the lock; two threads reading a new file together may both parse it, and the
+// later result simply replaces the equal earlier one.
+template <typename T>
+class ParsedCache {
+  public:
+    using Parser = std::shared_ptr<const T> (*)(const std::string&);
+    std::shared_ptr<const T> get(const std::string& path, Parser parse) {
+        FileStamp stamp;
+        if (!stamp_of(path, stamp)) return nullptr;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto it = _entries.find(path);
+            if (it != _entries.end() && it->second.stamp == stamp) return it->second.value;
+        }
+        std::string text;
+        std::shared_ptr<const T> value;
+        if (read_text_file(path, text)) value = parse(text);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _entries[path] = Entry{stamp, value};
+        return value;
+    }
+
+  private:
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const T> value;
+    };
+    std::mutex _mutex;
+    std::unordered_map<std::string, Entry> _entries;
+};
+
+ParsedCache<EvaluationFile>& evaluation_cache() {
+    static ParsedCache<EvaluationFile> cache;
+    return cache;
+}
+ParsedCache<NnueModel>& nnue_cache() {
+    static ParsedCache<NnueModel> cache;
+    return cache;
+}
+ParsedCache<PolicyModel>& policy_cache() {
+    static ParsedCache<PolicyModel> cache;
+    return cache;
+}
+
+// ---- teacher move book ----------------------------------------------------------------
+
+std::shared_ptr<const TeacherBook> parse_teacher_book(const std::string& path) {
+    auto book = std::make_shared<TeacherBook>();
+    std::string text;
+    if (!read_text_file(path, text)) return book;
+    nlohmann::json root = parse_untrusted_json(text);
+    if (!root.is_object()) return book;
+    auto positions = root.find("positions");
+    if (positions == root.end() || !positions->is_object()) return book;
+    for (auto it = positions->begin(); it != positions->end(); ++it) {
+        std::vector<std::string> codes;
+        if (it->is_string()) {
+            codes.push_back(it->get<std::string>());
+        } else if (it->is_array()) {
+            for (const auto& code : *it) {
+                if (code.is_string()) codes.push_back(code.get<std::string>());
+            }
+        }
+        if (!codes.empty()) (*book)[it.key()] = std::move(codes);
+    }
+    return book;
+}
+
+struct BookRegistry {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const TeacherBook>> books;
+};
+
+BookRegistry& book_registry() {
+    static BookRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+std::shared_ptr<const EvaluationFile> read_evaluation_file(const std::string& path) {
+    return evaluation_cache().get(path, &parse_evaluation);
+}
+
+std::shared_ptr<const NnueModel> read_nnue_file(const std::string& path) {
+    return nnue_cache().get(path, &parse_nnue);
+}
+
+std::shared_ptr<const PolicyModel> read_policy_file(const std::string& path) {
+    return policy_cache().get(path, &parse_policy);
+}
+
+std::shared_ptr<const TeacherBook> teacher_book(const std::string& path) {
+    BookRegistry& registry = book_registry();
+    // The lock is held while the first caller reads the file, so a second caller waits
+    // for the finished book instead of seeing it half filled or loading it again.
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto it = registry.books.find(path);
+    if (it != registry.books.end()) return it->second;
+    auto book = parse_teacher_book(path);
+    registry.books.emplace(path, book);
+    return book;
+}
+
+std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& path) {
+    BookRegistry& registry = book_registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto it = registry.books.find(path);
+    return it == registry.books.end() ? nullptr : it->second;
+}
+
+}  // namespace xq
