@@ -1,8 +1,8 @@
 #pragma once
 // Board points and moves shared by every layer.
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace xq {
 
@@ -32,10 +32,15 @@ inline constexpr Move NO_MOVE{-1, -1, -1, -1};
 // A fixed-capacity move list: generation and search fill these without touching the heap.
 // 128 is above the largest number of pseudo-legal moves one side can have (119).
 class MoveList {
-public:
+  public:
     static constexpr std::size_t CAPACITY = 128;
     void clear() { _size = 0; }
-    void push_back(const Move& m) { _moves[_size++] = m; }
+    // Never writes past the end: a list that is full keeps its first CAPACITY moves. Only
+    // boards with far more pieces than a game has can reach that.
+    void push_back(const Move& m) {
+        if (_size < CAPACITY) _moves[_size++] = m;
+    }
+    bool full() const { return _size == CAPACITY; }
     std::size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
     Move& operator[](std::size_t i) { return _moves[i]; }
@@ -44,9 +49,9 @@ public:
     Move* end() { return _moves.data() + _size; }
     const Move* begin() const { return _moves.data(); }
     const Move* end() const { return _moves.data() + _size; }
-    void resize(std::size_t n) { _size = n; }
+    void resize(std::size_t n) { _size = n < CAPACITY ? n : CAPACITY; }
 
-private:
+  private:
     std::array<Move, CAPACITY> _moves{};
     std::size_t _size = 0;
 };
