@@ -14,7 +14,7 @@ done
 
 # Build tools and the core libraries.
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config lame
   nlohmann-json3-dev libssl-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -94,6 +94,16 @@ class QtAudioBackendTest : public QObject {
         QCOMPARE(log.size(), std::size_t(2));
     }
 
+    void packaged_sounds_are_accepted() {
+        const std::string assets = XQ_BINARY_DIR "/assets/";
+        std::vector<std::string> log;
+        QtAudioBackend audio;
+        audio.set_log_sink([&](const std::string& l) { log.push_back(l); });
+        QVERIFY(audio.load_effect(assets + "audio/白象棋.wav"));
+        QVERIFY(audio.load_music(assets + "music/中国风古筝弹奏优美宁静背景配乐.mp3"));
+        QVERIFY(log.empty());
+    }
+
     void finished_handler_is_not_called_for_a_broken_track() {
         bool finished = false;
         QtAudioBackend audio;
