@@ -59,6 +59,7 @@ void PanelHost::open() {
 void PanelHost::relayout() {
     _scene->setSceneRect(0, 0, width(), height());
     ClassicUI::center_panel(this, QSizeF(size()), _design);
+    emit laid_out(_factor);
 }
 
 void PanelHost::place_panel(double factor, QPointF centre) {

@@ -42,6 +42,8 @@ class PanelHost : public QGraphicsView {
   signals:
     // A press on the shade outside the panel.
     void shade_pressed();
+    // After each layout, with the panel's factor.
+    void laid_out(double factor);
 
   protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -1,0 +1,81 @@
+// The game's entry point: parse the flags, build the services, open the window.
+//
+// With --screenshot the window is rendered once off screen into a PNG and the program
+// ends; no animation plays and nothing is written to the save file.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <iostream>
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "app/screenshot.h"
+#include "persistence/storage.h"
+#include "platform/command_line.h"
+#include "platform/qt/app_paths.h"
+#include "platform/qt/qt_scheduler.h"
+#include "ui/animation_scale.h"
+#include "ui/fonts.h"
+
+int main(int argc, char** argv) {
+    const xq::CommandLine cl = xq::CommandLine::parse(argc, argv);
+    if (cl.help) {
+        std::cout << xq::CommandLine::usage();
+        return 0;
+    }
+    if (!cl.ok()) {
+        for (const std::string& e : cl.errors) std::cerr << e << '\n';
+        std::cerr << xq::CommandLine::usage();
+        return 2;
+    }
+    const bool screenshot = !cl.screenshot_path.empty();
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // GStreamer is the only sound back end that survives a machine without audio.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(xq::AppPaths::APP_ID));
+    QApplication::setApplicationDisplayName(QStringLiteral("青岚弈苑"));
+
+    xq::AppPaths paths = xq::AppPaths::resolve(cl);
+    if (!paths.error.empty()) std::cerr << "[APP] " << paths.error << '\n';
+    xq::AppPaths::set_current(paths);
+
+    xq::AppServices services;
+    xq::QtScheduler scheduler;
+    services.scheduler = &scheduler;
+    services.assets_dir = QString::fromStdString(paths.assets_dir);
+    services.engine_diagnostics = cl.pikafish_diagnostics;
+    if (screenshot) {
+        // A screenshot must not touch the player's save: read an empty temporary store.
+        services.data_dir = QDir::tempPath().toStdString() + "/qinglan-xiangqi-shot-" +
+                            std::to_string(QCoreApplication::applicationPid());
+        xq::ui::set_animation_scale(0.0);
+    } else {
+        services.data_dir = paths.data_dir;
+    }
+    xq::Storage::set_data_dir(services.data_dir);
+    xq::Fonts::set_assets_dir(services.assets_dir);
+
+    xq::MainWindow window(services);
+    const int w = cl.has_size() ? cl.width : 540;
+    const int h = cl.has_size() ? cl.height : 960;
+    window.resize(w, h);
+    if (screenshot) {
+        window.setAttribute(Qt::WA_DontShowOnScreen, false);
+        window.show();
+        const QString err = xq::render_screenshot(
+            window, cl.screen.empty() ? QStringLiteral("menu") : QString::fromStdString(cl.screen),
+            QString::fromStdString(cl.fen), QString::fromStdString(cl.screenshot_path));
+        QDir(QString::fromStdString(services.data_dir)).removeRecursively();
+        if (!err.isEmpty()) {
+            std::cerr << err.toStdString() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    window.show();
+    return app.exec();
+}

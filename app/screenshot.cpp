@@ -1,0 +1,34 @@
+#include "app/screenshot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include "app/main_window.h"
+#include "ui/menu_fx.h"
+
+namespace xq {
+
+QStringList screenshot_screens() {
+    return {QStringLiteral("menu"), QStringLiteral("levels")};
+}
+
+QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
+                          const QString& path) {
+    Q_UNUSED(fen);
+    if (!screenshot_screens().contains(name)) {
+        return QStringLiteral("unknown screen \"%1\" (known: %2)")
+            .arg(name, screenshot_screens().join(QStringLiteral(", ")));
+    }
+    window.show_menu();
+    if (name == QLatin1String("levels")) window.menu()->open_difficulty_picker();
+    // Let every pending layout and polish run before rendering.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const QPixmap shot = window.grab();
+    if (shot.isNull() || !shot.save(path, "PNG")) {
+        return QStringLiteral("cannot write %1").arg(path);
+    }
+    return {};
+}
+
+}  // namespace xq

@@ -1,0 +1,118 @@
+// Every screen at every size the game must handle, rendered by the real executable:
+// the picture must exist at the requested size and must not be blank or almost one
+// colour (a page that failed to draw, or drew only its paper).
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Stats {
+    double dominant_share = 1.0;  // share of pixels close to the most common colour
+    int clusters = 0;             // coarse colour buckets holding at least 0.05 %
+};
+
+// Colours are bucketed at 5 bits per channel; "close" means within 24 per channel of the
+// most common bucket, which absorbs paper grain and washes but not ink or cinnabar.
+Stats analyse(const QImage& src) {
+    const QImage img = src.convertToFormat(QImage::Format_RGB32);
+    QHash<quint32, qint64> buckets;
+    const qint64 total = qint64(img.width()) * img.height();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            buckets[((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3)]++;
+        }
+    }
+    quint32 top = 0;
+    qint64 top_n = -1;
+    Stats s;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+        if (it.value() > top_n) {
+            top = it.key();
+            top_n = it.value();
+        }
+        if (it.value() * 2000 >= total) ++s.clusters;
+    }
+    const int tr = ((top >> 10) & 31) * 8 + 4, tg = ((top >> 5) & 31) * 8 + 4,
+              tb = (top & 31) * 8 + 4;
+    qint64 close = 0;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+        const int r = ((it.key() >> 10) & 31) * 8 + 4, g = ((it.key() >> 5) & 31) * 8 + 4,
+                  b = (it.key() & 31) * 8 + 4;
+        if (qAbs(r - tr) <= 24 && qAbs(g - tg) <= 24 && qAbs(b - tb) <= 24) close += it.value();
+    }
+    s.dominant_share = double(close) / double(total);
+    return s;
+}
+
+}  // namespace
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QVERIFY(QDir().mkpath(QStringLiteral(XQ_SCREENSHOT_DIR))); }
+
+    void the_check_itself_tells_empty_from_drawn() {
+        QImage blank(200, 200, QImage::Format_RGB32);
+        blank.fill(QColor(0xF3, 0xEA, 0xD7));
+        QVERIFY(analyse(blank).dominant_share > 0.99);
+        QImage drawn = blank;
+        for (int y = 40; y < 80; ++y)
+            for (int x = 20; x < 180; ++x) drawn.setPixelColor(x, y, QColor(0xB5, 0x3A, 0x2A));
+        QVERIFY(analyse(drawn).dominant_share < 0.9);
+        QVERIFY(analyse(drawn).clusters >= 2);
+    }
+
+    void screen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("size");
+        const QStringList screens = {QStringLiteral("menu"), QStringLiteral("levels")};
+        const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
+                                   QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
+                                   QStringLiteral("320x480"),   QStringLiteral("3840x2160")};
+        for (const QString& screen : screens) {
+            for (const QString& size : sizes) {
+                QTest::newRow(qPrintable(screen + QLatin1Char('_') + size)) << screen << size;
+            }
+        }
+    }
+    void screen() {
+        QFETCH(QString, screen);
+        QFETCH(QString, size);
+        const QString out = QStringLiteral(XQ_SCREENSHOT_DIR "/%1_%2.png").arg(screen, size);
+        QFile::remove(out);
+        QProcess game;
+        game.start(QStringLiteral(XQ_GAME_BINARY),
+                   {QStringLiteral("--screenshot"), out, QStringLiteral("--screen"), screen,
+                    QStringLiteral("--size"), size});
+        QVERIFY(game.waitForFinished(60000));
+        QVERIFY2(game.exitCode() == 0, game.readAllStandardError().constData());
+        const QImage img(out);
+        QVERIFY2(!img.isNull(), qPrintable(out));
+        const QStringList wh = size.split(QLatin1Char('x'));
+        QCOMPARE(img.size(), QSize(wh[0].toInt(), wh[1].toInt()));
+        const Stats s = analyse(img);
+        QVERIFY2(s.dominant_share < 0.99,
+                 qPrintable(QStringLiteral("%1: %2 of the picture is one colour")
+                                .arg(out)
+                                .arg(s.dominant_share)));
+        QVERIFY2(s.clusters >= 3, qPrintable(out));
+    }
+
+    void unknown_screens_are_refused() {
+        QProcess game;
+        game.start(
+            QStringLiteral(XQ_GAME_BINARY),
+            {QStringLiteral("--screenshot"), QStringLiteral(XQ_SCREENSHOT_DIR "/nothing.png"),
+             QStringLiteral("--screen"), QStringLiteral("nowhere")});
+        QVERIFY(game.waitForFinished(60000));
+        QVERIFY(game.exitCode() != 0);
+        QVERIFY(!QFile::exists(QStringLiteral(XQ_SCREENSHOT_DIR "/nothing.png")));
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "screenshot_test.moc"

@@ -1,0 +1,210 @@
+// The main menu page and the level picker: the canvas scale, the continue button's
+// shift, the entrance, hover, and the picker's events and description threshold.
+#include "ui/menu_fx.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "ui/animation_scale.h"
+#include "ui/fonts.h"
+#include "ui/level_picker.h"
+#include "ui/menu_button.h"
+#include "ui/panel_host.h"
+#include "ui/panel_style_sheet.h"
+
+using namespace xq;
+
+namespace {
+PanelStyleSheet menu_sheet() {
+    return PanelStyleSheet::load(QStringLiteral(XQ_SOURCE_DIR "/assets"), QStringLiteral("menu"));
+}
+}  // namespace
+
+class MenuFxTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { ui::set_animation_scale(0.0); }
+
+    void scale_data() {
+        QTest::addColumn<QSizeF>("usable");
+        QTest::addColumn<bool>("continue_shown");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("phone follows width") << QSizeF(540, 960) << false << (540 - 48) / 760.0;
+        QTest::newRow("wide and short follows height")
+            << QSizeF(3000, 600) << false << (600 - 24) / 856.0;
+        QTest::newRow("continue makes the canvas taller")
+            << QSizeF(3000, 600) << true << (600 - 24) / 920.0;
+        QTest::newRow("never above 1.45") << QSizeF(3840, 2160) << false << 1.45;
+        QTest::newRow("huge window") << QSizeF(20000, 20000) << true << 1.45;
+    }
+    void scale() {
+        QFETCH(QSizeF, usable);
+        QFETCH(bool, continue_shown);
+        QFETCH(double, scale);
+        QVERIFY(qFuzzyCompare(MenuFx::menu_scale(usable, continue_shown), scale));
+    }
+
+    void layout_centres_the_canvas_in_the_safe_area_and_shifts_for_continue() {
+        MenuFx menu(menu_sheet());
+        menu.resize(1920, 1080);
+        menu.relayout(QSizeF(1920, 1080), Insets(0, 60, 0, 40));
+        const double s = (1080 - 100 - 24) / 856.0;
+        QVERIFY(qFuzzyCompare(menu.scale(), s));
+        QVERIFY(qAbs(menu.canvas_rect().center().x() - 960) < 0.5);
+        QVERIFY(qAbs(menu.canvas_rect().center().y() - (60 + 490)) < 0.5);
+        const int card_top = menu.card_widget()->y();
+        const int title_top = menu.title_widget()->y();
+        menu.set_continue_visible(true);  // re-lays at once
+        QVERIFY(menu.continue_btn()->isVisibleTo(&menu));
+        const double s2 = (1080 - 100 - 24) / 920.0;
+        QVERIFY(qFuzzyCompare(menu.scale(), s2));
+        // The card sits 64 design units lower relative to the title than before.
+        const double before = (card_top - title_top) / s;
+        const double after = (menu.card_widget()->y() - menu.title_widget()->y()) / s2;
+        QVERIFY2(qAbs(after - before - 64) < 2.0, qPrintable(QString::number(after - before)));
+        // The continue button lies between the subtitle and the card.
+        QVERIFY(menu.continue_btn()->geometry().bottom() < menu.card_widget()->y());
+        // An empty view is ignored.
+        menu.relayout(QSizeF(0, 0), Insets());
+        QVERIFY(qFuzzyCompare(menu.scale(), s2));
+    }
+
+    void texts_come_from_the_sheet_and_never_shrink_below_ten() {
+        MenuFx menu(menu_sheet());
+        menu.resize(320, 480);
+        menu.relayout(QSizeF(320, 480), Insets());
+        QCOMPARE(qobject_cast<QLabel*>(menu.title_widget())->text(), QStringLiteral("青岚弈苑"));
+        QCOMPARE(menu.btn_ai()->text(), QStringLiteral("人机对战"));
+        for (QWidget* w : menu.findChildren<QWidget*>()) {
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) {
+                if (w->window() != &menu) continue;  // picker panel lives in its own scene
+                QVERIFY2(w->font().pixelSize() >= MenuFx::MIN_TEXT_SIZE,
+                         qPrintable(w->objectName()));
+            }
+        }
+    }
+
+    void entrance_plays_once_per_run() {
+        ui::set_animation_scale(1.0);
+        MenuFx::reset_entrance_for_tests();
+        MenuFx menu(menu_sheet());
+        menu.resize(540, 960);
+        menu.relayout(QSizeF(540, 960), Insets());
+        QVERIFY(!MenuFx::entrance_played());  // not visible yet
+        QVERIFY(!menu.title_widget()->graphicsEffect());
+        menu.show();
+        QVERIFY(MenuFx::entrance_played());
+        QVERIFY(menu.title_widget()->graphicsEffect());
+        QVERIFY(menu.card_widget()->graphicsEffect());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.card_widget()->graphicsEffect(), 3000);
+        menu.relayout(QSizeF(540, 960), Insets());
+        QVERIFY(!menu.card_widget()->graphicsEffect());
+        // A second menu in the same run does not fade again.
+        MenuFx again(menu_sheet());
+        again.resize(540, 960);
+        again.show();
+        QVERIFY(!again.title_widget()->graphicsEffect());
+    }
+
+    void hovering_a_button_brightens_it_and_leaving_restores() {
+        MenuFx menu(menu_sheet());
+        menu.resize(540, 960);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto* hot = qobject_cast<MenuButton*>(menu.settings_btn());
+        QVERIFY(hot);
+        QCursor::setPos(hot->mapToGlobal(hot->rect().center()));
+        QTRY_COMPARE(hot->brighten(), MenuButton::HOVER_BRIGHTEN);
+        QCursor::setPos(menu.mapToGlobal(QPoint(2, 2)));
+        QTRY_COMPARE(hot->brighten(), 0.0);
+    }
+
+    void picker_threshold_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("descriptions");
+        QTest::newRow("480 wide: 0.76") << QSize(480, 800) << true;
+        QTest::newRow("exactly 0.72") << QSize(456, 800) << true;
+        QTest::newRow("just below 0.72") << QSize(455, 800) << false;
+        QTest::newRow("small phone") << QSize(360, 640) << false;
+        QTest::newRow("short window") << QSize(1920, 400) << false;
+    }
+    void picker_threshold() {
+        QFETCH(QSize, view);
+        QFETCH(bool, descriptions);
+        MenuFx menu(menu_sheet());
+        menu.resize(view);
+        menu.show();
+        menu.open_difficulty_picker();
+        QVERIFY(menu.is_difficulty_picker_open());
+        const double f = menu.picker_host()->factor();
+        QVERIFY(f <= 1.0);
+        QCOMPARE(menu.picker()->descriptions_shown(), descriptions);
+        QCOMPARE(menu.picker()->level_button(3)->text().contains(QStringLiteral("熟悉象棋后")),
+                 descriptions);
+        QCOMPARE(menu.picker()->level_button(3)->text().startsWith(QStringLiteral("熟练")), true);
+    }
+
+    void side_choice_is_reported_and_kept_after_closing() {
+        MenuFx menu(menu_sheet());
+        menu.resize(540, 960);
+        menu.show();
+        QSignalSpy sides(&menu, &MenuFx::player_side_selected);
+        QSignalSpy levels(&menu, &MenuFx::difficulty_selected);
+        menu.open_difficulty_picker();
+        menu.picker()->black_button()->click();
+        QCOMPARE(sides.count(), 1);
+        QCOMPARE(sides.takeFirst().at(0).toInt(), -1);
+        QVERIFY(menu.is_difficulty_picker_open());
+        QCOMPARE(menu.selected_side(), -1);
+        menu.picker()->close_button()->click();
+        QVERIFY(!menu.is_difficulty_picker_open());
+        QCOMPARE(levels.count(), 0);
+        menu.open_difficulty_picker();
+        QCOMPARE(menu.selected_side(), -1);
+        // The selected side is the filled one.
+        QVERIFY(menu.picker()->black_button()->styleSheet().contains(QStringLiteral("#b53a2a")));
+        QVERIFY(!menu.picker()->red_button()->styleSheet().contains(
+            QStringLiteral("background-color: #b53a2a")));
+        menu.picker()->level_button(4)->click();
+        QCOMPARE(levels.count(), 1);
+        QCOMPARE(levels.takeFirst().at(0).toInt(), 4);
+        QVERIFY(!menu.is_difficulty_picker_open());
+        QCOMPARE(menu.selected_level(), 4);
+    }
+
+    void setters_clamp_and_raise_nothing() {
+        MenuFx menu(menu_sheet());
+        QSignalSpy sides(&menu, &MenuFx::player_side_selected);
+        QSignalSpy levels(&menu, &MenuFx::difficulty_selected);
+        QCOMPARE(menu.selected_level(), 1);
+        QCOMPARE(menu.selected_side(), 1);
+        menu.set_player_side(-1);
+        QCOMPARE(menu.selected_side(), -1);
+        menu.set_player_side(7);
+        QCOMPARE(menu.selected_side(), 1);
+        menu.apply_difficulty(9);
+        QCOMPARE(menu.selected_level(), 5);
+        menu.apply_difficulty(-3);
+        QCOMPARE(menu.selected_level(), 0);
+        QCOMPARE(sides.count() + levels.count(), 0);
+    }
+
+    void the_shade_swallows_presses_on_the_menu() {
+        MenuFx menu(menu_sheet());
+        menu.resize(1920, 1080);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QSignalSpy ai(menu.btn_ai(), &QPushButton::clicked);
+        menu.open_difficulty_picker();
+        // The computer-game button lies under the shade but outside the panel's rows.
+        const QPoint p = menu.btn_ai()->mapTo(&menu, QPoint(4, 4));
+        QTest::mouseClick(menu.picker_host()->viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(ai.count(), 0);
+        QVERIFY(menu.is_difficulty_picker_open());
+    }
+};
+
+QTEST_MAIN(MenuFxTest)
+#include "menu_fx_test.moc"
