@@ -1,0 +1,243 @@
+// The desktop side of UCIEngine: where the engine executable is, and the dialogue one
+// worker thread holds with one fresh engine process.
+//
+//   1. candidates and the network file
+//   2. waiting for a reply marker
+//   3. the dialogue: handshake, options, isready, position and go, parse, clean-up
+#include <filesystem>
+
+#include "ai/uci_engine.h"
+#include "ai/utf8_text.h"
+#include "persistence/storage.h"
+#include "platform/child_process.h"
+
+namespace xq {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Waits are sliced so an injected clock is consulted often; poll() on the pipe wakes the
+// wait as soon as output arrives, so the slice costs nothing while the engine talks.
+constexpr int WAIT_SLICE_MS = 20;
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+}  // namespace
+
+// --- 1. candidates ---------------------------------------------------------------------
+
+void EngineEnvironment::read_settings_from_store() {
+    if (engine_path.empty()) engine_path = store::get_string("engine_path", "");
+    const std::string dialect = store::get_string("engine_dialect", "");
+    if (!dialect.empty()) engine_dialect = dialect_from_setting(dialect);
+}
+
+std::vector<EngineCandidate> UCIEngine::engine_candidates(const EngineEnvironment& env) {
+    std::vector<EngineCandidate> out;
+    const fs::path folder = fs::path(absolute_path(env.assets_dir)) / "engine";
+    for (const char* name : {"pikafish", "pikafish-x86-64", "pikafish-x86-64-avx2"}) {
+        out.push_back({(folder / name).string(), EngineDialect::AUTO});
+    }
+    if (!env.engine_path.empty()) {
+        out.push_back({absolute_path(env.engine_path), env.engine_dialect});
+    }
+    if (!env.system_engine.empty()) out.push_back({env.system_engine, EngineDialect::AUTO});
+    return out;
+}
+
+std::optional<EngineCandidate> UCIEngine::find_engine(const EngineEnvironment& env) {
+    for (const EngineCandidate& c : engine_candidates(env)) {
+        if (is_executable_file(c.path)) return c;
+    }
+    return std::nullopt;
+}
+
+std::string UCIEngine::network_file(const EngineEnvironment& env) {
+    return (fs::path(absolute_path(env.assets_dir)) / "engine" / "pikafish.nnue").string();
+}
+
+// --- 2. waiting --------------------------------------------------------------------------
+
+namespace {
+
+// Reads output into `out` until it holds `marker` (true) or the limit passes, the child
+// ends or its output closes (false). Output the child wrote before ending still counts.
+bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view marker,
+              std::int64_t limit_ms, const MonotonicClock& clock) {
+    const std::int64_t deadline = clock() + limit_ms;
+    std::string chunk;
+    while (true) {
+        if (out.contains(marker)) return true;
+        const std::int64_t left = deadline - clock();
+        if (left <= 0) return false;
+        chunk.clear();
+        const auto status =
+            child.read_some(chunk, UCIEngine::READ_CHUNK_BYTES,
+                            static_cast<int>(std::min<std::int64_t>(left, WAIT_SLICE_MS)));
+        if (status == ChildProcess::ReadStatus::DATA) {
+            out.append(chunk);
+            continue;
+        }
+        if (status == ChildProcess::ReadStatus::CLOSED) return out.contains(marker);
+        if (child.has_exited()) {
+            // Take what it wrote before ending, then give up.
+            while (true) {
+                chunk.clear();
+                if (child.read_some(chunk, UCIEngine::READ_CHUNK_BYTES, 0) !=
+                    ChildProcess::ReadStatus::DATA) {
+                    break;
+                }
+                out.append(chunk);
+            }
+            return out.contains(marker);
+        }
+    }
+}
+
+// A command line as sent: line breaks inside it would smuggle in further commands.
+std::string command_line(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    }
+    line += '\n';
+    return line;
+}
+
+}  // namespace
+
+// --- 3. the dialogue -------------------------------------------------------------------
+
+Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
+    const std::int64_t id = job.request.value("id", std::int64_t{0});
+    Json result = {{"request_id", id},
+                   {"move", "(none)"},
+                   {"candidates", Json::array()},
+                   {"error", ""},
+                   {"backend", BACKEND_PC}};
+    const MonotonicClock clock = job.clock ? job.clock : MonotonicClock(steady_now_ms);
+
+    // 1. The first existing executable.
+    const EngineCandidate* engine = nullptr;
+    for (const EngineCandidate& c : job.candidates) {
+        if (is_executable_file(c.path)) {
+            engine = &c;
+            break;
+        }
+    }
+    if (engine == nullptr) {
+        result["error"] = ERROR_NO_ENGINE;
+        return result;
+    }
+
+    // 2. A fresh process, no arguments.
+    std::unique_ptr<ChildProcess> child = ChildProcess::start(engine->path);
+    if (!child) {
+        result["error"] = ERROR_NO_PROCESS;
+        return result;
+    }
+
+    // 3. Still wanted? From here on a cancel kills the child, ending every wait below.
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.active_id != id) {
+            child->kill();
+            child->close_pipes();
+            child->reap();
+            return result;
+        }
+        shared.child_pid = child->pid();
+    }
+
+    EngineOutput out(job.max_output_bytes);
+    const int time_ms = job.request.value("time", 100);
+    auto send = [&](std::string_view line) {
+        return child->write_all(command_line(line), job.limits.write_ms);
+    };
+    bool ok = true;
+
+    // 4. Handshake.
+    out.clear();
+    ok = send("uci") && wait_for(*child, out, "uciok", job.limits.uciok_ms, clock);
+
+    // 5. Options, each only when it can apply.
+    EngineDialect dialect = engine->dialect;
+    if (ok) {
+        if (dialect == EngineDialect::AUTO) dialect = dialect_from_handshake(out.text());
+        if (dialect == EngineDialect::RANKS_1_10) ok = send(XIANGQI_VARIANT_OPTION);
+        ok = ok && send("setoption name Threads value " +
+                        std::to_string(job.request.value("threads", 1)));
+        ok = ok && send("setoption name Hash value 64");
+        ok = ok && send("setoption name MultiPV value " +
+                        std::to_string(job.request.value("multipv", 1)));
+        if (ok && out.holds("option name Skill Level")) {
+            ok = send("setoption name Skill Level value 20");
+        }
+        if (ok && out.holds("option name UCI_LimitStrength")) {
+            ok = send("setoption name UCI_LimitStrength value false");
+        }
+        if (ok && !job.network_file.empty() && fs::exists(job.network_file)) {
+            ok = send("setoption name EvalFile value " + job.network_file);
+        }
+    }
+
+    // 6. Ready?
+    if (ok) {
+        out.clear();
+        ok = send("isready") && wait_for(*child, out, "readyok", job.limits.readyok_ms, clock);
+    }
+
+    // 7. Search.
+    bool translatable = true;
+    if (ok) {
+        std::string position = job.request.value("position", "");
+        if (dialect == EngineDialect::RANKS_1_10) {
+            auto translated = position_to_ranks_1_10(position);
+            translatable = translated.has_value();
+            if (translated) position = *translated;
+        }
+        if (translatable) {
+            out.clear();
+            ok = send(position) && send("go movetime " + std::to_string(time_ms)) &&
+                 wait_for(*child, out, "bestmove",
+                          static_cast<std::int64_t>(time_ms) + job.limits.bestmove_extra_ms, clock);
+        }
+    }
+
+    // 8. / 9. The answer, or why there is none.
+    if (!translatable) {
+        result["error"] = ERROR_UNTRANSLATABLE;
+    } else if (ok) {
+        const std::string text = dialect == EngineDialect::RANKS_1_10
+                                     ? output_from_ranks_1_10(valid_utf8(out.text()))
+                                     : out.text();
+        Json parsed = parse_analysis(text);
+        result["move"] = parsed["move"];
+        result["candidates"] = parsed["candidates"];
+    } else {
+        result["error"] = ERROR_NO_REPLY;
+    }
+
+    // 10. Clean up. The pid is withdrawn before the child is reaped, so a cancel on the
+    // main thread can only ever signal this child.
+    if (!child->has_exited()) {
+        child->write_all("quit\n", 0);
+        child->kill();
+    }
+    child->close_pipes();
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.child_pid == child->pid()) shared.child_pid = 0;
+    }
+    child->kill();
+    child->reap();
+    return result;
+}
+
+}  // namespace xq
