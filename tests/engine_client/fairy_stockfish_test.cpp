@@ -38,6 +38,8 @@ bool legal_in(const std::vector<std::string>& moves, const std::string& answer) 
     BoardState board;
     int side = BoardState::RED;
     for (const std::string& code : moves) {
+        const std::vector<Move> now = board.generate_moves(side);
+        EXPECT_NE(std::find(now.begin(), now.end(), move_from_code(code)), now.end()) << code;
         board.make_move(move_from_code(code).from(), move_from_code(code).to());
         side = -side;
     }
