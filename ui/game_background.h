@@ -1,0 +1,30 @@
+#pragma once
+// GameBackground: the full-window ink-wash page behind the board: paper, a few broad
+// washes like distant hills in mist, fibre grain, and a faint 2-unit line along the top
+// and bottom edges. The picture is rendered once per size and quality and blitted.
+#include <QPixmap>
+#include <QWidget>
+
+namespace xq::ui {
+
+class GameBackground : public QWidget {
+    Q_OBJECT
+  public:
+    explicit GameBackground(QWidget* parent = nullptr);
+
+    // 0..1: how much of the wash to draw (fewer layers and no grain at low quality).
+    void set_quality(double value);
+    double quality() const { return _quality; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void _render();
+    double _quality = 1.0;
+    QPixmap _picture;
+    bool _dirty = true;
+};
+
+}  // namespace xq::ui
