@@ -286,7 +286,8 @@ std::vector<float> pluck(const Note& note, Rng& rng, int length) {
             const double ramp = std::min(1.0, (t - 0.35) / 0.4);
             semis += 0.16 * ramp * std::sin(2 * PI * 5.0 * (t - 0.35));
         }
-        const double delay = period * std::pow(2.0, -semis / 12.0) - 0.5;
+        const double delay =
+            semis == 0 ? period - 0.5 : period * std::pow(2.0, -semis / 12.0) - 0.5;
         double pos = write - delay;
         while (pos < 0) pos += size;
         const int i0 = static_cast<int>(pos);
