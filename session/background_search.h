@@ -1,0 +1,83 @@
+#pragma once
+// BackgroundSearch: one move search on its own std::thread. The thread gets copies and
+// returns one move; the main thread polls `finished` each frame and joins only then, so
+// the game never waits for a search (except when the screen goes away).
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rules/board_state.h"
+#include "rules/move.h"
+
+namespace xq {
+
+// Everything a built-in search receives (copies), in the order the opponent takes them.
+struct BuiltinSearchRequest {
+    BoardState position;
+    int side = BoardState::RED;
+    int depth = 1;
+    int time = 300;  // ms
+    double mistake = 0.0;
+    double style = 0.0;
+    double noise = 0.0;
+    double book = 0.0;
+    bool no_check = false;
+    std::vector<std::string> history;
+    bool endgame = false;
+    std::vector<std::string> position_history;
+    int check_streak = 0;
+};
+
+// Runs on the background thread; returns a legal move or NO_MOVE.
+using BuiltinSearchFn = std::function<Move(const BuiltinSearchRequest&)>;
+
+class BackgroundSearch {
+  public:
+    BackgroundSearch() = default;
+    ~BackgroundSearch() { wait(); }
+    BackgroundSearch(const BackgroundSearch&) = delete;
+    BackgroundSearch& operator=(const BackgroundSearch&) = delete;
+
+    // A thread exists (running or finished but not yet joined).
+    bool exists() const { return _thread.joinable(); }
+    bool finished() const { return _state && _state->done.load(std::memory_order_acquire); }
+    // Starts `work` on a new thread; only when no thread exists.
+    bool start(std::function<Move()> work) {
+        if (exists()) return false;
+        auto state = std::make_shared<State>();
+        _state = state;
+        _thread = std::thread([state, work = std::move(work)] {
+            Move m = NO_MOVE;
+            if (work) m = work();
+            state->move = m;
+            state->done.store(true, std::memory_order_release);
+        });
+        return true;
+    }
+    // Joins a finished thread and returns its move (NO_MOVE when none finished).
+    Move take() {
+        if (!exists() || !finished()) return NO_MOVE;
+        _thread.join();
+        Move m = _state->move;
+        _state.reset();
+        return m;
+    }
+    // Waits for a running thread and forgets its answer.
+    void wait() {
+        if (_thread.joinable()) _thread.join();
+        _state.reset();
+    }
+
+  private:
+    struct State {
+        std::atomic<bool> done{false};
+        Move move = NO_MOVE;
+    };
+    std::shared_ptr<State> _state;
+    std::thread _thread;
+};
+
+}  // namespace xq

@@ -1,0 +1,174 @@
+#include "session/game_resume.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "persistence/save_file.h"
+#include "persistence/storage.h"
+#include "session/duel_link.h"
+
+namespace xq {
+namespace {
+
+using Json = nlohmann::json;
+
+// An integral number within int range (stored numbers may come back as reals);
+// nullopt for any other type or value.
+std::optional<int> as_int(const Json& v) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return {};
+            return static_cast<int>(u);
+        }
+        auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return {};
+        return static_cast<int>(i);
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+            d > std::numeric_limits<int>::max())
+            return {};
+        return static_cast<int>(d);
+    }
+    return {};
+}
+
+// A member read as an integer; `fallback` when missing, nullopt when of the wrong kind.
+std::optional<int> member_int(const Json& obj, const char* key, int fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    return as_int(*it);
+}
+
+std::vector<std::string> split_fields(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string part;
+    while (in >> part) {
+        out.push_back(part);
+        if (out.size() > 6) break;  // more than enough to refuse
+    }
+    return out;
+}
+
+}  // namespace
+
+void GameResume::save(const Json& snapshot) {
+    Storage::set_value(KEY, snapshot);
+}
+
+void GameResume::clear() {
+    Storage::erase_key(KEY);
+}
+
+std::optional<DecodedSnapshot> GameResume::load_validated() {
+    return decode_snapshot(Storage::get_value(KEY, Json::object()));
+}
+
+std::optional<DecodedSnapshot> GameResume::decode_snapshot(const Json& raw) {
+    // 1. An object of schema 1.
+    if (!raw.is_object()) return {};
+    if (member_int(raw, "schema", 0) != 1) return {};
+
+    DecodedSnapshot out;
+    // 2. Puzzle record (bounded nesting) and mode.
+    Json puzzle = raw.contains("puzzle") ? raw.at("puzzle") : Json::object();
+    if (!puzzle.is_object() ||
+        save_file::value_nesting(puzzle, MAX_PUZZLE_NESTING) > MAX_PUZZLE_NESTING)
+        return {};
+    auto mode = member_int(raw, "mode", 1);
+    if (!mode || (*mode != 0 && *mode != 1)) return {};
+    out.mode = *mode;
+
+    // The plain numbers the session reads back; each must be an integer when present.
+    const std::pair<const char*, int*> numbers[] = {{"difficulty", &out.difficulty},
+                                                    {"player_side", &out.player_side},
+                                                    {"hint_uses", &out.hint_uses},
+                                                    {"undo_uses", &out.undo_uses},
+                                                    {"hints_used", &out.hints_used}};
+    for (const auto& [key, target] : numbers) {
+        auto v = member_int(raw, key, *target);
+        if (!v) return {};
+        *target = *v;
+    }
+
+    // 3. Duel configuration: reals 1.0 / -1.0 for the sides become integers.
+    Json config = raw.contains("duel_config") ? raw.at("duel_config") : Json::object();
+    if (!config.is_object()) return {};
+    for (const char* key : {"first_side", "host_side"}) {
+        auto it = config.find(key);
+        if (it != config.end() && it->is_number_float()) {
+            double d = it->get<double>();
+            if (d == 1.0 || d == -1.0) *it = static_cast<int>(d);
+        }
+    }
+    if (!config.empty() && !duel_link::validation_error(config).empty()) return {};
+
+    // 4-6. The starting position.
+    auto fen_it = raw.find("initial_fen");
+    if (fen_it == raw.end() || !fen_it->is_string()) return {};
+    const std::string initial_fen = fen_it->get<std::string>();
+    if (initial_fen.size() > 256) return {};
+    const auto fields = split_fields(initial_fen);
+    if (fields.size() != 6 || (fields[1] != "w" && fields[1] != "b")) return {};
+    BoardState state;
+    if (state.from_fen(initial_fen) < 0) return {};
+    int red_kings = 0, black_kings = 0;
+    for (const auto& row : state.board)
+        for (int code : row) {
+            if (code == BoardState::KING) ++red_kings;
+            if (code == -BoardState::KING) ++black_kings;
+        }
+    if (red_kings != 1 || black_kings != 1) return {};
+    int turn = fields[1] == "b" ? BoardState::BLACK : BoardState::RED;
+
+    // 7. The move list, bounded before any entry is looked at.
+    Json moves = raw.contains("moves") ? raw.at("moves") : Json::array();
+    if (!moves.is_array() || moves.size() > static_cast<std::size_t>(MAX_MOVES)) return {};
+
+    // 8. Replay.
+    out.positions.reserve(moves.size() + 1);
+    out.history.reserve(moves.size());
+    out.moves.reserve(moves.size());
+    out.positions.push_back(state.to_fen(turn));
+    MoveList legal;
+    for (const Json& entry : moves) {
+        if (!entry.is_string()) return {};
+        const std::string& code = entry.get_ref<const std::string&>();
+        if (code.size() != 4) return {};
+        const Move move = BoardState::ucci_to_move(code);
+        if (move.is_none()) return {};
+        state.generate_moves(turn, legal);
+        bool found = false;
+        for (const Move& m : legal)
+            if (m == move) {
+                found = true;
+                break;
+            }
+        if (!found) return {};
+        const int captured = state.make_move(move.from(), move.to());
+        const bool check = state.is_in_check(-turn);
+        out.history.push_back({move.from(), move.to(), captured, turn, check});
+        turn = -turn;
+        out.positions.push_back(state.to_fen(turn));
+        out.moves.push_back(code);
+    }
+
+    // 9. The stored end position must be the replayed one.
+    auto end_it = raw.find("fen");
+    if (end_it == raw.end() || !end_it->is_string() || *end_it != out.positions.back()) return {};
+
+    // 10. Result.
+    out.state = state;
+    out.turn = turn;
+    out.raw = raw;
+    out.raw["moves"] = out.moves;
+    out.raw["duel_config"] = config.empty() ? Json::object() : duel_link::normalize(config);
+    out.raw["puzzle"] = std::move(puzzle);
+    return out;
+}
+
+}  // namespace xq

@@ -1,0 +1,532 @@
+// MainScreen core: the legal-move cache, clicks and selection, playing and executing a
+// move, the end of a game, take-backs, new games, loading two-player positions and the
+// invalidation of asynchronous work.
+#include "session/main_screen.h"
+
+#include <algorithm>
+
+#include "persistence/storage.h"
+#include "rules/game_rules.h"
+#include "session/duel_link.h"
+#include "session/game_resume.h"
+#include "session/move_notation.h"
+
+namespace xq {
+
+// A move animation in flight: what it must find unchanged when its wait ends.
+struct MainScreen::Animation {
+    std::int64_t generation = 0;
+    std::string fen;
+    Point from, to;
+    std::function<void()> done;
+};
+
+MainScreen::MainScreen(Services services)
+    : _s(std::move(services)),
+      _view(*_s.view),
+      _scheduler(*_s.scheduler),
+      _rng(_s.seed),
+      _ad_dialog(*_s.view) {
+    _ad_dialog.closed = [this] { _update_use_badges(); };
+    _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
+    _captured_by_side[BoardState::RED] = {};
+    _captured_by_side[BoardState::BLACK] = {};
+    _frame_timer = _scheduler.on_frame([this](double) { poll_background(); });
+}
+
+MainScreen::~MainScreen() {
+    _scheduler.cancel(_frame_timer);
+    _ai_thread.wait();
+}
+
+void MainScreen::_log(const std::string& line) const {
+    if (_s.log) _s.log(line);
+}
+
+// ---- legal-move cache -------------------------------------------------------------------
+
+const std::vector<Move>& MainScreen::_legal_moves_for_turn() {
+    const std::string key = _current_fen();
+    if (key != _legal_cache_fen) {
+        _legal_cache = board_state.generate_moves(current_turn);
+        _legal_cache_fen = key;
+    }
+    return _legal_cache;
+}
+
+bool MainScreen::_legal(const Move& move) {
+    const auto& moves = _legal_moves_for_turn();
+    return std::find(moves.begin(), moves.end(), move) != moves.end();
+}
+
+bool MainScreen::_is_ai_turn() const {
+    return mode == MODE_AI && current_turn == _ai_side_for_game();
+}
+
+int MainScreen::_human_side_for_game() const {
+    return _endgame_title.empty() ? _player_side : BoardState::RED;
+}
+
+int MainScreen::_ai_side_for_game() const {
+    return -_human_side_for_game();
+}
+
+// ---- clicks and selection ---------------------------------------------------------------
+
+void MainScreen::on_board_press(Point point) {
+    if (game_over || ai_thinking || _animating || _hint_requested || _menu_shown ||
+        _overlay_shown || _open_panels.count(Panel::DUEL) || _is_ai_turn())
+        return;
+    if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
+    _handle_click(point);
+}
+
+void MainScreen::_handle_click(Point point) {
+    if (_is_ai_turn()) return;
+    if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
+    _view.clear_hint();
+    if (!BoardState::is_inside(point)) {
+        _clear_selection();
+        return;
+    }
+    const bool own = BoardState::side_of(board_state.get_piece(point)) == current_turn;
+    if (!selected_pos.valid()) {
+        if (own) _select(point);
+        return;
+    }
+    if (point == selected_pos) {
+        _clear_selection();
+        return;
+    }
+    if (own) {
+        _select(point);
+        return;
+    }
+    const bool target =
+        std::find(legal_moves.begin(), legal_moves.end(), point) != legal_moves.end() ||
+        std::find(legal_captures.begin(), legal_captures.end(), point) != legal_captures.end();
+    if (!target) {
+        _clear_selection();
+        return;
+    }
+    if (mode == MODE_LAN) {
+        _s.lan->send_move(selected_pos, point);
+        return;
+    }
+    _animate_move(selected_pos, point);
+}
+
+void MainScreen::_select(Point point) {
+    selected_pos = point;
+    legal_moves.clear();
+    legal_captures.clear();
+    for (const Move& m : _legal_moves_for_turn()) {
+        if (m.from() != point) continue;
+        if (board_state.get_piece(m.to()) == 0)
+            legal_moves.push_back(m.to());
+        else
+            legal_captures.push_back(m.to());
+    }
+    _view.set_targets(legal_moves, legal_captures);
+    _view.set_selected(point, true);
+    _update_ui();
+}
+
+void MainScreen::_clear_selection() {
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    _view.clear_targets();
+    _view.set_selected(Point{}, false);
+    _update_ui();
+}
+
+// ---- playing and executing a move ------------------------------------------------------
+
+void MainScreen::_animate_move(Point from, Point to, std::function<void()> done) {
+    auto finish_now = [&done] {
+        if (done) done();
+    };
+    if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return finish_now();
+    if (!BoardState::is_inside(from) || !BoardState::is_inside(to)) return finish_now();
+    if (board_state.get_piece(from) == 0 || _animating || game_over) return finish_now();
+    if (!_legal(Move{from.x, from.y, to.x, to.y})) return finish_now();
+
+    auto anim = std::make_shared<Animation>();
+    anim->generation = _game_generation;
+    anim->fen = _current_fen();
+    anim->from = from;
+    anim->to = to;
+    anim->done = std::move(done);
+    _animating = true;
+    _animation = anim;
+
+    _view.begin_move(from, current_turn);
+    _clear_selection();
+    _view.play_move_sound();
+    _view.animate_move(from, to, MOVE_ANIM_MS, MOVE_FADE_MS);
+    _scheduler.call_later(MOVE_WAIT_MS, [this, anim] { _finish_animation(anim); });
+}
+
+void MainScreen::_finish_animation(const std::shared_ptr<Animation>& anim) {
+    if (_animation == anim) _animation.reset();
+    const bool stale =
+        anim->generation != _game_generation || anim->fen != _current_fen() || game_over;
+    if (!stale) {
+        _execute_move(anim->from, anim->to);
+        _animating = false;
+        _update_history_btn();
+    }
+    if (anim->done) anim->done();
+}
+
+void MainScreen::_execute_move(Point from, Point to) {
+    if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return;
+    const Move move{from.x, from.y, to.x, to.y};
+    if (game_over || !_legal(move)) return;
+
+    const int mover = current_turn;
+    const int captured = board_state.make_move(from, to);
+    const bool gives_check = board_state.is_in_check(-mover);
+    move_history.push_back({from, to, captured, mover, gives_check});
+    if (captured != 0) {
+        _captured_by_side[mover].push_back(captured);
+        _refresh_captured_trays();
+    }
+    _game_history.push_back(BoardState::move_to_ucci(move));
+
+    if (captured != 0) _view.remove_piece(to);
+    _view.move_piece(from, to);
+    _view.set_last_move(from, to, board_state, mover);
+    _view.show_water_ripple(to, RIPPLE_SCALE, mover);
+    _view.clear_hint();
+
+    current_turn = -mover;
+    _position_history.push_back(_current_fen());
+
+    if (mode == MODE_AI && mover == _ai_side_for_game()) {
+        if (board_state.is_in_check(_human_side_for_game()))
+            ++_ai_check_count;
+        else
+            _ai_check_count = 0;
+    }
+
+    _update_ui();
+    _update_history_btn();
+    _save_current_game();
+    _check_game_end();
+}
+
+void MainScreen::_check_game_end() {
+    if (mode == MODE_LAN) {
+        if (_s.lan) _s.lan->check_game_end();
+        return;
+    }
+    const auto& legal = _legal_moves_for_turn();
+    auto result = GameRules::outcome(board_state, current_turn, _position_history,
+                                     side_checks(move_history), legal);
+    if (result) {
+        _end_game(result->winner, result->winner == 0, result->reason);
+        return;
+    }
+    if (_is_ai_turn()) _run_ai();
+}
+
+// ---- the end of a game -------------------------------------------------------------------
+
+void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reason) {
+    if (game_over) return;
+    std::string reason = given_reason;
+
+    // A side without any legal move has lost, whatever was reported.
+    const bool no_moves = _legal_moves_for_turn().empty();
+    if (reason == "困毙" || ((drawn || winner == 0) && no_moves)) {
+        winner = -current_turn;
+        drawn = false;
+        reason = board_state.is_in_check(current_turn) ? "将死" : "困毙";
+    }
+
+    game_over = true;
+    ai_thinking = false;
+    _hint_requested = false;
+
+    if (mode != MODE_LAN) {
+        GameResume::clear();
+        _last_saved_game_payload.clear();
+    }
+    _refresh_continue_button();
+
+    const bool completion_recorded = false;  // endgame records are kept by the endgame flow
+
+    _view.clear_targets();
+    _hide_menu();
+
+    ResultOverlayView overlay;
+    if (drawn || winner == 0) {
+        overlay.title = "和棋";
+        overlay.title_ink = TextInk::DIM;
+        overlay.subtitle = reason.empty() ? "握手言和" : reason;
+        if (completion_recorded) overlay.subtitle += " · 已记录通关";
+    } else {
+        overlay.title = BoardState::side_name(winner) + "获胜";
+        overlay.title_ink = winner == BoardState::RED ? TextInk::CINNABAR : TextInk::BLACK;
+        overlay.subtitle = reason;
+        if (completion_recorded)
+            overlay.subtitle = reason.empty() ? "已记录通关" : reason + " · 已记录通关";
+    }
+    _overlay = overlay;
+    _overlay_shown = true;
+    _view.show_result_overlay(overlay);
+    _view.set_turn_text("对局结束", TextInk::NORMAL);
+    _set_status(overlay.title, overlay.title_ink);
+    _hide_check_notice();
+
+    if (mode == MODE_LAN) {
+        _restart_caption = "再来一局";
+        _view.set_restart_caption(_restart_caption);
+        if (_s.lan) _s.lan->refresh_buttons();
+    }
+    _update_history_btn();
+    _relayout();
+}
+
+// ---- take-backs ---------------------------------------------------------------------------
+
+void MainScreen::_undo_move() {
+    if (_reviewing) _stop_review(false);
+    if (mode == MODE_LAN) {
+        _overlay_shown = false;
+        _view.hide_result_overlay();
+        if (_s.lan) _s.lan->request_operation("undo");
+        return;
+    }
+    if (ai_thinking || _animating || move_history.empty()) return;
+    const int human = _human_side_for_game();
+    if (mode == MODE_AI && !game_over && current_turn != human) return;
+    if (mode == MODE_AI) {
+        if (_undo_uses <= 0) {
+            _show_offer("undo");
+            return;
+        }
+        --_undo_uses;
+        Storage::set_value("undos_used", store::get_int("undos_used", 0) + 1);
+        _update_use_badges();
+    }
+
+    _invalidate_async_work();
+    _undo_last();
+    if (mode == MODE_AI)
+        while (current_turn != human && !move_history.empty()) _undo_last();
+
+    _clear_selection();
+    _last_check_side = 0;
+    _hide_check_notice();
+    _update_ui();
+    _update_history_btn();
+    _recompute_ai_check_count();
+    _relayout();
+    _save_current_game();
+    if (_is_ai_turn()) _run_ai();
+}
+
+void MainScreen::_undo_last() {
+    if (move_history.empty()) return;
+    const MoveRecord record = move_history.back();
+    move_history.pop_back();
+    if (!_game_history.empty()) _game_history.pop_back();
+    if (_position_history.size() > 1) _position_history.pop_back();
+    _view.clear_hint();
+
+    const int mover = record.side != 0 ? record.side : -current_turn;
+    board_state.undo_move(record.from, record.to, record.captured);
+    _view.move_piece(record.to, record.from);
+    if (record.captured != 0) {
+        _view.add_piece(record.to, record.captured);
+        auto& list = _captured_by_side[mover];
+        if (!list.empty()) list.pop_back();
+        _refresh_captured_trays();
+    }
+    current_turn = mover;
+    _view.clear_targets();
+    _view.clear_last_move();
+    game_over = false;
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    _set_status("");
+}
+
+void MainScreen::_recompute_ai_check_count() {
+    _ai_check_count = 0;
+    const int ai = _ai_side_for_game();
+    for (auto it = move_history.rbegin(); it != move_history.rend(); ++it) {
+        if (it->side != ai) continue;
+        if (!it->gives_check) break;
+        ++_ai_check_count;
+    }
+}
+
+// ---- new games and loaded positions --------------------------------------------------
+
+void MainScreen::_start_new_game() {
+    _invalidate_async_work();
+    _refresh_continue_button();
+    _has_active_game = true;
+    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+    _view.set_energy_display_visible(false);
+    _set_panel(Panel::ENERGY_PROMPT, false);
+    _current_endgame = Json::object();
+    _endgame_title.clear();
+    board_state.reset();
+    _flipped = mode == MODE_AI && _player_side == BoardState::BLACK;
+    _view.set_flipped(_flipped);
+    current_turn = BoardState::RED;
+    _initial_fen = board_state.to_fen(BoardState::RED);
+    game_over = false;
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    ai_thinking = false;
+    move_history.clear();
+    _game_history.clear();
+    _position_history = {_initial_fen};
+    _ai_moves = 0;
+    _ai_check_count = 0;
+    _hints_used_this_game = 0;
+    _last_check_side = 0;
+    _hide_check_notice();
+    _reset_captured_trays();
+    _reset_use_counts();
+    _rebuild_piece_nodes();
+    _view.clear_targets();
+    _view.clear_last_move();
+    _view.clear_hint();
+    _set_status("");
+    _relayout();
+    _update_ui();
+    _update_history_btn();
+    _save_current_game();
+    if (_is_ai_turn()) _run_ai();
+}
+
+void MainScreen::_start_configured_hotseat(const Json& config) {
+    const std::string error = duel_link::validation_error(config);
+    if (!error.empty()) {
+        _set_status(error);
+        return;
+    }
+    if (_s.leave_room) _s.leave_room();
+    _hotseat_config = duel_link::normalize(config);
+    const std::string fen = duel_link::starting_fen(config);
+    const Json snapshot = {{"initial_fen", fen}, {"fen", fen}, {"moves", Json::array()}};
+    if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false)) {
+        _set_status("");
+        return;
+    }
+    _set_panel(Panel::DUEL, false);
+    _save_current_game();
+}
+
+bool MainScreen::_load_lan_snapshot(const Json& snapshot, bool flipped) {
+    return _load_human_duel_snapshot(snapshot, MODE_LAN, flipped);
+}
+
+bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, bool flipped) {
+    if (!snapshot.is_object()) return false;
+    Json raw = {{"schema", 1}, {"mode", MODE_HOTSEAT}, {"puzzle", Json::object()}};
+    for (const char* key : {"initial_fen", "fen", "moves"})
+        if (snapshot.contains(key)) raw[key] = snapshot.at(key);
+    auto decoded = GameResume::decode_snapshot(raw);
+    if (!decoded) return false;
+
+    _invalidate_async_work();
+    _has_active_game = true;
+    mode = new_mode;
+    game_over = false;
+    _current_endgame = Json::object();
+    _endgame_title.clear();
+    board_state = decoded->state;
+    current_turn = decoded->turn;
+    _initial_fen = raw["initial_fen"].get<std::string>();
+    _game_history = decoded->moves;
+    _position_history = decoded->positions;
+    move_history = decoded->history;
+    _flipped = flipped;
+    _view.set_flipped(flipped);
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    _view.set_selected(Point{}, false);
+    _ai_check_count = 0;
+    _hints_used_this_game = 0;
+    _rebuild_captured_from_history();
+    _reset_use_counts();
+    _rebuild_piece_nodes();
+    _view.clear_targets();
+    _view.clear_last_move();
+    _view.clear_hint();
+    _view.set_energy_display_visible(false);
+    _set_panel(Panel::ENERGY_PROMPT, false);
+    _hide_menu();
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    _restart_caption = mode == MODE_LAN ? "重开对局" : "新开局";
+    _view.set_restart_caption(_restart_caption);
+    _badges_visible = false;
+    _update_use_badges();
+    _relayout();
+    _update_ui();
+    _update_history_btn();
+    return true;
+}
+
+void MainScreen::_rebuild_captured_from_history() {
+    _captured_by_side[BoardState::RED].clear();
+    _captured_by_side[BoardState::BLACK].clear();
+    for (const MoveRecord& r : move_history)
+        if (r.captured != 0) _captured_by_side[r.side].push_back(r.captured);
+    _refresh_captured_trays();
+}
+
+void MainScreen::_rebuild_piece_nodes() {
+    _view.set_pieces(board_state);
+}
+
+void MainScreen::_reset_use_counts() {
+    _hint_uses = 1;
+    _undo_uses = 1;
+    _update_use_badges();
+}
+
+// ---- invalidation -------------------------------------------------------------------------
+
+void MainScreen::_invalidate_async_work() {
+    if (_reviewing) _stop_review(false);
+    ++_game_generation;
+    if (_hint_requested) {
+        ++_hint_uses;
+        _hints_used_this_game = std::max(0, _hints_used_this_game - 1);
+        _update_use_badges();
+    }
+    _pending_builtin_job.reset();
+    ai_thinking = false;
+    _hint_requested = false;
+    _animating = false;
+    _animation.reset();
+    _view.stop_animations();
+    _view.clear_hint();
+    _save_current_game();
+}
+
+// ---- notation ----------------------------------------------------------------------------
+
+std::string MainScreen::_move_chinese(const Move& move) const {
+    return move_chinese(move, board_state);
+}
+
+std::string MainScreen::_move_chinese(const Move& move, const BoardState& position) const {
+    return move_chinese(move, position);
+}
+
+}  // namespace xq

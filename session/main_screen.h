@@ -1,0 +1,260 @@
+#pragma once
+// MainScreen: the game session behind the one game screen, as a midend. It owns the game
+// in progress in every mode (hot-seat, against the computer, over the local network):
+// clicks become moves, moves are animated, executed and recorded, taken back, saved and
+// restored, reviewed, and judged through GameRules. It decides every text and control
+// state and tells its views through GameView; it never touches a widget.
+//
+// Main thread only. Time comes from the Scheduler: a move is a suspended task that
+// re-checks the game generation and the position after its wait, so every change of game
+// makes older animations and background answers void.
+//
+// Index of the implementation files:
+//   main_screen.cpp         construction, legal-move cache, clicks, selection, moves,
+//                           end of game, take-backs, new games, invalidation, snapshots
+//   main_screen_texts.cpp   header texts, check notice, overlay, buttons, bar, trays
+//   main_screen_resume.cpp  saving and restoring the unfinished game
+//   main_screen_review.cpp  replaying a finished game
+//   main_screen_flow.cpp    start-up, menu, panels, back key, background, restart, levels
+//   main_screen_ai.cpp      the computer's turn (built-in search thread)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/ai_clock.h"
+#include "platform/scheduler.h"
+#include "rules/board_state.h"
+#include "rules/move.h"
+#include "session/ad_dialog.h"
+#include "session/background_search.h"
+#include "session/game_view.h"
+#include "session/lan_board_hooks.h"
+#include "session/move_record.h"
+
+namespace xq {
+
+class MainScreen {
+  public:
+    using Json = nlohmann::json;
+
+    static constexpr int MODE_HOTSEAT = 0;
+    static constexpr int MODE_AI = 1;
+    static constexpr int MODE_LAN = 2;
+
+    static constexpr int MOVE_ANIM_MS = 500;  // the slide
+    static constexpr int MOVE_FADE_MS = 300;  // a captured piece fades out
+    static constexpr int MOVE_WAIT_MS = 600;  // slide plus a short settle
+    static constexpr double RIPPLE_SCALE = 1.28;
+    static constexpr int MAX_AI_CHECK_STREAK = 3;
+
+    // Everything from outside the session. Only `view` and `scheduler` are required.
+    struct Services {
+        GameView* view = nullptr;
+        Scheduler* scheduler = nullptr;
+        bool android = false;
+        // The built-in opponent's move search, run on a background thread.
+        BuiltinSearchFn builtin_search;
+        // Network game controller (absent until a network game is set up).
+        LanBoardHooks* lan = nullptr;
+        // Duel screens: open their local-game page with a configuration; the back key.
+        std::function<void(const Json&)> open_duel_local;
+        std::function<bool()> duel_handle_back;
+        // Leaves any network room.
+        std::function<void()> leave_room;
+        // Diagnostic log lines (never shown).
+        std::function<void(const std::string&)> log;
+        // Daily limit of top-up advertisements per kind ("hint", "undo"); absent: allowed.
+        std::function<bool(const std::string&)> can_watch_ad_today;
+        // Seed of the session's random choices (playing styles).
+        std::uint64_t seed = 0;
+    };
+
+    explicit MainScreen(Services services);
+    ~MainScreen();
+    MainScreen(const MainScreen&) = delete;
+    MainScreen& operator=(const MainScreen&) = delete;
+
+    // ---- start-up and screen flow -------------------------------------------------------
+    // The session's part of start-up: level and side from the store, continue button,
+    // trays, layout, menu shown with the game view off.
+    void start_up();
+    void _show_menu(bool force_leave = false);
+    void _handle_back();
+    void _quit_game();
+    void _on_app_paused();
+    void _on_app_resumed();
+    // Leaving the game screen (endgame screens, program exit): waits for the searches.
+    void leave_screen();
+    void _open_level_picker();
+    void _open_duel_menu();
+    void _open_settings();
+    void _open_rules();
+    void _open_privacy();
+    void _open_consent();
+    // A panel closed by its own controls (the view reports it).
+    void on_panel_closed(Panel panel);
+    void _on_difficulty_selected(int level);
+    void _set_difficulty(int level);
+    void _on_player_side_selected(int side);
+    bool _menu_input_blocked() const;
+    static const char* RULES_TEXT;
+
+    // ---- game operations ------------------------------------------------------------------
+    void _start_new_game();
+    void _start_configured_hotseat(const Json& config);
+    bool _load_human_duel_snapshot(const Json& snapshot, int mode, bool flipped);
+    bool _load_lan_snapshot(const Json& snapshot, bool flipped);
+    const std::vector<Move>& _legal_moves_for_turn();
+    // A press on the board at a board point (invalid or off-board: outside the board).
+    void on_board_press(Point point);
+    void _handle_click(Point point);
+    // Plays one move; `done` runs after the move was executed or dropped.
+    void _animate_move(Point from, Point to, std::function<void()> done = {});
+    void _execute_move(Point from, Point to);
+    void _check_game_end();
+    void _end_game(int winner, bool drawn, const std::string& reason);
+    void _undo_move();
+    void _undo_last();
+    void _on_restart();
+    void _invalidate_async_work();
+    void _update_ui();
+    void _update_mode_label();
+    void _update_history_btn();
+    void _close_end_overlay();
+    void _relayout();
+
+    // ---- saved game ---------------------------------------------------------------------
+    void _save_current_game();
+    void _resume_saved_game();
+    void _refresh_continue_button();
+    Json build_snapshot() const;
+
+    // ---- review ---------------------------------------------------------------------------
+    void _start_review();
+    void _seek_review(int index);
+    void _stop_review(bool show_result = true);
+
+    // ---- computer turn --------------------------------------------------------------------
+    void _run_ai();
+    void _start_builtin_ai(int forced_level = -1);
+    // Per-frame poll of the background searches (also driven by the scheduler's frames).
+    void poll_background();
+    bool _is_ai_turn() const;
+    int _human_side_for_game() const;
+    int _ai_side_for_game() const;
+
+    // ---- hints, take-back allowances, offer dialog ------------------------------------------
+    AdDialog& ad_dialog() { return _ad_dialog; }
+    void _on_watch_requested(const std::string& kind);
+
+    // ---- notation and trays ---------------------------------------------------------------
+    std::string _move_chinese(const Move& move) const;
+    std::string _move_chinese(const Move& move, const BoardState& position) const;
+    void _refresh_captured_trays();
+    void _reset_captured_trays();
+
+    // ---- state (names as the game's design uses them) ------------------------------------
+    int mode = MODE_HOTSEAT;
+    int difficulty = 1;
+    int _player_side = BoardState::RED;
+    BoardState board_state;
+    int current_turn = BoardState::RED;
+    Point selected_pos;
+    std::vector<Point> legal_moves;
+    std::vector<Point> legal_captures;
+    bool game_over = false;
+    bool ai_thinking = false;
+    bool _animating = false;
+    bool _hint_requested = false;
+    bool _has_active_game = false;
+    std::vector<MoveRecord> move_history;
+    std::vector<std::string> _game_history;
+    std::vector<std::string> _position_history;
+    std::string _initial_fen;
+    std::int64_t _game_generation = 0;
+    Json _current_endgame = Json::object();
+    std::string _endgame_title;
+    Json _hotseat_config = Json::object();
+    std::map<int, std::vector<int>> _captured_by_side;
+    int _last_check_side = 0;
+    int _ai_moves = 0;
+    int _ai_check_count = 0;
+    int _hint_uses = 1;
+    int _undo_uses = 1;
+    int _hints_used_this_game = 0;
+    double ai_style = 0.0;
+    std::string _ai_backend_label = "本地AI";
+    std::string _legal_cache_fen;
+    std::vector<Move> _legal_cache;
+    std::string _last_saved_game_payload;
+    // Review.
+    bool _reviewing = false;
+    int _review_index = 0;
+    BoardState _review_state;
+    std::map<int, std::vector<int>> _review_captured;
+    // Screen.
+    bool _menu_shown = false;
+    bool _overlay_shown = false;
+    ResultOverlayView _overlay;
+    std::set<Panel> _open_panels;
+    bool _background_suspended = false;
+    bool _flipped = false;
+    std::string _status_text;
+    std::string _restart_caption = "新开局";
+
+  private:
+    struct Animation;
+    struct BuiltinJob {
+        std::int64_t generation = 0;
+        std::string fen;
+    };
+    struct PendingBuiltinJob {
+        std::int64_t generation = 0;
+        int difficulty = -1;
+    };
+
+    std::string _current_fen() const { return board_state.to_fen(current_turn); }
+    bool _legal(const Move& move);
+    void _select(Point point);
+    void _clear_selection();
+    void _rebuild_piece_nodes();
+    void _rebuild_captured_from_history();
+    void _reset_use_counts();
+    void _update_use_badges();
+    void _set_status(const std::string& text, TextInk ink = TextInk::NORMAL);
+    void _show_check_notice(int side);
+    void _hide_check_notice();
+    void _refresh_bottom_bar();
+    bool _can_undo() const;
+    void _set_game_view_active(bool active);
+    void _set_panel(Panel panel, bool visible);
+    void _hide_menu();
+    void _finish_animation(const std::shared_ptr<Animation>& anim);
+    void _recompute_ai_check_count();
+    void _on_builtin_result(Move move);
+    void _log(const std::string& line) const;
+    void _show_offer(const std::string& kind);
+    void _close_offer_dialog();
+    bool _engine_available() const;
+    TrayView _tray_for(int side) const;
+
+    Services _s;
+    GameView& _view;
+    Scheduler& _scheduler;
+    TimerId _frame_timer = 0;
+    std::shared_ptr<Animation> _animation;
+    BackgroundSearch _ai_thread;
+    std::optional<BuiltinJob> _builtin_job;
+    std::optional<PendingBuiltinJob> _pending_builtin_job;
+    AiRandom _rng;
+    AdDialog _ad_dialog;
+    bool _badges_visible = false;
+};
+
+}  // namespace xq

@@ -1,0 +1,138 @@
+// The computer's turn with the built-in opponent: one search thread at a time with a
+// one-slot queue, the level's settings and playing style, the no-check rule after a run
+// of checks, and the stale-answer rules that discard a move computed for another game or
+// another position.
+#include <algorithm>
+#include <array>
+
+#include "ai/difficulty_levels.h"
+#include "session/main_screen.h"
+
+namespace xq {
+
+namespace {
+constexpr std::array<double, 4> AI_STYLES = {-1.0, -0.5, 0.5, 1.0};
+constexpr int MOBILE_STRONG_THINK_MS = 4500;
+}  // namespace
+
+bool MainScreen::_engine_available() const {
+    return false;
+}
+
+void MainScreen::_run_ai() {
+    if (ai_thinking || game_over || _menu_shown) return;
+    ai_thinking = true;
+    const bool endgame = !_endgame_title.empty();
+    _set_status("AI思考中…");
+    _update_history_btn();
+    _start_builtin_ai(endgame ? 5 : -1);
+}
+
+void MainScreen::_start_builtin_ai(int forced_level) {
+    if (_ai_thread.exists()) {
+        _pending_builtin_job = PendingBuiltinJob{_game_generation, forced_level};
+        return;
+    }
+    _builtin_job = BuiltinJob{_game_generation, _current_fen()};
+    _ai_backend_label = "本地AI";
+    _update_mode_label();
+
+    const bool endgame = !_endgame_title.empty();
+    const int active = std::clamp(forced_level >= 0 ? forced_level : difficulty, 0, 5);
+    const DifficultyLevel& row = DIFFICULTY[active];
+    BuiltinSearchRequest req;
+    req.depth = row.depth;
+    req.time = row.time;
+    req.mistake = row.mistake;
+    req.book = row.book;
+    req.noise = row.noise;
+    if (_s.android && (forced_level >= 4 || difficulty >= 4))
+        req.time = std::min(req.time, MOBILE_STRONG_THINK_MS);
+    if (endgame) {
+        req.depth = std::max(req.depth, 7);
+        req.time = std::max(req.time, 8000);
+        if (_s.android) {
+            req.depth = 9;
+            req.time = MOBILE_STRONG_THINK_MS;
+        }
+        req.mistake = 0.0;
+        req.book = 0.0;
+        req.noise = 0.0;
+    }
+    if (!endgame && row.style_rand > 0.0 && (_ai_moves == 0 || _rng.uniform() < row.style_rand))
+        ai_style = AI_STYLES[_rng.below(static_cast<int>(AI_STYLES.size()))];
+    else if (endgame || active >= 5)
+        ai_style = 0.0;
+    ++_ai_moves;
+
+    req.position = board_state.clone();
+    req.side = current_turn;
+    req.style = ai_style;
+    req.no_check = !endgame && active <= 3 && _ai_check_count >= MAX_AI_CHECK_STREAK;
+    req.history = _game_history;
+    req.endgame = endgame;
+    req.position_history = _position_history;
+    req.check_streak = _ai_check_count;
+
+    BuiltinSearchFn search = _s.builtin_search;
+    _ai_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+}
+
+void MainScreen::poll_background() {
+    if (_ai_thread.exists() && _ai_thread.finished()) {
+        const Move move = _ai_thread.take();
+        if (_pending_builtin_job) {
+            const PendingBuiltinJob job = *_pending_builtin_job;
+            _pending_builtin_job.reset();
+            if (job.generation == _game_generation && ai_thinking)
+                _start_builtin_ai(job.difficulty);
+            return;
+        }
+        _on_builtin_result(move);
+    }
+}
+
+void MainScreen::_on_builtin_result(Move move) {
+    if (!ai_thinking || !_builtin_job || _builtin_job->generation != _game_generation ||
+        _builtin_job->fen != _current_fen())
+        return;
+    ai_thinking = false;
+    if (game_over) return;
+    _set_status("");
+    if (move.is_none()) {
+        _end_game(-current_turn, false, board_state.is_in_check(current_turn) ? "" : "困毙");
+        return;
+    }
+    if (!_legal(move)) {
+        _set_status("");
+        ai_thinking = true;
+        _start_builtin_ai(_endgame_title.empty() ? -1 : 5);
+        return;
+    }
+    _animate_move(move.from(), move.to());
+}
+
+// ---- offer dialog -----------------------------------------------------------------------
+
+void MainScreen::_show_offer(const std::string& kind) {
+    const bool allowed = !_s.can_watch_ad_today || _s.can_watch_ad_today(kind);
+    if (allowed)
+        _ad_dialog.show_dialog(kind);
+    else
+        _ad_dialog.show_daily_limit(kind);
+}
+
+void MainScreen::_close_offer_dialog() {
+    _ad_dialog.close();
+}
+
+void MainScreen::_on_watch_requested(const std::string& kind) {
+    if (_s.can_watch_ad_today && !_s.can_watch_ad_today(kind)) {
+        _ad_dialog.show_daily_limit(kind);
+        return;
+    }
+    _ad_dialog.hide_dialog();
+    _set_status("广告服务不可用，请安装正式 Android 包后重试");
+}
+
+}  // namespace xq

@@ -1,0 +1,117 @@
+// The unfinished game: assembling and saving its snapshot (identical texts are written
+// once), the continue button, and restoring a snapshot through the validating decoder.
+#include <algorithm>
+
+#include "persistence/storage.h"
+#include "session/game_resume.h"
+#include "session/main_screen.h"
+
+namespace xq {
+
+MainScreen::Json MainScreen::build_snapshot() const {
+    Json snapshot = {
+        {"schema", 1},
+        {"initial_fen", _initial_fen},
+        {"fen", board_state.to_fen(current_turn)},
+        {"moves", _game_history},
+        {"mode", mode},
+        {"difficulty", difficulty},
+        {"player_side", _player_side},
+        {"puzzle", _current_endgame.is_object() ? _current_endgame : Json::object()},
+        {"hint_uses", _hint_uses},
+        {"undo_uses", _undo_uses},
+        {"hints_used", _hints_used_this_game},
+        {"duel_config",
+         mode == MODE_HOTSEAT && _hotseat_config.is_object() ? _hotseat_config : Json::object()},
+    };
+    return snapshot;
+}
+
+void MainScreen::_save_current_game() {
+    if (mode == MODE_LAN || !_has_active_game || game_over || _initial_fen.empty()) return;
+    const Json snapshot = build_snapshot();
+    const std::string text = snapshot.dump();
+    if (text == _last_saved_game_payload && Storage::has_key(GameResume::KEY)) return;
+    GameResume::save(snapshot);
+    // Remember only what really reached the store, so a failed write is retried.
+    if (Storage::get_value(GameResume::KEY).dump() == text) _last_saved_game_payload = text;
+}
+
+void MainScreen::_refresh_continue_button() {
+    const Json stored = Storage::get_value(GameResume::KEY);
+    bool visible = false;
+    if (stored.is_object()) {
+        auto it = stored.find("schema");
+        visible = it != stored.end() && it->is_number() && it->get<double>() == 1.0;
+    }
+    _view.set_continue_visible(visible);
+}
+
+void MainScreen::_resume_saved_game() {
+    auto decoded = GameResume::load_validated();
+    if (!decoded) {
+        GameResume::clear();
+        _last_saved_game_payload.clear();
+        _refresh_continue_button();
+        _set_status("上次棋局无法恢复，请开始新局");
+        return;
+    }
+    _invalidate_async_work();
+    _has_active_game = true;
+    game_over = false;
+    board_state = decoded->state;
+    current_turn = decoded->turn;
+
+    mode = std::clamp(decoded->mode, 0, 1);
+    _hotseat_config = mode == MODE_HOTSEAT ? decoded->raw["duel_config"] : Json::object();
+    difficulty = std::clamp(decoded->difficulty, 0, 5);
+    _initial_fen = decoded->raw["initial_fen"].get<std::string>();
+    _game_history = decoded->moves;
+    _position_history = decoded->positions;
+    move_history = decoded->history;
+
+    _current_endgame = decoded->raw["puzzle"];
+    _endgame_title.clear();
+    if (auto it = _current_endgame.find("title"); it != _current_endgame.end() && it->is_string())
+        _endgame_title = it->get<std::string>();
+
+    if (mode == MODE_AI && _endgame_title.empty()) {
+        const int side = decoded->player_side;
+        _player_side = side == BoardState::BLACK ? BoardState::BLACK : BoardState::RED;
+        Storage::set_value("player_side", _player_side);
+        _view.set_player_side(_player_side);
+    }
+    _flipped = mode == MODE_AI && _endgame_title.empty() && _player_side == BoardState::BLACK;
+    _view.set_flipped(_flipped);
+
+    _hint_uses = std::max(0, decoded->hint_uses);
+    _undo_uses = std::max(0, decoded->undo_uses);
+    _hints_used_this_game = std::max(0, decoded->hints_used);
+    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+    _recompute_ai_check_count();
+    _last_check_side = 0;
+    _hide_check_notice();
+
+    _rebuild_captured_from_history();
+    _rebuild_piece_nodes();
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    _view.set_selected(Point{}, false);
+    _view.clear_targets();
+    _view.clear_last_move();
+
+    _hide_menu();
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    _view.set_energy_display_visible(!_endgame_title.empty());
+    _badges_visible = mode == MODE_AI;
+    _view.set_level_highlight(difficulty);
+    _update_use_badges();
+    _relayout();
+    _update_ui();
+    _update_history_btn();
+    _check_game_end();
+}
+
+}  // namespace xq

@@ -1,0 +1,193 @@
+// The saved-game decoder: a legal game comes back whole; every damaged field, oversized
+// list, illegal move or mismatched end position is refused as a whole.
+#include "session/game_resume.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/persistence/temp_dir.h"
+
+namespace xq {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string START = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1";
+
+// A snapshot of the given moves from the opening, as the session writes it.
+Json snapshot_of(const std::vector<std::string>& moves) {
+    BoardState b;
+    b.reset();
+    int turn = BoardState::RED;
+    for (const std::string& m : moves) {
+        Move mv = BoardState::ucci_to_move(m);
+        b.make_move(mv.from(), mv.to());
+        turn = -turn;
+    }
+    return Json{{"schema", 1},
+                {"initial_fen", START},
+                {"fen", b.to_fen(turn)},
+                {"moves", moves},
+                {"mode", 1},
+                {"difficulty", 2},
+                {"player_side", -1},
+                {"puzzle", Json::object()},
+                {"hint_uses", 0},
+                {"undo_uses", 2},
+                {"hints_used", 1},
+                {"duel_config", Json::object()}};
+}
+
+const std::vector<std::string> GAME = {"h2e2", "h9g7", "e2e6", "c6c5"};  // a cannon capture
+
+TEST(GameResume, DecodesALegalGameWithHistoryAndPositions) {
+    auto d = GameResume::decode_snapshot(snapshot_of(GAME));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->moves, GAME);
+    ASSERT_EQ(d->history.size(), 4u);
+    ASSERT_EQ(d->positions.size(), 5u);
+    EXPECT_EQ(d->positions.front(), START);
+    EXPECT_EQ(d->positions.back(), d->state.to_fen(d->turn));
+    EXPECT_EQ(d->turn, BoardState::RED);
+    EXPECT_EQ(d->history[2].captured, -BoardState::SOLDIER);  // e2e6 takes the centre soldier
+    EXPECT_EQ(d->history[2].side, BoardState::RED);
+    EXPECT_FALSE(d->history[2].gives_check);  // no screen left between cannon and king
+    EXPECT_EQ(d->history[1].side, BoardState::BLACK);
+    EXPECT_EQ(d->difficulty, 2);
+    EXPECT_EQ(d->player_side, -1);
+    EXPECT_EQ(d->hint_uses, 0);
+    EXPECT_EQ(d->undo_uses, 2);
+    EXPECT_EQ(d->hints_used, 1);
+}
+
+TEST(GameResume, MissingOptionalFieldsTakeTheirDefaults) {
+    Json s = {{"schema", 1}, {"initial_fen", START}, {"fen", START}};
+    auto d = GameResume::decode_snapshot(s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->mode, 1);
+    EXPECT_EQ(d->difficulty, 1);
+    EXPECT_EQ(d->hint_uses, 1);
+    EXPECT_TRUE(d->moves.empty());
+    EXPECT_EQ(d->raw["duel_config"], Json::object());
+}
+
+TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
+    Json s = snapshot_of({});
+    s["mode"] = 0.0;  // reals throughout, as a reader that keeps no integers gives them back
+    s["schema"] = 1.0;
+    s["duel_config"] = {{"first_side", 1.0},
+                        {"host_side", -1.0},
+                        {"red_removed", Json::array()},
+                        {"black_removed", Json::array()}};
+    auto d = GameResume::decode_snapshot(s);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->raw["duel_config"]["first_side"].is_number_integer());
+    EXPECT_EQ(d->raw["duel_config"]["first_side"], 1);
+    EXPECT_EQ(d->raw["duel_config"]["host_side"], -1);
+    EXPECT_EQ(d->mode, 0);
+}
+
+TEST(GameResume, RefusesEveryDamagedField) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> damage;
+    };
+    auto set = [](const char* key, Json v) { return [key, v](Json& s) { s[key] = v; }; };
+    auto drop = [](const char* key) { return [key](Json& s) { s.erase(key); }; };
+    std::vector<std::string> long_moves(4097, "h2e2");
+    const Case cases[] = {
+        {"schema missing", drop("schema")},
+        {"schema 2", set("schema", 2)},
+        {"schema text", set("schema", "1")},
+        {"schema 1.5", set("schema", 1.5)},
+        {"puzzle not object", set("puzzle", Json::array())},
+        {"mode 2", set("mode", 2)},
+        {"mode text", set("mode", "1")},
+        {"mode bool", set("mode", true)},
+        {"difficulty text", set("difficulty", "hard")},
+        {"difficulty huge", set("difficulty", 1e300)},
+        {"player side object", set("player_side", Json::object())},
+        {"hint uses text", set("hint_uses", "3")},
+        {"undo uses fraction", set("undo_uses", 0.5)},
+        {"hints used null", set("hints_used", nullptr)},
+        {"duel config array", set("duel_config", Json::array())},
+        {"duel config unknown field", set("duel_config", Json{{"king", 1}})},
+        {"duel config bad side", set("duel_config", Json{{"first_side", 2}})},
+        {"duel config both centre soldiers",
+         set("duel_config",
+             Json{{"red_removed", {"soldier_3"}}, {"black_removed", {"soldier_3"}}})},
+        {"initial fen missing", drop("initial_fen")},
+        {"initial fen number", set("initial_fen", 7)},
+        {"initial fen five fields",
+         set("initial_fen", "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0")},
+        {"initial fen side r",
+         set("initial_fen",
+             "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR r - - 0 1")},
+        {"initial fen garbage", set("initial_fen", "xxxxxxxxx w - - 0 1")},
+        {"two red kings",
+         set("initial_fen",
+             "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2K2C1/9/RNBAKABNR w - - 0 1")},
+        {"no black king",
+         set("initial_fen",
+             "rnba1abnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1")},
+        {"moves not array", set("moves", "h2e2")},
+        {"too many moves", set("moves", long_moves)},
+        {"three-character code", set("moves", {"h2e"})},
+        {"code not text", set("moves", {1234})},
+        {"illegal move", set("moves", {"h2e2", "h9g7", "e2e9"})},
+        {"move of the wrong side", set("moves", {"h9g7"})},
+        {"fen differs", set("fen", START)},
+        {"fen missing", drop("fen")},
+        {"fen number", set("fen", 0)},
+    };
+    for (const Case& c : cases) {
+        Json s = snapshot_of(GAME);
+        c.damage(s);
+        EXPECT_FALSE(GameResume::decode_snapshot(s)) << c.name;
+    }
+    EXPECT_FALSE(GameResume::decode_snapshot(Json::array()));
+    EXPECT_FALSE(GameResume::decode_snapshot(Json("text")));
+}
+
+TEST(GameResume, DeepPuzzleNestingIsRefused) {
+    Json s = snapshot_of(GAME);
+    Json deep = Json::object();
+    for (int i = 0; i < 40; ++i) deep = Json{{"x", deep}};
+    s["puzzle"] = deep;
+    EXPECT_FALSE(GameResume::decode_snapshot(s));
+    s["puzzle"] = Json{{"title", "马后炮"}, {"solution", {"h2e2"}}};
+    EXPECT_TRUE(GameResume::decode_snapshot(s));
+}
+
+TEST(GameResume, ExactlyTheLimitOfMovesIsAccepted) {
+    // Horses shuffling out and back: 4096 legal moves that end where they began... almost:
+    // the repetition rule is the session's business, not the decoder's.
+    std::vector<std::string> moves;
+    const char* cycle[] = {"h0g2", "h9g7", "g2h0", "g7h9"};
+    for (int i = 0; i < GameResume::MAX_MOVES; ++i) moves.push_back(cycle[i % 4]);
+    Json s = snapshot_of(moves);
+    auto d = GameResume::decode_snapshot(s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->positions.size(), 4097u);
+    moves.push_back("h0g2");
+    EXPECT_FALSE(GameResume::decode_snapshot(snapshot_of(moves)));
+}
+
+using GameResumeStore = test::StoreFixture;
+
+TEST_F(GameResumeStore, SaveClearAndLoad) {
+    EXPECT_FALSE(GameResume::load_validated());
+    GameResume::save(snapshot_of(GAME));
+    restart();
+    auto d = GameResume::load_validated();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->moves, GAME);
+    GameResume::clear();
+    restart();
+    EXPECT_FALSE(Storage::has_key(GameResume::KEY));
+}
+
+}  // namespace
+}  // namespace xq

@@ -1,0 +1,245 @@
+// The game session in hot-seat play: selection, the move as a suspended task, the end of
+// the game with its correction, take-backs, the check notice, the invariants after random
+// play, configured games.
+#include <random>
+
+#include "session/game_resume.h"
+#include "session_fixture.h"
+
+namespace xq::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// Black king alone on d9 (column 3), Red king e0; a Red chariot sweeps row 8.
+const std::string STALEMATE = "3k5/8R/9/9/9/9/9/9/9/4K4 b - - 0 1";
+const std::string MATE = "3k5/8R/9/9/9/3R5/9/9/9/4K4 b - - 0 1";
+const std::string MATE_IN_ONE = "3k5/8R/9/9/9/R8/9/9/9/4K4 w - - 0 1";  // a4d4 mates
+
+TEST_F(SessionFixture, StartsOnTheMenuWithEmptyTrays) {
+    EXPECT_TRUE(view->menu_visible);
+    EXPECT_FALSE(view->continue_visible);
+    EXPECT_FALSE(view->trays_visible);
+    EXPECT_EQ(view->top_tray.caption, "黑方所吃");
+    EXPECT_EQ(view->bottom_tray.caption, "红方所吃");
+    EXPECT_TRUE(view->top_tray.codes.empty());
+    EXPECT_EQ(view->top_tray.placeholder, "尚未吃子");
+}
+
+TEST_F(SessionFixture, SelectionFollowsPresses) {
+    start_hotseat();
+    EXPECT_FALSE(view->menu_visible);
+    screen->on_board_press({7, 7});  // Red's right cannon
+    EXPECT_EQ(screen->selected_pos, (Point{7, 7}));
+    EXPECT_EQ(view->selected, (Point{7, 7}));
+    EXPECT_EQ(view->capture_targets, (std::vector<Point>{{7, 0}}));  // over the horse
+    EXPECT_FALSE(view->move_targets.empty());
+    screen->on_board_press({7, 7});  // the same piece again: deselect
+    EXPECT_FALSE(screen->selected_pos.valid());
+    EXPECT_TRUE(view->move_targets.empty());
+    screen->on_board_press({1, 7});
+    screen->on_board_press({7, 9});  // another own piece takes the selection
+    EXPECT_EQ(screen->selected_pos, (Point{7, 9}));
+    screen->on_board_press({0, 0});  // an enemy piece that is no target
+    EXPECT_FALSE(screen->selected_pos.valid());
+    screen->on_board_press({0, 3});  // an enemy piece without a selection: ignored
+    EXPECT_FALSE(screen->selected_pos.valid());
+    screen->on_board_press({7, 7});
+    screen->on_board_press({-1, 4});  // off the board
+    EXPECT_FALSE(screen->selected_pos.valid());
+}
+
+TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
+    start_hotseat();
+    screen->on_board_press({7, 7});
+    screen->on_board_press({4, 7});
+    ASSERT_TRUE(view->animation);
+    EXPECT_EQ(view->animation->slide_ms, 500);
+    EXPECT_EQ(view->animation->fade_ms, 300);
+    EXPECT_EQ(view->move_sounds, 1);
+    sched.advance(599);
+    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
+    screen->on_board_press({1, 0});  // presses while animating are ignored
+    EXPECT_FALSE(screen->selected_pos.valid());
+    sched.advance(1);
+    ASSERT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2"}));
+    EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
+    EXPECT_EQ(view->turn.text, "黑方行棋");
+    ASSERT_TRUE(view->last_move);
+    EXPECT_EQ(view->last_move->to, (Point{4, 7}));
+    ASSERT_EQ(view->ripples.size(), 1u);
+    EXPECT_EQ(view->ripples[0].second, BoardState::RED);
+    expect_invariants();
+}
+
+TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
+    start_hotseat();
+    screen->on_board_press({7, 7});
+    screen->on_board_press({4, 7});
+    screen->_show_menu();  // invalidates: the slide stops and the views go back
+    EXPECT_FALSE(view->animation);
+    EXPECT_FALSE(screen->_animating);
+    sched.advance(1000);
+    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
+    expect_invariants();
+}
+
+TEST_F(SessionFixture, AnimationCompletionRunsForPlayedAndDroppedMoves) {
+    start_hotseat();
+    int done = 0;
+    screen->_animate_move({7, 7}, {4, 7}, [&] { ++done; });
+    screen->_animate_move({1, 7}, {4, 7}, [&] { ++done; });  // refused: one is running
+    EXPECT_EQ(done, 1);
+    sched.advance(600);
+    EXPECT_EQ(done, 2);
+    screen->_animate_move({0, 0}, {0, 5}, [&] { ++done; });  // not legal
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(screen->move_history.size(), 1u);
+}
+
+TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
+    struct Case {
+        std::string fen;
+        std::string reason;
+    };
+    for (const Case& c : {Case{STALEMATE, "困毙"}, Case{MATE, "将死"}}) {
+        start_from(c.fen);
+        ASSERT_TRUE(screen->_legal_moves_for_turn().empty());
+        screen->_end_game(0, true, "");
+        ASSERT_TRUE(view->overlay) << c.fen;
+        EXPECT_EQ(view->overlay->title, "红方获胜");
+        EXPECT_EQ(view->overlay->title_ink, TextInk::CINNABAR);
+        EXPECT_EQ(view->overlay->subtitle, c.reason);
+        EXPECT_EQ(view->turn.text, "对局结束");
+        EXPECT_EQ(view->status.text, "红方获胜");
+    }
+    // "困毙" is always a loss of the side to move, even when reported the other way.
+    start_from(STALEMATE);
+    screen->_end_game(BoardState::BLACK, false, "困毙");
+    EXPECT_EQ(view->overlay->title, "红方获胜");
+    // A draw with moves left stays a draw.
+    start_hotseat();
+    screen->_end_game(0, true, "");
+    EXPECT_EQ(view->overlay->title, "和棋");
+    EXPECT_EQ(view->overlay->title_ink, TextInk::DIM);
+    EXPECT_EQ(view->overlay->subtitle, "握手言和");
+}
+
+TEST_F(SessionFixture, MateShowsTheOverlayAndNoCheckNotice) {
+    start_from(MATE_IN_ONE);
+    play("a4d4");
+    EXPECT_TRUE(screen->game_over);
+    ASSERT_TRUE(view->overlay);
+    EXPECT_EQ(view->overlay->title, "红方获胜");
+    EXPECT_EQ(view->overlay->subtitle, "将死");
+    EXPECT_TRUE(view->check_notices.empty());
+    EXPECT_FALSE(view->check_notice_visible);
+    // The finished game is no longer resumable.
+    EXPECT_FALSE(Storage::has_key(GameResume::KEY));
+    EXPECT_FALSE(view->continue_visible);
+    EXPECT_EQ(view->bar.buttons, (std::vector<BarButton>{BarButton::REVIEW, BarButton::UNDO}));
+    // The overlay's close leaves its title on the status line.
+    screen->_close_end_overlay();
+    EXPECT_FALSE(view->overlay);
+    EXPECT_EQ(view->status.text, "红方获胜");
+}
+
+TEST_F(SessionFixture, CheckNoticeOncePerNewCheck) {
+    start_from("4k4/9/9/9/9/R8/9/9/9/3K5 w - - 0 1");
+    play("a4a9");
+    ASSERT_EQ(view->check_notices, (std::vector<std::string>{"黑方被将军！"}));
+    EXPECT_EQ(view->status.text, "将军！黑方受威胁");
+    EXPECT_EQ(view->status.ink, TextInk::CAPTURE);
+    // Refreshes while the same side stays in check announce nothing new.
+    screen->on_board_press({4, 0});
+    screen->on_board_press({4, 0});
+    EXPECT_EQ(view->check_notices.size(), 1u);
+    play("e9e8");
+    EXPECT_EQ(view->check_notices.size(), 1u);
+    play("a9a8");
+    EXPECT_EQ(view->check_notices, (std::vector<std::string>{"黑方被将军！", "黑方被将军！"}));
+}
+
+TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
+    start_hotseat();
+    play("h2e2");
+    play("h9g7");
+    play("e2e6");  // takes the centre soldier
+    const int uses = screen->_undo_uses;
+    ASSERT_EQ(screen->_captured_by_side[1].size(), 1u);
+    screen->_undo_move();
+    EXPECT_EQ(screen->move_history.size(), 2u);
+    EXPECT_EQ(screen->_undo_uses, uses);
+    EXPECT_EQ(view->piece_at(4, 3), -BoardState::SOLDIER);  // the piece is back
+    EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
+    EXPECT_TRUE(view->bottom_tray.codes.empty());
+    EXPECT_EQ(screen->current_turn, BoardState::RED);
+    expect_invariants();
+}
+
+TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
+    std::mt19937 rng(20261230);
+    for (int game = 0; game < 12; ++game) {
+        start_hotseat();
+        for (int step = 0; step < 60 && !screen->game_over; ++step) {
+            if (!screen->move_history.empty() && rng() % 4 == 0) {
+                screen->_undo_move();
+            } else {
+                const auto moves = screen->_legal_moves_for_turn();
+                ASSERT_FALSE(moves.empty());
+                // Prefer captures now and then, so the trays fill.
+                Move pick = moves[rng() % moves.size()];
+                for (const Move& m : moves)
+                    if (screen->board_state.get_piece(m.to()) != 0 && rng() % 2) pick = m;
+                play(BoardState::move_to_ucci(pick));
+            }
+            expect_invariants();
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(SessionFixture, ConfiguredHotseatGames) {
+    start_hotseat();
+    screen->_start_configured_hotseat(Json{{"king", 1}});
+    EXPECT_EQ(view->status.text, "未知对战设置：king");
+    EXPECT_EQ(screen->move_history.size(), 0u);
+
+    screen->_start_configured_hotseat(
+        Json{{"first_side", -1}, {"red_removed", {"horse_right", "rook_left"}}});
+    EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
+    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+    EXPECT_EQ(view->piece_at(0, 9), 0);
+    EXPECT_EQ(view->piece_at(7, 9), 0);
+    EXPECT_EQ(view->mode_text, "本机双人 · 黑方先手");
+    EXPECT_EQ(screen->_hotseat_config["red_removed"], Json({"rook_left", "horse_right"}));
+    auto saved = GameResume::load_validated();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->raw["duel_config"], screen->_hotseat_config);
+    // Restarting a configured game reopens the configuration page.
+    screen->_on_restart();
+    EXPECT_TRUE(view->panel_visible(Panel::DUEL));
+    screen->on_board_press({0, 0});  // the duel screens cover the board
+    EXPECT_FALSE(screen->selected_pos.valid());
+}
+
+TEST_F(SessionFixture, SavingTwiceWritesOnce) {
+    start_hotseat();
+    play("h2e2");
+    const int writes = Storage::write_count();
+    screen->_save_current_game();
+    screen->_save_current_game();
+    EXPECT_EQ(Storage::write_count(), writes);
+    // The store lost the key behind the session's back: the next save writes it again.
+    Storage::erase_key(GameResume::KEY);
+    const int after_erase = Storage::write_count();
+    screen->_save_current_game();
+    EXPECT_EQ(Storage::write_count(), after_erase + 1);
+    EXPECT_TRUE(Storage::has_key(GameResume::KEY));
+}
+
+}  // namespace
+}  // namespace xq::test

@@ -1,0 +1,172 @@
+#pragma once
+// A game session on virtual time with a recording view and a fresh save store. Moves are
+// played through presses on the board, exactly as a player makes them; the built-in
+// opponent is a scripted search run on the real background thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/virtual_scheduler.h"
+#include "recording_game_view.h"
+#include "session/main_screen.h"
+#include "tests/persistence/temp_dir.h"
+
+namespace xq::test {
+
+// A search the test can hold back: while `hold` is set the background thread waits
+// until `release()`; it answers with `answer` when set, else the first legal move.
+class ScriptedSearch {
+  public:
+    BuiltinSearchFn fn() {
+        return [this](const BuiltinSearchRequest& req) {
+            std::unique_lock<std::mutex> lock(_m);
+            requests.push_back(req);
+            ++_started;
+            _cv.wait(lock, [this] { return !_hold || _released > 0; });
+            if (_hold) --_released;
+            if (!answers.empty()) {
+                Move m = answers.front();
+                answers.erase(answers.begin());
+                return m;
+            }
+            BoardState copy = req.position;
+            auto moves = copy.generate_moves(req.side);
+            return moves.empty() ? NO_MOVE : moves.front();
+        };
+    }
+    void hold() {
+        std::lock_guard<std::mutex> lock(_m);
+        _hold = true;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(_m);
+            ++_released;
+        }
+        _cv.notify_all();
+    }
+    void unhold() {
+        {
+            std::lock_guard<std::mutex> lock(_m);
+            _hold = false;
+        }
+        _cv.notify_all();
+    }
+    int started() {
+        std::lock_guard<std::mutex> lock(_m);
+        return _started;
+    }
+    std::vector<BuiltinSearchRequest> requests;  // read after the thread has answered
+    std::vector<Move> answers;                   // set before the search starts
+
+  private:
+    std::mutex _m;
+    std::condition_variable _cv;
+    bool _hold = false;
+    int _released = 0;
+    int _started = 0;
+};
+
+class SessionFixture : public StoreFixture {
+  protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        make_screen();
+    }
+    void TearDown() override {
+        search.unhold();
+        screen.reset();
+        StoreFixture::TearDown();
+    }
+
+    void make_screen() {
+        search.unhold();
+        screen.reset();
+        view = std::make_unique<testing::RecordingGameView>();
+        MainScreen::Services s;
+        s.view = view.get();
+        s.scheduler = &sched;
+        s.builtin_search = search.fn();
+        s.can_watch_ad_today = [this](const std::string& kind) {
+            return kind == "hint" ? hint_ads_left : undo_ads_left;
+        };
+        s.log = [this](const std::string& line) { session_log.push_back(line); };
+        screen = std::make_unique<MainScreen>(std::move(s));
+        screen->start_up();
+    }
+
+    // A hot-seat game from the opening (the menu's two-player path without handicaps).
+    void start_hotseat() { screen->_start_configured_hotseat(nlohmann::json::object()); }
+    // A hot-seat game from any position with the given side to move.
+    void start_from(const std::string& fen) {
+        ASSERT_TRUE(screen->_load_human_duel_snapshot(
+            {{"initial_fen", fen}, {"fen", fen}, {"moves", nlohmann::json::array()}},
+            MainScreen::MODE_HOTSEAT, false));
+    }
+    void start_ai(int level, int side) {
+        screen->_on_player_side_selected(side);
+        screen->_on_difficulty_selected(level);
+    }
+
+    // Presses the origin and the target of a move code, then lets the animation finish.
+    void play(const std::string& code) {
+        const Move m = BoardState::ucci_to_move(code);
+        ASSERT_FALSE(m.is_none()) << code;
+        screen->on_board_press(m.from());
+        ASSERT_EQ(screen->selected_pos, m.from()) << "cannot select for " << code;
+        screen->on_board_press(m.to());
+        ASSERT_TRUE(screen->_animating) << "not a legal target: " << code;
+        sched.advance(MainScreen::MOVE_WAIT_MS);
+        ASSERT_FALSE(screen->_animating);
+    }
+
+    // Runs frames until the computer has answered and its move finished animating.
+    void settle_ai() {
+        for (int i = 0; i < 200000 && (screen->ai_thinking || screen->_animating); ++i) {
+            sched.run_frames(1);
+            std::this_thread::yield();
+        }
+        ASSERT_FALSE(screen->ai_thinking);
+        ASSERT_FALSE(screen->_animating);
+    }
+    // Waits until the background search thread has started `n` searches.
+    void wait_started(int n) {
+        for (int i = 0; i < 2000000 && search.started() < n; ++i) std::this_thread::yield();
+        ASSERT_GE(search.started(), n);
+    }
+
+    // The invariants that hold whenever no move is half-done.
+    void expect_invariants() {
+        const MainScreen& s = *screen;
+        ASSERT_EQ(s._position_history.size(), s.move_history.size() + 1);
+        ASSERT_EQ(s._game_history.size(), s.move_history.size());
+        EXPECT_EQ(s._position_history.back(), s.board_state.to_fen(s.current_turn));
+        EXPECT_TRUE(view->pieces_match(s.board_state));
+        std::map<int, std::vector<int>> expect{{1, {}}, {-1, {}}};
+        for (const MoveRecord& r : s.move_history)
+            if (r.captured != 0) expect[r.side].push_back(r.captured);
+        EXPECT_EQ(s._captured_by_side.at(1), expect[1]);
+        EXPECT_EQ(s._captured_by_side.at(-1), expect[-1]);
+        // The trays show the same lists (Black on top unless flipped).
+        const int top = view->flipped ? 1 : -1;
+        EXPECT_EQ(view->top_tray.side, top);
+        EXPECT_EQ(view->top_tray.codes, expect[top]);
+        EXPECT_EQ(view->bottom_tray.codes, expect[-top]);
+    }
+
+    VirtualScheduler sched;
+    ScriptedSearch search;
+    std::unique_ptr<testing::RecordingGameView> view;
+    std::unique_ptr<MainScreen> screen;
+    bool hint_ads_left = true;
+    bool undo_ads_left = true;
+    std::vector<std::string> session_log;
+};
+
+}  // namespace xq::test
