@@ -211,10 +211,19 @@ void MainScreen::_execute_move(Point from, Point to) {
             _ai_check_count = 0;
     }
 
-    _update_ui();
+    // A move that ends the game announces no check: the result overlay says it all.
+    std::optional<GameResult> result;
+    if (mode != MODE_LAN) result = _game_outcome();
+    if (!result) _update_ui();
     _update_history_btn();
     _save_current_game();
-    _check_game_end();
+    _check_game_end(result);
+}
+
+std::optional<GameResult> MainScreen::_game_outcome() {
+    const auto& legal = _legal_moves_for_turn();
+    return GameRules::outcome(board_state, current_turn, _position_history,
+                              side_checks(move_history), legal);
 }
 
 void MainScreen::_check_game_end() {
@@ -222,9 +231,14 @@ void MainScreen::_check_game_end() {
         if (_s.lan) _s.lan->check_game_end();
         return;
     }
-    const auto& legal = _legal_moves_for_turn();
-    auto result = GameRules::outcome(board_state, current_turn, _position_history,
-                                     side_checks(move_history), legal);
+    _check_game_end(_game_outcome());
+}
+
+void MainScreen::_check_game_end(const std::optional<GameResult>& result) {
+    if (mode == MODE_LAN) {
+        if (_s.lan) _s.lan->check_game_end();
+        return;
+    }
     if (result) {
         _end_game(result->winner, result->winner == 0, result->reason);
         return;

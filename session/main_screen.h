@@ -30,6 +30,7 @@
 #include "ai/ai_clock.h"
 #include "platform/scheduler.h"
 #include "rules/board_state.h"
+#include "rules/game_rules.h"
 #include "rules/move.h"
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
@@ -221,6 +222,8 @@ class MainScreen {
 
     std::string _current_fen() const { return board_state.to_fen(current_turn); }
     bool _legal(const Move& move);
+    std::optional<GameResult> _game_outcome();
+    void _check_game_end(const std::optional<GameResult>& result);
     void _select(Point point);
     void _clear_selection();
     void _rebuild_piece_nodes();

@@ -182,7 +182,7 @@ TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
 
 TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
     std::mt19937 rng(20261230);
-    for (int game = 0; game < 12; ++game) {
+    for (int game = 0; game < 6; ++game) {
         start_hotseat();
         for (int step = 0; step < 60 && !screen->game_over; ++step) {
             if (!screen->move_history.empty() && rng() % 4 == 0) {

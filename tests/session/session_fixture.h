@@ -135,9 +135,12 @@ class SessionFixture : public StoreFixture {
         ASSERT_FALSE(screen->ai_thinking);
         ASSERT_FALSE(screen->_animating);
     }
-    // Waits until the background search thread has started `n` searches.
+    // Runs frames until the background search thread has started `n` searches.
     void wait_started(int n) {
-        for (int i = 0; i < 2000000 && search.started() < n; ++i) std::this_thread::yield();
+        for (int i = 0; i < 200000 && search.started() < n; ++i) {
+            sched.run_frames(1);
+            std::this_thread::yield();
+        }
         ASSERT_GE(search.started(), n);
     }
 

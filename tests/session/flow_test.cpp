@@ -1,0 +1,243 @@
+// Screen flow around the game: the menu and its continue button, the back key's order,
+// background and foreground, resuming (and refusing) a saved game, and the review.
+#include <fstream>
+
+#include "session/game_resume.h"
+#include "session_fixture.h"
+
+namespace xq::test {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string MATE_IN_ONE = "3k5/8R/9/9/9/R8/9/9/9/4K4 w - - 0 1";  // a4d4 mates
+
+TEST_F(SessionFixture, BackKeyFollowsItsOrder) {
+    // On the menu: the picker closes alone; with nothing open the key does nothing.
+    screen->_open_level_picker();
+    screen->_handle_back();
+    EXPECT_FALSE(view->panel_visible(Panel::LEVEL_PICKER));
+    EXPECT_TRUE(view->menu_visible);
+    screen->_handle_back();
+    EXPECT_TRUE(view->menu_visible);
+
+    // The consent panel swallows the key.
+    screen->_open_consent();
+    screen->_open_settings();
+    screen->_handle_back();
+    EXPECT_TRUE(view->panel_visible(Panel::SETTINGS));
+    screen->on_panel_closed(Panel::CONSENT);
+
+    // One layer per press: rules, then privacy, then settings.
+    screen->_open_settings();
+    screen->_open_rules();  // replaces the settings panel
+    EXPECT_FALSE(view->panel_visible(Panel::SETTINGS));
+    screen->_open_settings();
+    screen->_handle_back();
+    EXPECT_FALSE(view->panel_visible(Panel::RULES));
+    EXPECT_TRUE(view->panel_visible(Panel::SETTINGS));
+    screen->_handle_back();
+    EXPECT_FALSE(view->panel_visible(Panel::SETTINGS));
+
+    // In a game: the back key returns to the menu, which then offers to continue.
+    start_hotseat();
+    play("h2e2");
+    EXPECT_FALSE(view->menu_visible);
+    screen->_handle_back();
+    EXPECT_TRUE(view->menu_visible);
+    EXPECT_TRUE(view->continue_visible);
+    EXPECT_FALSE(view->bar.visible);
+    screen->_handle_back();
+    EXPECT_TRUE(view->menu_visible);
+}
+
+TEST_F(SessionFixture, BackKeyClosesOfferThenReviewThenOverlay) {
+    start_from(MATE_IN_ONE);
+    play("a4d4");
+    ASSERT_TRUE(view->overlay);
+    screen->_start_review();
+    ASSERT_TRUE(screen->_reviewing);
+    EXPECT_FALSE(view->overlay);
+    screen->ad_dialog().show_dialog("hint");
+    screen->_handle_back();  // the dialog first
+    EXPECT_FALSE(view->offer_dialog);
+    EXPECT_TRUE(screen->_reviewing);
+    screen->_handle_back();  // then the review, with the overlay back
+    EXPECT_FALSE(screen->_reviewing);
+    EXPECT_TRUE(view->overlay);
+    screen->_handle_back();  // then the overlay
+    EXPECT_FALSE(view->overlay);
+    EXPECT_FALSE(view->menu_visible);
+    screen->_handle_back();  // then the menu
+    EXPECT_TRUE(view->menu_visible);
+    // The finished game left nothing to continue.
+    EXPECT_FALSE(view->continue_visible);
+}
+
+TEST_F(SessionFixture, ContinueButtonAfterAnEndedGameAndANewOne) {
+    start_from(MATE_IN_ONE);
+    play("a4d4");
+    screen->_show_menu();
+    EXPECT_FALSE(view->continue_visible);
+    screen->_on_difficulty_selected(2);
+    screen->_show_menu();
+    EXPECT_TRUE(view->continue_visible);
+}
+
+TEST_F(SessionFixture, ResumeRestoresTheExactGame) {
+    start_hotseat();
+    for (const char* m : {"h2e2", "h9g7", "e2e6"}) play(m);
+    const Json before = Storage::get_value(GameResume::KEY);
+    screen->_show_menu();
+    // A new run of the program.
+    restart();
+    make_screen();
+    EXPECT_TRUE(view->continue_visible);
+    screen->_resume_saved_game();
+    EXPECT_FALSE(view->menu_visible);
+    EXPECT_EQ(screen->move_history.size(), 3u);
+    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
+    EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
+    EXPECT_EQ(view->mode_text, "本机双人 · 红方先手");
+    EXPECT_EQ(view->bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
+    expect_invariants();
+    EXPECT_EQ(screen->build_snapshot(), before);
+}
+
+TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
+    struct Case {
+        const char* name;
+        Json value;
+    };
+    const std::string start =
+        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1";
+    Json good = {{"schema", 1},
+                 {"initial_fen", start},
+                 {"fen", start},
+                 {"moves", Json::array()},
+                 {"mode", 0}};
+    auto with = [&](const char* key, Json v) {
+        Json s = good;
+        s[key] = v;
+        return s;
+    };
+    const Case cases[] = {
+        {"not an object", Json::array({1, 2})},
+        {"schema 0", with("schema", 0)},
+        {"mode text", with("mode", "ai")},
+        {"moves huge", with("moves", std::vector<std::string>(100000, "h2e2"))},
+        {"illegal move", with("moves", {"a0a9"})},
+        {"end position differs", with("fen", "4k4/9/9/9/9/9/9/9/9/4K4 w - - 0 1")},
+        {"hint uses text", with("hint_uses", "many")},
+        {"duel config wrong", with("duel_config", Json{{"red_removed", "all"}})},
+    };
+    for (const Case& c : cases) {
+        Storage::set_value(GameResume::KEY, c.value);
+        screen->_refresh_continue_button();
+        screen->_resume_saved_game();
+        EXPECT_EQ(view->status.text, "上次棋局无法恢复，请开始新局") << c.name;
+        EXPECT_FALSE(Storage::has_key(GameResume::KEY)) << c.name;
+        EXPECT_FALSE(view->continue_visible) << c.name;
+        EXPECT_TRUE(view->menu_visible) << c.name;
+        EXPECT_FALSE(screen->_has_active_game) << c.name;
+    }
+}
+
+TEST_F(SessionFixture, HandEditedSaveFilesAreRefusedWithoutHarm) {
+    const std::string start =
+        "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1";
+    // A huge move array and a deeply nested puzzle inside an otherwise good snapshot.
+    std::string huge = R"({"active_game_v1":{"schema":1,"initial_fen":")" + start + R"(","fen":")" +
+                       start + R"(","moves":[)";
+    for (int i = 0; i < 300000; ++i) huge += i ? ",\"h2e2\"" : "\"h2e2\"";
+    huge += "]}}";
+    std::string deep = R"({"active_game_v1":{"schema":1,"initial_fen":")" + start + R"(","fen":")" +
+                       start + R"(","puzzle":)";
+    for (int i = 0; i < 200; ++i) deep += "{\"a\":";
+    deep += "1";
+    for (int i = 0; i < 200; ++i) deep += "}";
+    deep += "}}";
+    for (const std::string& text : {huge, deep}) {
+        put("save.json", text);
+        restart();
+        make_screen();
+        screen->_resume_saved_game();
+        EXPECT_EQ(view->status.text, "上次棋局无法恢复，请开始新局");
+        EXPECT_FALSE(Storage::has_key(GameResume::KEY));
+    }
+}
+
+TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
+    // Red's chariot takes a soldier, the Black king steps; three positions to review.
+    start_from("3k5/9/9/9/9/R3p4/9/9/9/4K4 w - - 0 1");
+    play("a4e4");
+    play("d9d8");
+    ASSERT_EQ(screen->current_turn, BoardState::RED);
+    ASSERT_FALSE(screen->game_over);
+    screen->_end_game(BoardState::RED, false, "认输");
+    screen->_start_review();
+    ASSERT_TRUE(view->review_panel);
+    EXPECT_EQ(view->review_panel->progress_text, "复盘  0 / 2 手");
+    EXPECT_FALSE(view->review_panel->first_enabled);
+    EXPECT_FALSE(view->review_panel->prev_enabled);
+    EXPECT_TRUE(view->review_panel->next_enabled);
+    EXPECT_EQ(view->status.text, "开局");
+    EXPECT_TRUE(view->bottom_tray.codes.empty());
+    EXPECT_FALSE(view->bar.visible);
+
+    screen->_seek_review(99);
+    EXPECT_EQ(screen->_review_index, 2);
+    EXPECT_FALSE(view->review_panel->next_enabled);
+    EXPECT_FALSE(view->review_panel->last_enabled);
+    EXPECT_EQ(view->bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
+    EXPECT_EQ(view->status.text, "將四进一");
+    ASSERT_TRUE(view->last_move);
+    EXPECT_EQ(view->last_move->to, (Point{3, 1}));
+    EXPECT_TRUE(view->pieces_match(screen->board_state));
+
+    screen->_seek_review(1);
+    EXPECT_EQ(view->status.text, "車九平五");
+    EXPECT_EQ(view->turn.text, "黑方行棋");
+    screen->_seek_review(-3);
+    EXPECT_EQ(screen->_review_index, 0);
+    EXPECT_TRUE(view->bottom_tray.codes.empty());
+    EXPECT_EQ(view->piece_at(4, 5), -BoardState::SOLDIER);
+
+    // Restart during review ends it and starts the new game.
+    screen->_on_restart();
+    EXPECT_FALSE(screen->_reviewing);
+    EXPECT_FALSE(view->review_panel);
+    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_FALSE(screen->game_over);
+}
+
+TEST_F(SessionFixture, AGameEndedOnItsFirstMoveReviewsTwoPositions) {
+    start_from(MATE_IN_ONE);
+    play("a4d4");
+    screen->_start_review();
+    EXPECT_EQ(view->review_panel->total, 1);
+    EXPECT_EQ(view->review_panel->slider_max, 1);
+    EXPECT_EQ(view->status.text, "开局");
+    screen->_seek_review(1);
+    EXPECT_EQ(view->status.text, "車九平六");
+    screen->_stop_review();
+    EXPECT_TRUE(view->overlay);
+    EXPECT_EQ(view->turn.text, "对局结束");
+    EXPECT_EQ(view->status.text, "红方获胜");
+}
+
+TEST_F(SessionFixture, BackgroundSavesAndInvalidates) {
+    start_hotseat();
+    screen->on_board_press({7, 7});
+    screen->on_board_press({4, 7});
+    screen->_on_app_paused();
+    sched.advance(1000);
+    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(Storage::has_key(GameResume::KEY));
+    screen->_on_app_resumed();
+    play("h2e2");
+    EXPECT_EQ(screen->move_history.size(), 1u);
+}
+
+}  // namespace
+}  // namespace xq::test
