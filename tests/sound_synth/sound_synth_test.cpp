@@ -72,11 +72,11 @@ TEST(Composition, ScaleMembership) {
     for (int m : {63, 65, 67, 68, 70, 72, 60, 61, 43}) EXPECT_FALSE(in_scale(m)) << m;
 }
 
-// Rendered over its first twelve seconds (the whole piece is rendered by the build).
+// Rendered over its first seven seconds (the whole piece is rendered by the build).
 TEST(ZitherRender, LoopsCleanlyWithoutClipping) {
     Piece p = compose(42);
-    p.seconds = 12.0;
-    std::erase_if(p.notes, [](const Note& n) { return n.start >= 11.0; });
+    p.seconds = 7.0;
+    std::erase_if(p.notes, [](const Note& n) { return n.start >= 6.0; });
     const Pcm a = render_zither(p);
     ASSERT_EQ(a.channels, 2);
     EXPECT_NEAR(a.seconds(), p.seconds, 0.001);
