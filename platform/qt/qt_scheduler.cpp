@@ -117,6 +117,11 @@ void QtScheduler::_fire_due() {
             _timers.erase(it);
         }
         if (fn) fn();
+        // A callback that ran long must not leave its own timer already overdue.
+        if (auto again = _timers.find(id); again != _timers.end() && again->second.period > 0) {
+            const std::int64_t after = now_ms();
+            if (again->second.due <= after) again->second.due = after + again->second.period;
+        }
     }
     _dispatching = false;
     _rearm();

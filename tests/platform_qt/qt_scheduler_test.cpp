@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QThread>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,20 @@ class QtSchedulerTest : public QObject {
         QCOMPARE(runs, 3);
         QCOMPARE(s.pending(), std::size_t(0));
         QVERIFY(!s.wake_timer_active());
+    }
+
+    // A repeating timer that fell behind (a long frame, a busy main thread) fires once and
+    // carries on from now, instead of firing every missed period in a burst.
+    void a_stalled_repeating_timer_does_not_burst() {
+        QtScheduler s;
+        int runs = 0;
+        s.call_every(40, [&] {
+            if (++runs == 1) QThread::msleep(130);  // three periods lost
+        });
+        while (runs == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();  // the next run is a full period away
+        QCOMPARE(runs, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(runs >= 2, 5000);
     }
 
     void frames_tick_only_while_someone_listens() {
