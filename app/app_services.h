@@ -7,9 +7,11 @@
 namespace xq {
 
 class QtScheduler;
+class Sound;
 
 struct AppServices {
     QtScheduler* scheduler = nullptr;
+    Sound* sound = nullptr;
     QString assets_dir;  // empty when none was found
     std::string data_dir;
     bool engine_diagnostics = false;

@@ -6,14 +6,18 @@
 #include <QDir>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
+#include "app/silent_audio_backend.h"
 #include "persistence/storage.h"
 #include "platform/command_line.h"
 #include "platform/qt/app_paths.h"
+#include "platform/qt/qt_audio_backend.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/sound.h"
 #include "ui/animation_scale.h"
 #include "ui/fonts.h"
 
@@ -33,7 +37,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // GStreamer is the only sound back end that survives a machine without audio.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    xq::prepare_media_backend();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(xq::AppPaths::APP_ID));
@@ -59,6 +63,17 @@ int main(int argc, char** argv) {
     xq::Storage::set_data_dir(services.data_dir);
     xq::Fonts::set_assets_dir(services.assets_dir);
 
+    // Sound reads its settings from the store, so it comes after the data folder.
+    std::unique_ptr<xq::AudioBackend> audio;
+    if (screenshot) {
+        audio = std::make_unique<xq::SilentAudioBackend>();
+    } else {
+        audio = std::make_unique<xq::QtAudioBackend>();
+    }
+    xq::Sound sound(*audio, paths.assets_dir);
+    xq::Sound::set_global(&sound);
+    services.sound = &sound;
+
     xq::MainWindow window(services);
     const int w = cl.has_size() ? cl.width : 540;
     const int h = cl.has_size() ? cl.height : 960;
@@ -77,5 +92,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.show();
-    return app.exec();
+    const int rc = app.exec();
+    xq::Sound::set_global(nullptr);
+    return rc;
 }

@@ -11,6 +11,8 @@
 #include "ui/ink_ui.h"
 #include "ui/menu_fx.h"
 #include "ui/panel_host.h"
+#include "ui/rules_dialog.h"
+#include "ui/settings_panel.h"
 
 namespace xq {
 
@@ -43,6 +45,15 @@ void MainWindow::_start_up() {
     _menu->set_version_text(QString());
     _menu->set_input_blocked_query([this] { return menu_input_blocked(); });
 
+    // The settings panel with the rules text.
+    _settings = new SettingsPanel(
+        *_services.sound, PanelStyleSheet::load(_services.assets_dir, QStringLiteral("settings")),
+        this);
+    _rules =
+        new RulesDialog(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("rules")), this);
+    connect(_settings, &SettingsPanel::rules_requested, this, &MainWindow::_open_rules);
+    connect(_settings, &SettingsPanel::privacy_requested, this, &MainWindow::_open_privacy);
+
     // The stored level and side.
     const int difficulty = std::clamp(store::get_int("difficulty", 1), 0, 5);
     const int side = store::get_int("player_side", 1) == -1 ? -1 : 1;
@@ -62,7 +73,7 @@ void MainWindow::_connect_menu() {
     // The endgame screens are not part of this build yet.
     _menu->endgame_btn()->setEnabled(false);
     _menu->btn_hot()->setEnabled(false);
-    _menu->settings_btn()->setEnabled(false);
+    connect(_menu->settings_btn(), &QPushButton::clicked, this, &MainWindow::_open_settings);
 }
 
 void MainWindow::show_menu() {
@@ -70,12 +81,36 @@ void MainWindow::show_menu() {
 }
 
 bool MainWindow::menu_input_blocked() const {
-    return false;
+    return _settings->is_open() || _rules->is_open();
 }
 
+void MainWindow::_open_settings() {
+    _settings->open();
+}
+
+void MainWindow::_open_rules() {
+    _settings->close();
+    _rules->open();
+}
+
+void MainWindow::_open_privacy() {
+    // The privacy panel belongs to the consent screens; until they are mounted the
+    // request only closes the settings.
+    _settings->close();
+}
+
+// The first of these that applies is done; the key is always consumed.
 void MainWindow::handle_back() {
     if (_pages->currentWidget() == _menu && _menu->is_difficulty_picker_open()) {
         _menu->close_difficulty_picker();
+        return;
+    }
+    if (_rules->is_open()) {
+        _rules->close();
+        return;
+    }
+    if (_settings->is_open()) {
+        _settings->close();
         return;
     }
     if (_pages->currentWidget() != _menu) show_menu();

@@ -12,6 +12,8 @@ namespace xq {
 
 class MenuFx;
 class PanelHost;
+class RulesDialog;
+class SettingsPanel;
 
 struct AppServices;
 
@@ -22,6 +24,8 @@ class MainWindow : public QWidget {
     ~MainWindow() override;
 
     MenuFx* menu() const { return _menu; }
+    SettingsPanel* settings() const { return _settings; }
+    RulesDialog* rules() const { return _rules; }
     QStackedWidget* pages() const { return _pages; }
 
     // The back key and Escape: closes the topmost thing that is open.
@@ -37,10 +41,15 @@ class MainWindow : public QWidget {
     void _start_up();
     void _connect_menu();
     void _quit_game();
+    void _open_settings();
+    void _open_rules();
+    void _open_privacy();
 
     AppServices& _services;
     QStackedWidget* _pages = nullptr;
     MenuFx* _menu = nullptr;
+    SettingsPanel* _settings = nullptr;
+    RulesDialog* _rules = nullptr;
 };
 
 }  // namespace xq

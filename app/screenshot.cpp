@@ -6,11 +6,14 @@
 
 #include "app/main_window.h"
 #include "ui/menu_fx.h"
+#include "ui/rules_dialog.h"
+#include "ui/settings_panel.h"
 
 namespace xq {
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"), QStringLiteral("levels")};
+    return {QStringLiteral("menu"), QStringLiteral("levels"), QStringLiteral("settings"),
+            QStringLiteral("rules")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -22,6 +25,8 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     }
     window.show_menu();
     if (name == QLatin1String("levels")) window.menu()->open_difficulty_picker();
+    if (name == QLatin1String("settings")) window.settings()->open();
+    if (name == QLatin1String("rules")) window.rules()->open();
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QPixmap shot = window.grab();

@@ -83,6 +83,23 @@ double MenuFx::menu_scale(QSizeF usable, bool continue_shown) {
         {MAX_SCALE, (usable.width() - 48.0) / CANVAS_WIDTH, (usable.height() - 24.0) / canvas_h});
 }
 
+QRectF MenuFx::design_rect(const QString& name, bool continue_shown) {
+    const QPointF card = CARD.rect.topLeft() + QPointF(0, continue_shown ? CONTINUE_EXTRA : 0.0);
+    static const QList<std::pair<QString, Slot>> CARD_SLOTS = {
+        {QStringLiteral("btn_ai"), BTN_AI},
+        {QStringLiteral("btn_hot"), BTN_HOT},
+        {QStringLiteral("endgame_btn"), BTN_ENDGAME},
+        {QStringLiteral("settings_btn"), BTN_SETTINGS},
+        {QStringLiteral("exit_btn"), BTN_EXIT},
+    };
+    for (const auto& [n, slot] : CARD_SLOTS) {
+        if (n == name) return slot.rect.translated(card);
+    }
+    if (name == QLatin1String("continue_btn")) return CONTINUE.rect;
+    if (name == QLatin1String("card")) return QRectF(card, CARD.rect.size());
+    return {};
+}
+
 bool MenuFx::entrance_played() {
     return g_entrance_played;
 }

@@ -45,6 +45,10 @@ class MenuFx : public PaperPage {
     // The canvas scale for a usable area (the view minus the safe insets).
     static double menu_scale(QSizeF usable, bool continue_shown);
 
+    // A control's rectangle on the design canvas (card controls included), e.g.
+    // "settings_btn"; empty for an unknown name. Drivers of the real window use it.
+    static QRectF design_rect(const QString& name, bool continue_shown = false);
+
     // Lays the menu and the picker out; ignored for an empty view.
     void relayout(QSizeF view, const Insets& insets);
     double scale() const { return _scale; }

@@ -29,7 +29,6 @@ PanelHost::PanelHost(QWidget* parent, QWidget* panel, QSizeF design)
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground, false);
-    setFocusPolicy(Qt::NoFocus);
     panel->setParent(nullptr);
     panel->resize(design.toSize());
     _proxy = _scene->addWidget(panel);
@@ -53,7 +52,8 @@ void PanelHost::open() {
     show();
     raise();
     relayout();
-    if (_panel) _panel->setFocus();
+    // Keys reach the panel's controls only through the view's focus.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void PanelHost::relayout() {

@@ -1,0 +1,38 @@
+#pragma once
+// XdoDriver: runs the real game executable on the X display of the test and drives it
+// with xdotool. Every xdotool call runs under `timeout`, because a search that never
+// matches would otherwise block the test forever.
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace xq::e2e {
+
+class XdoDriver {
+  public:
+    ~XdoDriver();
+
+    // Starts the game with `args`; false when it does not start.
+    bool start(const QString& binary, const QStringList& args);
+    // Finds the game's visible window by class name, retrying for up to `seconds`.
+    bool find_window(int seconds = 20);
+    QRect window_geometry();
+
+    // Pointer actions relative to the window's top-left corner.
+    bool click(QPoint at);
+    bool key(const QString& name, int repeat = 1);
+    // Waits for the game to end by itself; kills it (only it) after `seconds`.
+    bool wait_for_exit(int seconds);
+    QProcess& game() { return _game; }
+    QString window_id() const { return _window; }
+
+  private:
+    // Runs `xdotool args` under `timeout`; the standard output, or a null string on failure.
+    QString _xdo(const QStringList& args, int seconds = 5);
+    QProcess _game;
+    QString _window;
+};
+
+}  // namespace xq::e2e

@@ -1,0 +1,153 @@
+// The settings panel against the real Sound service over a fake audio back end and a
+// temporary save folder; the rules dialog.
+#include "ui/settings_panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "persistence/storage.h"
+#include "platform/fake_audio_backend.h"
+#include "platform/sound.h"
+#include "ui/panel_host.h"
+#include "ui/panel_style_sheet.h"
+#include "ui/rules_dialog.h"
+
+using namespace xq;
+
+namespace {
+PanelStyleSheet sheet(const char* name) {
+    return PanelStyleSheet::load(QStringLiteral(XQ_SOURCE_DIR "/assets"), QLatin1String(name));
+}
+}  // namespace
+
+class SettingsPanelTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir* _dir = nullptr;
+
+  private slots:
+    void init() {
+        _dir = new QTemporaryDir;
+        Storage::set_data_dir(_dir->path().toStdString());
+    }
+    void cleanup() {
+        delete _dir;
+        _dir = nullptr;
+    }
+
+    void toggles_ask_for_the_opposite_and_show_their_state() {
+        FakeAudioBackend audio;
+        Sound sound(audio, "/nowhere");
+        QWidget window;
+        window.resize(540, 960);
+        SettingsPanel panel(sound, sheet("settings"), &window);
+        panel.open();
+        QCOMPARE(panel.sfx_toggle()->text(), QStringLiteral("开"));
+        QVERIFY(panel.sfx_toggle()->styleSheet().contains(QStringLiteral("#231e1a")));
+        panel.sfx_toggle()->click();
+        QCOMPARE(sound.sfx_enabled(), false);
+        QCOMPARE(Storage::get_value("sfx_enabled"), Storage::Json(false));
+        QCOMPARE(panel.sfx_toggle()->text(), QStringLiteral("关"));
+        QVERIFY(panel.sfx_toggle()->styleSheet().contains(QStringLiteral("#b53a2a")));
+        panel.bgm_toggle()->click();
+        QCOMPARE(sound.bgm_enabled(), false);
+        QVERIFY(!audio.music_playing());
+        QCOMPARE(panel.bgm_toggle()->text(), QStringLiteral("关"));
+        panel.bgm_toggle()->click();
+        QVERIFY(audio.music_playing());
+        QCOMPARE(panel.bgm_toggle()->text(), QStringLiteral("开"));
+    }
+
+    void slider_sets_the_volume_and_outside_changes_do_not_echo() {
+        FakeAudioBackend audio;
+        Sound sound(audio, "/nowhere");
+        QWidget window;
+        window.resize(540, 960);
+        SettingsPanel panel(sound, sheet("settings"), &window);
+        panel.open();
+        QCOMPARE(panel.volume_slider()->value(), 70);
+        QCOMPARE(panel.volume_number()->text(), QStringLiteral("70"));
+        const int writes = Storage::write_count();
+        panel.volume_slider()->setValue(45);
+        QCOMPARE(sound.bgm_volume(), 0.45);
+        QCOMPARE(Storage::get_value("bgm_volume").get<double>(), 0.45);
+        QCOMPARE(panel.volume_number()->text(), QStringLiteral("45"));
+        QCOMPARE(Storage::write_count(), writes + 1);
+        // A change made elsewhere shows at once and writes only once (no echo from the
+        // slider being set).
+        sound.set_bgm_volume(0.337);
+        QCOMPARE(panel.volume_slider()->value(), 34);
+        QCOMPARE(panel.volume_number()->text(), QStringLiteral("33"));
+        QCOMPARE(Storage::write_count(), writes + 2);
+        QCOMPARE(sound.bgm_volume(), 0.337);
+        // Moving the slider again writes once; the same value again writes nothing.
+        panel.volume_slider()->setValue(50);
+        panel.volume_slider()->setValue(50);
+        QCOMPARE(Storage::write_count(), writes + 3);
+    }
+
+    void out_of_range_stored_volume_shows_clamped() {
+        Storage::set_value("bgm_volume", 1.7);
+        FakeAudioBackend audio;
+        Sound sound(audio, "/nowhere");
+        QWidget window;
+        window.resize(540, 960);
+        SettingsPanel panel(sound, sheet("settings"), &window);
+        panel.open();
+        QCOMPARE(panel.volume_slider()->value(), 100);
+        QCOMPARE(panel.volume_number()->text(), QStringLiteral("100"));
+    }
+
+    void open_centres_the_design_size_and_buttons_raise_events() {
+        FakeAudioBackend audio;
+        Sound sound(audio, "/nowhere");
+        QWidget window;
+        window.resize(800, 400);  // the height limits
+        window.show();
+        SettingsPanel panel(sound, sheet("settings"), &window);
+        QVERIFY(!panel.is_open());
+        panel.open();
+        QVERIFY(panel.is_open());
+        QVERIFY2(qFuzzyCompare(panel.host()->factor(), (400 - 24) / 460.0),
+                 qPrintable(QStringLiteral("%1 at %2x%3")
+                                .arg(panel.host()->factor())
+                                .arg(panel.host()->width())
+                                .arg(panel.host()->height())));
+        QCOMPARE(panel.host()->panel()->size(), QSize(480, 460));
+        QSignalSpy privacy(&panel, &SettingsPanel::privacy_requested);
+        QSignalSpy rules(&panel, &SettingsPanel::rules_requested);
+        panel.privacy_button()->click();
+        panel.rules_button()->click();
+        QCOMPARE(privacy.count(), 1);
+        QCOMPARE(rules.count(), 1);
+        panel.close_button()->click();
+        QVERIFY(!panel.is_open());
+    }
+
+    void rules_dialog_holds_the_paragraphs_and_closes_on_ok() {
+        QWidget window;
+        window.resize(540, 960);
+        window.show();
+        RulesDialog rules(sheet("rules"), &window);
+        QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS);
+        rules.append_duel_paragraph();
+        rules.append_duel_paragraph();
+        QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS + 1);
+        const QString text = rules.text_label()->text();
+        for (const char* needle : {"默认执红", "高亮", "蹩马腿", "困毙", "长捉", "职业",
+                                   "每天最多 10 次", "将帅不能被移除"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(needle)), needle);
+        }
+        rules.open();
+        QVERIFY(rules.is_open());
+        QCOMPARE(rules.ok_button()->text(), QStringLiteral("知道了"));
+        rules.ok_button()->click();
+        QVERIFY(!rules.is_open());
+    }
+};
+
+QTEST_MAIN(SettingsPanelTest)
+#include "settings_panel_test.moc"
