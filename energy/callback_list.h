@@ -21,7 +21,7 @@ class CallbackList {
     void disconnect(int id) {
         std::erase_if(_slots, [id](const Slot& s) { return s.id == id; });
     }
-    void emit(Args... args) const {
+    void fire(Args... args) const {
         const std::vector<Slot> snapshot = _slots;
         for (const Slot& s : snapshot) {
             if (connected(s.id)) s.fn(args...);

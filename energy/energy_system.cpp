@@ -116,7 +116,7 @@ std::string EnergySystem::get_countdown_text() const {
 
 void EnergySystem::_announce() {
     _last_announced = seconds_until_full();
-    energy_changed.emit(_current, _settings.max_energy);
+    energy_changed.fire(_current, _settings.max_energy);
 }
 
 void EnergySystem::refresh(bool forced) {

@@ -158,20 +158,20 @@ void RewardedAds::request_energy_restore() {
     }
     if (_energy.is_full()) {
         _status("精力已经是满的");
-        energy_reward_granted.emit();
+        energy_reward_granted.fire();
         return;
     }
     if (!can_watch_ad_today(ENERGY_PURPOSE)) {
-        energy_ad_failed.emit(get_daily_limit_message());
+        energy_ad_failed.fire(get_daily_limit_message());
         return;
     }
     if (!store::get_bool(KEY_PRIVACY_ACCEPTED, false)) {
-        energy_ad_failed.emit("请先同意隐私政策后再观看广告");
+        energy_ad_failed.fire("请先同意隐私政策后再观看广告");
         return;
     }
     AdPlugin* p = _bind();
     if (!p) {
-        energy_ad_failed.emit("当前设备暂不支持广告，请等待精力自然恢复");
+        energy_ad_failed.fire("当前设备暂不支持广告，请等待精力自然恢复");
         return;
     }
     _pending = true;
@@ -311,7 +311,7 @@ void RewardedAds::_apply_reward() {
     _energy.restore_full();
     Storage::set_value(KEY_ADS_WATCHED, store::get_int(KEY_ADS_WATCHED, 0) + 1);
     _status("精力已全部恢复");
-    energy_reward_granted.emit();
+    energy_reward_granted.fire();
 }
 
 // ---- 6. timeouts and endings --------------------------------------------------------------
@@ -364,11 +364,11 @@ void RewardedAds::_end_with(const std::string& message) {
     _pending = false;
     _phase = Phase::IDLE;
     _purpose.clear();
-    energy_ad_failed.emit(message);
+    energy_ad_failed.fire(message);
 }
 
 void RewardedAds::_status(const std::string& message) {
-    energy_ad_status_changed.emit(message);
+    energy_ad_status_changed.fire(message);
 }
 
 }  // namespace xq
