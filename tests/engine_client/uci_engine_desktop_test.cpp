@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine_fixture.h"
+#include "persistence/storage.h"
 
 namespace xq::test {
 namespace {
@@ -474,6 +475,28 @@ TEST_F(FakeEngineFixture, DialectSettingOverridesDetection) {
     all << log.rdbuf();
     EXPECT_NE(all.str().find("position startpos moves e4e5\n"), std::string::npos);
     EXPECT_NE(all.str().find("setoption name UCI_Variant value xiangqi\n"), std::string::npos);
+}
+
+TEST_F(FakeEngineFixture, PlayerEngineSettingsComeFromTheSaveStore) {
+    std::ofstream(dir / "save.json")
+        << R"({"engine_path": "/opt/engines/mine", "engine_dialect": "ranks_1_10"})";
+    Storage::set_data_dir(dir.string());
+    EngineEnvironment from_store;
+    from_store.read_settings_from_store();
+    EXPECT_EQ(from_store.engine_path, "/opt/engines/mine");
+    EXPECT_EQ(from_store.engine_dialect, EngineDialect::RANKS_1_10);
+
+    EngineEnvironment from_flag;
+    from_flag.engine_path = "/usr/local/bin/other";  // given on the command line: kept
+    from_flag.read_settings_from_store();
+    EXPECT_EQ(from_flag.engine_path, "/usr/local/bin/other");
+
+    std::ofstream(dir / "save.json", std::ios::trunc) << R"({"engine_path": 12})";
+    Storage::set_data_dir(dir.string());
+    EngineEnvironment wrong_type;
+    wrong_type.read_settings_from_store();
+    EXPECT_EQ(wrong_type.engine_path, "");
+    EXPECT_EQ(wrong_type.engine_dialect, EngineDialect::AUTO);
 }
 
 }  // namespace
