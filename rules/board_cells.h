@@ -24,5 +24,9 @@ inline int find_first(const int* c, int code) {
 // Exact check test for the king of `side` standing on ksq (the first king of that side in
 // scan order), with the first enemy king on eksq (-1 when the enemy has none).
 bool king_attacked(const int* c, int side, int ksq, int eksq);
+// Parts of that test: the chariot, cannon and facing-king line along direction d (as in
+// the ray table), and the blockable jumps (horses, elephants) onto ksq.
+bool line_attacked(const int* c, int side, int ksq, int d, int eksq);
+bool jump_attacked(const int* c, int side, int ksq);
 
 }  // namespace xq::detail

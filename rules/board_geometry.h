@@ -94,6 +94,9 @@ struct FixedAttackers {
     }
 };
 
+inline constexpr std::int8_t DIAGONAL_NEIGHBOUR = 4;
+inline constexpr std::int8_t NOT_SENSITIVE = -1;
+
 struct Tables {
     // Step targets by the mover's side index and its point.
     std::array<std::array<Steps, POINTS>, 2> king{};
@@ -108,10 +111,11 @@ struct Tables {
     std::array<Steps, POINTS> horse_attackers{};  // to = the horse's point, block = its leg
     std::array<std::array<Steps, POINTS>, 2> soldier_attackers{};
     std::array<std::array<FixedAttackers, POINTS>, 2> other_attackers{};
-    // sensitive[k][o]: a change on point o can change whether a king on k is attacked by
-    // a sliding piece or by a blockable jump: o shares k's row or column, or is one of its
-    // four diagonal neighbours (every horse leg and elephant eye leading to k).
-    std::array<std::array<bool, POINTS>, POINTS> sensitive{};
+    // line_of[k][o]: how a change on point o can change whether a king on k is attacked
+    // by a sliding piece or a blockable jump: 0..3, the direction (as in ray) from k along
+    // which o lies on k's row or column; DIAGONAL_NEIGHBOUR when o is one of the four
+    // points every horse leg and elephant eye leading to k lies on; NOT_SENSITIVE else.
+    std::array<std::array<std::int8_t, POINTS>, POINTS> line_of{};
 };
 
 constexpr Tables build_tables() {
@@ -161,7 +165,16 @@ constexpr Tables build_tables() {
             const int ox = x_of(o), oy = y_of(o);
             const int adx = ox > x ? ox - x : x - ox;
             const int ady = oy > y ? oy - y : y - oy;
-            t.sensitive[sq][o] = ox == x || oy == y || (adx == 1 && ady == 1);
+            std::int8_t line = NOT_SENSITIVE;
+            if (o == sq)
+                line = NOT_SENSITIVE;
+            else if (oy == y)
+                line = ox > x ? 0 : 1;
+            else if (ox == x)
+                line = oy > y ? 2 : 3;
+            else if (adx == 1 && ady == 1)
+                line = DIAGONAL_NEIGHBOUR;
+            t.line_of[sq][o] = line;
         }
     }
     // The attacker tables are the step tables read backwards, so both follow one geometry.

@@ -79,18 +79,6 @@ bool BoardState::is_king(Point p) const {
     return type_of(get_piece(p)) == KING;
 }
 
-int BoardState::make_move(Point from, Point to) {
-    const int captured = board[to.y][to.x];
-    board[to.y][to.x] = board[from.y][from.x];
-    board[from.y][from.x] = EMPTY;
-    return captured;
-}
-
-void BoardState::undo_move(Point from, Point to, int captured) {
-    board[from.y][from.x] = board[to.y][to.x];
-    board[to.y][to.x] = captured;
-}
-
 std::int64_t BoardState::search_hash(int side_to_move) const {
     std::uint64_t key = 1469598103934665603ULL;
     const int* c = detail::cells(*this);

@@ -50,8 +50,17 @@ public:
     bool is_king(Point p) const;
 
     // No checks of any kind: callers pass generated or validated moves only.
-    int make_move(Point from, Point to);
-    void undo_move(Point from, Point to, int captured);
+    // Inline: the searches call these at every node.
+    int make_move(Point from, Point to) {
+        const int captured = board[to.y][to.x];
+        board[to.y][to.x] = board[from.y][from.x];
+        board[from.y][from.x] = EMPTY;
+        return captured;
+    }
+    void undo_move(Point from, Point to, int captured) {
+        board[from.y][from.x] = board[to.y][to.x];
+        board[to.y][to.x] = captured;
+    }
 
     BoardState clone() const { return *this; }
     std::int64_t search_hash(int side_to_move) const;

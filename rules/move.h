@@ -30,7 +30,9 @@ struct Move {
 inline constexpr Move NO_MOVE{-1, -1, -1, -1};
 
 // A fixed-capacity move list: generation and search fill these without touching the heap.
-// 128 is above the largest number of pseudo-legal moves one side can have (119).
+// 128 is above the largest number of pseudo-legal moves one side can have (119). The
+// storage is left uninitialised (the searches create one per node): only the first size()
+// entries are ever read.
 class MoveList {
   public:
     static constexpr std::size_t CAPACITY = 128;
@@ -38,21 +40,25 @@ class MoveList {
     // Never writes past the end: a list that is full keeps its first CAPACITY moves. Only
     // boards with far more pieces than a game has can reach that.
     void push_back(const Move& m) {
-        if (_size < CAPACITY) _moves[_size++] = m;
+        if (_size < CAPACITY) std::construct_at(data() + _size++, m);
     }
     bool full() const { return _size == CAPACITY; }
     std::size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
-    Move& operator[](std::size_t i) { return _moves[i]; }
-    const Move& operator[](std::size_t i) const { return _moves[i]; }
-    Move* begin() { return _moves.data(); }
-    Move* end() { return _moves.data() + _size; }
-    const Move* begin() const { return _moves.data(); }
-    const Move* end() const { return _moves.data() + _size; }
+    Move& operator[](std::size_t i) { return data()[i]; }
+    const Move& operator[](std::size_t i) const { return data()[i]; }
+    Move* begin() { return data(); }
+    Move* end() { return data() + _size; }
+    const Move* begin() const { return data(); }
+    const Move* end() const { return data() + _size; }
+    // Shrinking only keeps entries; growing exposes entries the caller has just written
+    // through data() (the generator fills the storage directly).
     void resize(std::size_t n) { _size = n < CAPACITY ? n : CAPACITY; }
+    Move* data() { return std::launder(reinterpret_cast<Move*>(_storage)); }
+    const Move* data() const { return std::launder(reinterpret_cast<const Move*>(_storage)); }
 
   private:
-    std::array<Move, CAPACITY> _moves{};
+    alignas(Move) std::byte _storage[CAPACITY * sizeof(Move)];
     std::size_t _size = 0;
 };
 

@@ -4,6 +4,7 @@
 // Index: king_attacked (the exact check test seen from the king) · can_attack ·
 // facing_kings / is_in_check / would_be_in_check · pseudo-legal generation · legal
 // filtering (a quick accept for moves that cannot expose the king, else make/test/undo).
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -18,10 +19,32 @@ namespace {
 using geometry::TABLES;
 constexpr int POINTS = geometry::POINTS;
 
+struct XY {
+    int x, y;
+};
+constexpr std::array<XY, POINTS> make_xy() {
+    std::array<XY, POINTS> t{};
+    for (int sq = 0; sq < POINTS; ++sq) t[sq] = {sq % 9, sq / 9};
+    return t;
+}
+constexpr std::array<XY, POINTS> XY_OF = make_xy();
+
+// Writes into a MoveList's storage through a pointer kept in a register; a full list
+// keeps its first CAPACITY moves.
+struct ListWriter {
+    Move* p;
+    Move* cap;
+    void push_back(const Move& m) {
+        if (p != cap) *p++ = m;
+    }
+};
+
 // Appends to either a fixed MoveList (bounded) or a vector (unbounded).
 template <class List>
 inline void add_move(List& out, int from, int to) {
-    out.push_back(Move{from % 9, from / 9, to % 9, to / 9});
+    const XY f = XY_OF[from];
+    const XY t = XY_OF[to];
+    out.push_back(Move{f.x, f.y, t.x, t.y});
 }
 
 template <class List>
@@ -86,28 +109,37 @@ void append_targets(const int* c, int side, int sq, List& out) {
     }
 }
 
+// Where the kings stand, found while scanning for the mover's pieces.
+struct Kings {
+    int own = -1, enemy = -1;  // first in scan order, -1 when absent
+    int own_count = 0, enemy_count = 0;
+};
+
 template <class List>
-void pseudo_moves(const int* c, int side, List& out) {
-    for (int sq = 0; sq < POINTS; ++sq)
-        if (c[sq] * side > 0) append_targets(c, side, sq, out);
+void pseudo_moves(const int* c, int side, List& out, Kings& kings) {
+    const int own_king = side * BoardState::KING;
+    for (int sq = 0; sq < POINTS; ++sq) {
+        const int code = c[sq];
+        if (code == 0) continue;
+        if (code * side > 0) {
+            if (code == own_king && kings.own_count++ == 0) kings.own = sq;
+            append_targets(c, side, sq, out);
+        } else if (code == -own_king && kings.enemy_count++ == 0) {
+            kings.enemy = sq;
+        }
+    }
 }
 
 // Keeps the moves of `out` after which `side` is not in check, in their order.
 template <class List>
-void filter_legal(BoardState& board, int side, List& out) {
+void filter_legal(BoardState& board, int side, List& out, const Kings& kings) {
     int* c = detail::cells(board);
     const int own_king = side * BoardState::KING;
-    int ksq = -1, eksq = -1, own_kings = 0, enemy_kings = 0;
-    for (int sq = 0; sq < POINTS; ++sq) {
-        if (c[sq] == own_king) {
-            if (own_kings++ == 0) ksq = sq;
-        } else if (c[sq] == -own_king) {
-            if (enemy_kings++ == 0) eksq = sq;
-        }
-    }
+    const int ksq = kings.own;
+    const int eksq = kings.enemy;
     std::size_t kept = 0;
     const std::size_t n = out.size();
-    if (own_kings != 1 || enemy_kings > 1) {
+    if (kings.own_count != 1 || kings.enemy_count > 1) {
         // Boards set up with missing or extra kings: the plain definition.
         for (std::size_t i = 0; i < n; ++i) {
             const Move m = out[i];
@@ -117,23 +149,52 @@ void filter_legal(BoardState& board, int side, List& out) {
         return;
     }
     const bool in_check = detail::king_attacked(c, side, ksq, eksq);
-    const auto& sensitive = TABLES.sensitive[ksq];
+    const auto& line_of = TABLES.line_of[ksq];
+    // Moves come grouped by their from-point; whether lifting that piece alone already
+    // exposes the king is worked out once per piece.
+    int last_from = -1;
+    bool exposed = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Move m = out[i];
         const int from = m.from_y * 9 + m.from_x;
         const int to = m.to_y * 9 + m.to_x;
         const int piece = c[from];
-        // A piece other than the king that leaves and enters points off the king's lines
-        // and diagonal neighbours cannot open or create an attack on it.
-        if (!in_check && piece != own_king && !sensitive[from] && !sensitive[to]) {
+        const int lt = line_of[to];
+        const bool full = in_check || piece == own_king;
+        const int lf = line_of[from];
+        if (!full && from != last_from) {
+            last_from = from;
+            exposed = false;
+            if (lf != geometry::NOT_SENSITIVE) {
+                c[from] = 0;
+                exposed = lf < 4 ? detail::line_attacked(c, side, ksq, lf, eksq)
+                                 : detail::jump_attacked(c, side, ksq);
+                c[from] = piece;
+            }
+        }
+        // The king was safe and stays put, and lifting the piece opens nothing: only a
+        // new screen on one of the king's lines can matter.
+        if (!full && !exposed && (lt < 0 || lt >= 4)) {
             out[kept++] = m;
             continue;
         }
         const int captured = c[to];
+        const int enemy_king = to == eksq ? -1 : eksq;
         c[to] = piece;
         c[from] = 0;
-        const bool attacked =
-            detail::king_attacked(c, side, piece == own_king ? to : ksq, to == eksq ? -1 : eksq);
+        bool attacked;
+        if (full) {
+            attacked = detail::king_attacked(c, side, piece == own_king ? to : ksq, enemy_king);
+        } else if (!exposed) {
+            attacked = detail::line_attacked(c, side, ksq, lt, enemy_king);
+        } else {
+            attacked = false;
+            if (lf >= 0 && lf < 4) attacked = detail::line_attacked(c, side, ksq, lf, enemy_king);
+            if (!attacked && lt >= 0 && lt < 4 && lt != lf)
+                attacked = detail::line_attacked(c, side, ksq, lt, enemy_king);
+            if (!attacked && lf == geometry::DIAGONAL_NEIGHBOUR)
+                attacked = detail::jump_attacked(c, side, ksq);
+        }
         c[from] = piece;
         c[to] = captured;
         if (!attacked) out[kept++] = m;
@@ -145,39 +206,45 @@ void filter_legal(BoardState& board, int side, List& out) {
 
 namespace detail {
 
-bool king_attacked(const int* c, int side, int ksq, int eksq) {
+bool line_attacked(const int* c, int side, int ksq, int d, int eksq) {
     const int enemy = -side;
-    const int ei = geometry::side_index(enemy);
-    // Chariots and cannons along the four lines; the enemy king straight along the column
-    // (kings facing each other count as check for both).
-    for (int d = 0; d < 4; ++d) {
-        const auto& ray = TABLES.ray[ksq][d];
-        int i = 0;
-        for (; i < ray.count; ++i)
-            if (c[ray.sq[i]] != 0) break;
-        if (i == ray.count) continue;
-        const int first = ray.sq[i];
-        if (c[first] == enemy * BoardState::CHARIOT) return true;
-        if (d >= 2 && first == eksq) return true;
-        for (++i; i < ray.count; ++i) {
-            const int code = c[ray.sq[i]];
-            if (code == 0) continue;
-            if (code == enemy * BoardState::CANNON) return true;
-            break;
-        }
+    const auto& ray = TABLES.ray[ksq][d];
+    int i = 0;
+    for (; i < ray.count; ++i)
+        if (c[ray.sq[i]] != 0) break;
+    if (i == ray.count) return false;
+    const int first = ray.sq[i];
+    if (c[first] == enemy * BoardState::CHARIOT) return true;
+    // Kings facing each other along the column count as check for both.
+    if (d >= 2 && first == eksq) return true;
+    for (++i; i < ray.count; ++i) {
+        const int code = c[ray.sq[i]];
+        if (code == 0) continue;
+        return code == enemy * BoardState::CANNON;
     }
+    return false;
+}
+
+bool jump_attacked(const int* c, int side, int ksq) {
+    const int enemy = -side;
     const auto& horses = TABLES.horse_attackers[ksq];
     for (int i = 0; i < horses.count; ++i)
         if (c[horses.to[i]] == enemy * BoardState::HORSE && c[horses.block[i]] == 0) return true;
-    const auto& soldiers = TABLES.soldier_attackers[ei][ksq];
-    for (int i = 0; i < soldiers.count; ++i)
-        if (c[soldiers.to[i]] == enemy * BoardState::SOLDIER) return true;
-    const auto& others = TABLES.other_attackers[ei][ksq];
+    const auto& others = TABLES.other_attackers[geometry::side_index(enemy)][ksq];
     for (int i = 0; i < others.count; ++i) {
         const auto& a = others.list[i];
         if (c[a.from] == enemy * a.type && (a.block < 0 || c[a.block] == 0)) return true;
     }
     return false;
+}
+
+bool king_attacked(const int* c, int side, int ksq, int eksq) {
+    for (int d = 0; d < 4; ++d)
+        if (line_attacked(c, side, ksq, d, eksq)) return true;
+    const auto& soldiers = TABLES.soldier_attackers[geometry::side_index(-side)][ksq];
+    for (int i = 0; i < soldiers.count; ++i)
+        if (c[soldiers.to[i]] == -side * BoardState::SOLDIER) return true;
+    return jump_attacked(c, side, ksq);
 }
 
 }  // namespace detail
@@ -253,25 +320,38 @@ bool BoardState::would_be_in_check(int side, Point from, Point to) {
 void BoardState::generate_pseudo_moves(int side, MoveList& out) const {
     out.clear();
     if (side != RED && side != BLACK) return;
-    pseudo_moves(detail::cells(*this), side, out);
+    Kings kings;
+    ListWriter w{out.data(), out.data() + MoveList::CAPACITY};
+    pseudo_moves(detail::cells(*this), side, w, kings);
+    out.resize(static_cast<std::size_t>(w.p - out.data()));
 }
 
 void BoardState::generate_moves(int side, MoveList& out) {
-    generate_pseudo_moves(side, out);
-    filter_legal(*this, side, out);
+    out.clear();
+    if (side != RED && side != BLACK) return;
+    Kings kings;
+    ListWriter w{out.data(), out.data() + MoveList::CAPACITY};
+    pseudo_moves(detail::cells(*this), side, w, kings);
+    out.resize(static_cast<std::size_t>(w.p - out.data()));
+    filter_legal(*this, side, out, kings);
 }
 
 std::vector<Move> BoardState::generate_pseudo_moves(int side) const {
     std::vector<Move> out;
     if (side != RED && side != BLACK) return out;
     out.reserve(64);
-    pseudo_moves(detail::cells(*this), side, out);
+    Kings kings;
+    pseudo_moves(detail::cells(*this), side, out, kings);
     return out;
 }
 
 std::vector<Move> BoardState::generate_moves(int side) {
-    std::vector<Move> out = generate_pseudo_moves(side);
-    filter_legal(*this, side, out);
+    std::vector<Move> out;
+    if (side != RED && side != BLACK) return out;
+    out.reserve(64);
+    Kings kings;
+    pseudo_moves(detail::cells(*this), side, out, kings);
+    filter_legal(*this, side, out, kings);
     return out;
 }
 
