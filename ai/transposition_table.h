@@ -3,8 +3,8 @@
 // It accepts new records only while it holds fewer than its limit; a record for a key
 // already present overwrites the old one under the same limit. Keys are not verified.
 //
-// Open addressing over a fixed array allocated once, so storing and probing never touch
-// the heap; clear() is O(1) through a generation stamp.
+// Open addressing over a fixed array allocated at the first store, after which storing
+// and probing never touch the heap; clear() is O(1) through a generation stamp.
 #include <cstdint>
 #include <vector>
 
@@ -21,12 +21,7 @@ struct TtRecord {
 
 class TranspositionTable {
   public:
-    explicit TranspositionTable(int limit = 60000) : _limit(limit) {
-        std::size_t cap = 1;
-        while (cap < static_cast<std::size_t>(limit) * 2 + 2) cap <<= 1;
-        _slots.resize(cap);
-        _mask = cap - 1;
-    }
+    explicit TranspositionTable(int limit = 60000) : _limit(limit) {}
 
     void clear() {
         ++_generation;
@@ -40,6 +35,7 @@ class TranspositionTable {
     int limit() const { return _limit; }
 
     const TtRecord* find(std::int64_t key) const {
+        if (_slots.empty()) return nullptr;
         std::size_t i = _index(key);
         while (_slots[i].generation == _generation) {
             if (_slots[i].key == key) return &_slots[i].record;
@@ -51,6 +47,7 @@ class TranspositionTable {
     // False when the table is full (nothing stored, not even a replacement).
     bool store(std::int64_t key, const TtRecord& record) {
         if (_size >= _limit) return false;
+        if (_slots.empty()) _allocate();
         std::size_t i = _index(key);
         while (_slots[i].generation == _generation) {
             if (_slots[i].key == key) {
@@ -67,6 +64,15 @@ class TranspositionTable {
     }
 
   private:
+    // The slots are allocated at the first store, so instances that never search (or
+    // that only use the books) cost nothing.
+    void _allocate() {
+        std::size_t cap = 1;
+        while (cap < static_cast<std::size_t>(_limit) * 2 + 2) cap <<= 1;
+        _slots.assign(cap, Slot{});
+        _mask = cap - 1;
+        _generation = 1;
+    }
     struct Slot {
         std::uint32_t generation = 0;
         std::int64_t key = 0;
