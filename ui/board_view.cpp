@@ -42,7 +42,7 @@ BoardView::~BoardView() {
 
 // ---- mapping --------------------------------------------------------------------------
 
-const BoardGeometry& BoardView::geometry() const {
+const BoardGeometry& BoardView::board_geometry() const {
     // A hidden widget gets its resize event only when shown; fit on demand instead.
     if (_fitted_size != size()) {
         _geometry.fit(QRectF(rect()));
@@ -90,6 +90,10 @@ void BoardView::remove_piece(Point p) {
     _slides.erase(std::remove_if(_slides.begin(), _slides.end(),
                                  [piece](const Slide& s) { return s.piece == piece; }),
                   _slides.end());
+    _fades.erase(std::remove_if(_fades.begin(), _fades.end(),
+                                [piece](const Fade& f) { return f.piece == piece; }),
+                 _fades.end());
+    if (_selected == p) _selected = Point{};
     delete piece;
     update();
 }
@@ -103,6 +107,8 @@ PieceView* BoardView::piece_at(Point p) const {
 
 void BoardView::clear_pieces() {
     _slides.clear();
+    _fades.clear();
+    _selected = Point{};
     for (PieceView* v : _pieces) delete v;
     _pieces.clear();
     update();
@@ -131,7 +137,39 @@ void BoardView::move_piece(Point from, Point to) {
                   _slides.end());
     remove_piece(to);
     piece->set_grid_pos(to);
+    if (_selected == from) _selected = to;
     update();
+}
+
+void BoardView::fade_piece(Point p, double seconds) {
+    PieceView* piece = piece_at(p);
+    if (!piece) return;
+    const double d = scaled_seconds(seconds);
+    if (d <= 0.0) {
+        piece->set_opacity(0.0);
+        return;
+    }
+    _fades.push_back({piece, 0.0, d});
+    _ensure_frames();
+}
+
+void BoardView::stop_animations() {
+    _fades.clear();
+    _slides.clear();
+    for (PieceView* v : _pieces) v->set_opacity(1.0);
+    update();
+}
+
+void BoardView::set_selected(Point p, bool animate) {
+    if (PieceView* old = piece_at(_selected); old && !(_selected == p)) {
+        old->set_selected(false, animate);
+    }
+    _selected = Point{};
+    if (PieceView* now = piece_at(p)) {
+        now->set_selected(true, animate);
+        _selected = p;
+    }
+    _ensure_frames();
 }
 
 // ---- slides ---------------------------------------------------------------------------
@@ -167,7 +205,7 @@ QPointF BoardView::_piece_world(const PieceView* piece) const {
 // ---- frames ---------------------------------------------------------------------------
 
 bool BoardView::is_animating() const {
-    if (_markers->is_animating()) return true;
+    if (_markers->is_animating() || !_fades.empty()) return true;
     for (const Slide& s : _slides) {
         if (s.elapsed < s.duration) return true;
     }
@@ -182,13 +220,19 @@ void BoardView::_ensure_frames() {
 
 void BoardView::_update_world(const QRectF& world) {
     if (world.isEmpty()) return;
-    update(geometry().world_to_pixel(world).toAlignedRect().adjusted(-2, -2, 2, 2));
+    update(board_geometry().world_to_pixel(world).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void BoardView::_on_frame(double dt) {
     _update_world(_markers->advance(dt));
     for (PieceView* v : _pieces) v->advance(dt);  // each repaints itself through changed()
     const double r = PieceView::reach_units();
+    for (auto it = _fades.begin(); it != _fades.end();) {
+        it->elapsed += std::max(0.0, dt);
+        const double t = std::min(1.0, it->elapsed / it->duration);
+        it->piece->set_opacity(1.0 - t);
+        it = t >= 1.0 ? _fades.erase(it) : it + 1;
+    }
     for (Slide& s : _slides) {
         if (s.elapsed >= s.duration) continue;
         const QPointF before = _piece_world(s.piece);
@@ -227,19 +271,19 @@ void BoardView::_render_art() {
     _art.setDevicePixelRatio(dpr);
     _art.fill(Qt::transparent);
     QPainter p(&_art);
-    p.setTransform(geometry().to_pixel());
+    p.setTransform(board_geometry().to_pixel());
     paint_board_art(p, _labels, &grain_tile());
     _art_dirty = false;
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    geometry();  // the markers draw through the same fit
+    board_geometry();  // the markers draw through the same fit
     if (_art_dirty || _art.isNull()) _render_art();
     QPainter p(this);
     (void)event;  // the painter is already clipped to the update region
     // Only the art's own rectangle: the rest of the pixmap is transparent.
     const qreal dpr = _art.devicePixelRatio();
-    const QRect art = geometry().art_rect_pixels().toAlignedRect().intersected(rect());
+    const QRect art = board_geometry().art_rect_pixels().toAlignedRect().intersected(rect());
     p.drawPixmap(art.topLeft(), _art,
                  QRectF(QPointF(art.topLeft()) * dpr, QSizeF(art.size()) * dpr).toRect());
     _markers->paint_under_pieces(p);
@@ -247,7 +291,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     // No smooth-pixmap hint here: the sprites are blitted on whole pixels, and with that
     // hint the raster engine filters even unscaled blits (several times slower).
     p.setRenderHint(QPainter::Antialiasing);
-    const double scale = geometry().scale();
+    const double scale = board_geometry().scale();
     // Resting pieces first, then lifted or moving ones so they pass over the rest.
     auto raised = [this](const PieceView* v) {
         if (v->lift() > 0.0) return true;
@@ -257,7 +301,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const PieceView* v : _pieces) {
             if (raised(v) != (pass == 1)) continue;
-            v->paint(p, geometry().world_to_pixel(_piece_world(v)), scale);
+            v->paint(p, board_geometry().world_to_pixel(_piece_world(v)), scale);
         }
     }
     _markers->paint_over_pieces(p);

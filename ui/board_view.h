@@ -41,10 +41,10 @@ class BoardView : public QWidget {
     void set_flipped(bool flag);
     QPointF grid_to_world(Point p) const { return _geometry.grid_to_world(p); }
     Point world_to_grid(QPointF world) const { return _geometry.world_to_grid(world); }
-    QPointF grid_to_pixel(Point p) const { return geometry().grid_to_pixel(p); }
-    Point pixel_to_grid(QPointF pixel) const { return geometry().pixel_to_grid(pixel); }
+    QPointF grid_to_pixel(Point p) const { return board_geometry().grid_to_pixel(p); }
+    Point pixel_to_grid(QPointF pixel) const { return board_geometry().pixel_to_grid(pixel); }
     // The fit follows the widget's size even before it is shown.
-    const BoardGeometry& geometry() const;
+    const BoardGeometry& board_geometry() const;
     const CoordinateLabels& labels() const { return _labels; }
 
     // ---- pieces ----
@@ -61,6 +61,13 @@ class BoardView : public QWidget {
     // animation scale). The piece's point changes only with move_piece or set_pieces.
     void slide_piece(Point from, Point to, double seconds);
     bool is_sliding() const { return !_slides.empty(); }
+    // Fades the piece on `p` out over `seconds` (a capture being played).
+    void fade_piece(Point p, double seconds);
+    // Ends every slide and fade: each piece back on its own point, fully opaque.
+    void stop_animations();
+    // The piece shown highlighted (selection ring and lift), or none.
+    void set_selected(Point p, bool animate);
+    Point selected() const { return _selected; }
 
     MoveMarkers& markers() { return *_markers; }
     const MoveMarkers& markers() const { return *_markers; }
@@ -107,6 +114,13 @@ class BoardView : public QWidget {
     MoveMarkers* _markers = nullptr;
     std::vector<PieceView*> _pieces;
     std::vector<Slide> _slides;
+    struct Fade {
+        PieceView* piece = nullptr;
+        double elapsed = 0.0;
+        double duration = 0.0;
+    };
+    std::vector<Fade> _fades;
+    Point _selected;
     QPixmap _art;
     bool _art_dirty = true;
     bool _input_enabled = true;

@@ -157,6 +157,13 @@ void PieceView::set_lift(double value) {
     emit changed();
 }
 
+void PieceView::set_opacity(double value) {
+    value = std::clamp(value, 0.0, 1.0);
+    if (value == _opacity) return;
+    _opacity = value;
+    emit changed();
+}
+
 void PieceView::advance(double dt) {
     if (!_anim_active) return;
     _anim_elapsed += std::max(0.0, dt);
@@ -167,7 +174,9 @@ void PieceView::advance(double dt) {
 }
 
 void PieceView::paint(QPainter& painter, QPointF centre, double scale) const {
-    if (_type < 1 || _type > 7) return;
+    if (_type < 1 || _type > 7 || _opacity <= 0.0) return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * _opacity);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double raise = LIFT_UNITS * _lift * scale;
 
@@ -219,6 +228,7 @@ void PieceView::paint(QPainter& painter, QPointF centre, double scale) const {
         draw_brush_ring(painter, centre - QPointF(0.0, raise), (RADIUS + 5.0) * scale, 3.2 * scale,
                         c, ring_seed());
     }
+    painter.restore();
 }
 
 }  // namespace xq::ui

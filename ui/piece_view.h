@@ -29,6 +29,9 @@ class PieceView : public QObject {
     void set_selected(bool flag, bool animate = false);
     void set_lift(double value);
     void set_grid_pos(Point point) { _grid_pos = point; }
+    // Whole-piece opacity 0..1 (a captured piece fading out).
+    void set_opacity(double value);
+    double opacity() const { return _opacity; }
 
     int type() const { return _type; }
     int side() const { return _side; }
@@ -63,6 +66,7 @@ class PieceView : public QObject {
     Point _grid_pos;
     bool _selected = false;
     double _lift = 0.0;
+    double _opacity = 1.0;
     // Lift animation: from _anim_from to _anim_to over _anim_duration.
     bool _anim_active = false;
     double _anim_from = 0.0;

@@ -128,7 +128,7 @@ class UiBoardTest : public QObject {
         }
         // The art is centred and keeps its shape.
         board.resize(1920, 1080);
-        const QRectF art = board.geometry().art_rect_pixels();
+        const QRectF art = board.board_geometry().art_rect_pixels();
         QVERIFY(std::abs(art.center().x() - 960) < 1.0);
         QVERIFY(std::abs(art.width() / art.height() - 656.0 / 720.0) < 1e-6);
         board.set_input_enabled(false);

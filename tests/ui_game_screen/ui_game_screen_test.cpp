@@ -1,0 +1,439 @@
+// The game screen: layout rules (compact width, menu caption, board cap, trays), the
+// status ellipsis, the check notice's timeline, the result overlay's controls, the review
+// panel, the bottom bar by state, the trays, and presses reaching a session's handlers.
+// Time is virtual.
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <cmath>
+
+#include "platform/virtual_scheduler.h"
+#include "ui/animation_scale.h"
+#include "ui/board_view.h"
+#include "ui/captured_tray.h"
+#include "ui/check_notice.h"
+#include "ui/elided_label.h"
+#include "ui/game_layout.h"
+#include "ui/game_review_panel.h"
+#include "ui/game_screen.h"
+#include "ui/result_overlay.h"
+
+using namespace xq;
+using namespace xq::ui;
+
+namespace {
+
+bool near(double a, double b, double eps = 1e-6) {
+    return std::abs(a - b) < eps;
+}
+
+// A stand-in with the session's handler names, recording what was called.
+struct FakeSession {
+    QStringList calls;
+    void on_board_press(Point p) { calls << QStringLiteral("press %1,%2").arg(p.x).arg(p.y); }
+    void _open_settings() { calls << "settings"; }
+    void _on_restart() { calls << "restart"; }
+    void _show_menu() { calls << "menu"; }
+    void _undo_move() { calls << "undo"; }
+    void _start_review() { calls << "review"; }
+    void _close_end_overlay() { calls << "close"; }
+    void _seek_review(int i) { calls << QStringLiteral("seek %1").arg(i); }
+    void _stop_review(bool show) { calls << QStringLiteral("stop %1").arg(show); }
+};
+
+}  // namespace
+
+class UiGameScreenTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { set_animation_scale(1.0); }
+
+    // ---- layout ----
+
+    void layout_rules_hold_at_every_size() {
+        const QSizeF sizes[] = {{320, 480},   {360, 780},   {540, 960},   {599, 900},  {600, 900},
+                                {1080, 2340}, {1920, 1080}, {3840, 2160}, {1024, 600}, {1280, 720}};
+        for (QSizeF s : sizes) {
+            for (bool review : {false, true}) {
+                GameLayoutInput in;
+                in.review_visible = review;
+                in.bar_visible = !review;
+                const GameLayout L = compute_game_layout(s, in);
+                const QString at =
+                    QStringLiteral("%1x%2 review=%3").arg(s.width()).arg(s.height()).arg(review);
+                QVERIFY2(L.compact == (s.width() < 600), qPrintable(at));
+                QVERIFY2(L.board_scale <= GameLayout::MAX_BOARD_SCALE + 1e-9, qPrintable(at));
+                QVERIFY2(L.long_menu_caption == (L.buttons[2].width() >= 120), qPrintable(at));
+                const QRectF window(QPointF(0, 0), s);
+                for (const QRectF& r : {L.board, L.tray_top, L.tray_bottom}) {
+                    QVERIFY2(window.contains(r), qPrintable(at));
+                }
+                QVERIFY2(L.tray_top.bottom() <= L.board.top() + 1e-6, qPrintable(at));
+                QVERIFY2(L.tray_bottom.top() >= L.board.bottom() - 1e-6, qPrintable(at));
+                QVERIFY2(L.tray_top.top() >= L.header.bottom() - 1e-6, qPrintable(at));
+                const QRectF below = review ? L.review : L.bar;
+                QVERIFY2(!below.isEmpty(), qPrintable(at));
+                QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
+                QVERIFY2(review ? L.bar.isEmpty() : L.review.isEmpty(), qPrintable(at));
+                // Board centred, its shape kept, trays scaled with it.
+                QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
+                QVERIFY2(near(L.board.width() / L.board.height(), 656.0 / 720.0), qPrintable(at));
+                QVERIFY2(L.tray_top.width() <= 648 * L.board_scale + 1e-6, qPrintable(at));
+                for (const QRectF& b : L.buttons) {
+                    QVERIFY2(b.height() >= 44 * L.unit - 1e-6, qPrintable(at));  // touch size
+                    QVERIFY2(window.contains(b), qPrintable(at));
+                }
+            }
+        }
+        // A huge window caps the board at 1.75 times its design size.
+        const GameLayout big = compute_game_layout({3840, 2160}, {});
+        QCOMPARE(big.board_scale, 1.75);
+        QVERIFY(near(big.board.width(), 656 * 1.75));
+        // The review panel takes more room than the bar: the board shrinks, never grows.
+        GameLayoutInput rv;
+        rv.review_visible = true;
+        QVERIFY(compute_game_layout({360, 780}, rv).board_scale <
+                compute_game_layout({360, 780}, {}).board_scale);
+        // The energy display makes the header taller.
+        GameLayoutInput en;
+        en.energy_visible = true;
+        for (QSizeF s : {QSizeF(360, 780), QSizeF(1280, 800)}) {
+            QVERIFY(compute_game_layout(s, en).header.height() >
+                    compute_game_layout(s, {}).header.height());
+        }
+    }
+
+    void menu_caption_and_title_follow_the_width() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(360, 780);
+        QCOMPARE(screen.menu_button()->text(), QString::fromUtf8("菜单"));
+        QVERIFY(screen.layout_now().compact);
+        QVERIFY(std::abs(screen.title_label()->geometry().center().x() - 180) <= 1);
+        QVERIFY(screen.title_label()->alignment() & Qt::AlignHCenter);
+        screen.resize(1280, 800);
+        QCOMPARE(screen.menu_button()->text(), QString::fromUtf8("返回菜单"));
+        QVERIFY(!screen.layout_now().compact);
+        QVERIFY(screen.title_label()->alignment() & Qt::AlignLeft);
+        // The caption fits its button.
+        const QFontMetrics fm(screen.menu_button()->font());
+        QVERIFY(fm.horizontalAdvance(screen.menu_button()->text()) + 28 <=
+                screen.menu_button()->width());
+    }
+
+    void status_line_is_cut_with_an_ellipsis() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(360, 780);
+        const std::string long_text =
+            "将军！黑方受威胁，而且这一行写得非常非常长，长到一行根本放不下为止还要更长";
+        screen.set_status_text(long_text, TextInk::CAPTURE);
+        ElidedLabel* status = screen.status_label();
+        QCOMPARE(status->text(), QString::fromStdString(long_text));
+        QVERIFY(status->shown_text().endsWith(QChar(0x2026)));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->shown_text()) <= status->width());
+        QCOMPARE(status->colour(), ink_colour(TextInk::CAPTURE));
+        screen.set_status_text("开局", TextInk::NORMAL);
+        QCOMPARE(status->shown_text(), QString::fromUtf8("开局"));
+    }
+
+    // ---- check notice ----
+
+    void check_notice_timeline() {
+        VirtualScheduler sched(10);
+        CheckNotice notice(sched);
+        notice.show_notice(QString::fromUtf8("你被将军了！"));
+        QVERIFY(notice.is_showing() && !notice.isHidden());
+        QCOMPARE(notice.grow(), CheckNotice::GROW_FROM);
+        sched.advance(80);  // half the fade-in
+        QVERIFY(near(notice.opacity(), 0.5, 1e-9));
+        sched.advance(20);  // half the growth: ease-out gives 0.75 of the way
+        QVERIFY(near(notice.grow(), 0.92 + 0.08 * 0.75, 1e-9));
+        sched.advance(1000);
+        QCOMPARE(notice.opacity(), 1.0);
+        QCOMPARE(notice.grow(), 1.0);
+        sched.advance(250 + 160);  // 1.51 s: half-way through the fade-out
+        QVERIFY(near(notice.opacity(), 0.5, 1e-9));
+        sched.advance(150);
+        QVERIFY(notice.is_showing());
+        sched.advance(20);  // 1.68 s
+        QVERIFY(!notice.is_showing() && notice.isHidden());
+        QCOMPARE(sched.pending(), std::size_t(0));
+
+        // A new notice restarts the timeline with its own text.
+        notice.show_notice("A");
+        sched.advance(1200);
+        notice.show_notice("B");
+        QCOMPARE(notice.text(), QString("B"));
+        QCOMPARE(notice.elapsed(), 0.0);
+        sched.advance(1200);
+        QVERIFY(notice.is_showing());
+        QCOMPARE(sched.pending(), std::size_t(1));  // one frame callback, not two
+        notice.hide_notice();
+        QVERIFY(!notice.is_showing() && notice.isHidden());
+        QCOMPARE(sched.pending(), std::size_t(0));
+    }
+
+    // ---- result overlay ----
+
+    void result_overlay_shows_the_result_and_reports_its_five_controls() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        screen.show_result_overlay({"红方获胜", TextInk::CINNABAR, "将死"});
+        QVERIFY(screen.result_overlay_shown());
+        ResultOverlay* o = screen.result_overlay();
+        QCOMPARE(o->title_label()->text(), QString::fromUtf8("红方获胜"));
+        QCOMPARE(o->title_label()->palette().color(QPalette::WindowText),
+                 ink_colour(TextInk::CINNABAR));
+        QCOMPARE(o->subtitle_label()->text(), QString::fromUtf8("将死"));
+        QCOMPARE(o->close_button()->text(), QString::fromUtf8("×"));
+
+        screen.set_history_buttons({false, false, "申请悔棋", "申请悔棋"});
+        QVERIFY(!o->undo_button()->isEnabled());
+        QVERIFY(!o->review_button()->isEnabled());
+        QCOMPARE(o->undo_button()->text(), QString::fromUtf8("申请悔棋"));
+        QVERIFY(o->again_button()->isEnabled() && o->menu_button()->isEnabled());
+        screen.set_history_buttons({true, true, "悔棋", "悔棋继续"});
+        QVERIFY(o->undo_button()->isEnabled() && o->review_button()->isEnabled());
+
+        FakeSession session;
+        connect_game_screen(screen, session);
+        for (QPushButton* b : {o->review_button(), o->undo_button(), o->again_button(),
+                               o->menu_button(), o->close_button()}) {
+            b->click();
+        }
+        QCOMPARE(session.calls, (QStringList{"review", "undo", "restart", "menu", "close"}));
+        screen.hide_result_overlay();
+        QVERIFY(!screen.result_overlay_shown());
+    }
+
+    // ---- review panel ----
+
+    void review_panel_states_and_requests() {
+        GameReviewPanel panel;
+        QSignalSpy seek(&panel, &GameReviewPanel::seek_requested);
+        QSignalSpy exit(&panel, &GameReviewPanel::exit_requested);
+        // A game that ended on its first move.
+        panel.show_position(0, 1);
+        QCOMPARE(panel.progress_label()->text(), QString::fromUtf8("复盘  0 / 1 手"));
+        QVERIFY(!panel.first_button()->isEnabled() && !panel.prev_button()->isEnabled());
+        QVERIFY(panel.next_button()->isEnabled() && panel.last_button()->isEnabled());
+        QCOMPARE(panel.slider()->maximum(), 1);
+        panel.show_position(1, 1);
+        QCOMPARE(panel.slider()->value(), 1);
+        QVERIFY(panel.first_button()->isEnabled() && !panel.last_button()->isEnabled());
+        QCOMPARE(seek.size(), 0);  // placing the slider asks for nothing
+
+        panel.show_position(4, 9);
+        panel.first_button()->click();
+        panel.prev_button()->click();
+        panel.next_button()->click();
+        panel.last_button()->click();
+        panel.slider()->setValue(7);
+        QList<int> asked;
+        for (const auto& a : seek) asked << a.at(0).toInt();
+        QCOMPARE(asked, (QList<int>{0, 3, 5, 9, 7}));
+        panel.exit_button()->click();
+        QCOMPARE(exit.size(), 1);
+
+        // No moves: the slider cannot move, its range still 0..1.
+        seek.clear();
+        panel.show_position(0, 0);
+        QVERIFY(!panel.slider()->isEnabled());
+        QCOMPARE(panel.slider()->maximum(), 1);
+        QVERIFY(!panel.next_button()->isEnabled() && !panel.last_button()->isEnabled());
+    }
+
+    void review_panel_replaces_the_bottom_bar() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(360, 780);
+        screen.set_bottom_bar({true, {BarButton::REVIEW, BarButton::UNDO}});
+        QVERIFY(!screen.bar_button(BarButton::REVIEW)->isHidden());
+        const double bar_scale = screen.layout_now().board_scale;
+        screen.show_review_panel({2, 5, "复盘  2 / 5 手", true, true, true, true, true, 5});
+        QVERIFY(!screen.review_panel()->isHidden());
+        QVERIFY(screen.bar_button(BarButton::REVIEW)->isHidden());
+        QVERIFY(screen.bar_button(BarButton::UNDO)->isHidden());
+        QVERIFY(screen.layout_now().board_scale < bar_scale);
+        QVERIFY(!screen.board()->geometry().intersects(screen.review_panel()->geometry()));
+        screen.hide_review_panel();
+        QVERIFY(screen.review_panel()->isHidden());
+        QVERIFY(!screen.bar_button(BarButton::UNDO)->isHidden());
+    }
+
+    // ---- bottom bar, badges, trays ----
+
+    void bottom_bar_holds_the_buttons_of_the_state() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        auto shown = [&] {
+            QStringList out;
+            std::vector<QPushButton*> bs;
+            for (BarButton r : {BarButton::HINT, BarButton::UNDO, BarButton::REVIEW,
+                                BarButton::DRAW, BarButton::RESIGN}) {
+                if (!screen.bar_button(r)->isHidden()) bs.push_back(screen.bar_button(r));
+            }
+            std::sort(bs.begin(), bs.end(),
+                      [](auto a, auto b) { return a->geometry().left() < b->geometry().left(); });
+            for (auto* b : bs) out << b->text();
+            return out.join(' ');
+        };
+        screen.set_bottom_bar({true, {BarButton::UNDO}});
+        QCOMPARE(shown(), QString::fromUtf8("悔棋"));
+        // Against the computer: hint and take-back; the hint shows with the badges.
+        screen.set_bottom_bar({true, {BarButton::HINT, BarButton::UNDO}});
+        QCOMPARE(shown(), QString::fromUtf8("悔棋"));
+        screen.set_badges({true, 2, 0, TextInk::INK, TextInk::CINNABAR});
+        QCOMPARE(shown(), QString::fromUtf8("提示 悔棋"));
+        screen.set_bottom_bar({true, {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}});
+        QCOMPARE(shown(), QString::fromUtf8("悔棋 求和 认输"));
+        screen.set_history_buttons({false, true, "申请悔棋", "申请悔棋"});
+        QVERIFY(!screen.bar_button(BarButton::UNDO)->isEnabled());
+        QCOMPARE(screen.bar_button(BarButton::UNDO)->text(), QString::fromUtf8("申请悔棋"));
+        for (BarButton r : {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}) {
+            QVERIFY(screen.bar_button(r)->height() >= 44);  // touch size
+        }
+        screen.set_bottom_bar({false, {}});
+        QCOMPARE(shown(), QString());
+    }
+
+    void trays_show_captions_tokens_and_the_placeholder() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        QCOMPARE(screen.top_tray()->caption(), QString::fromUtf8("黑方所吃"));
+        QVERIFY(screen.top_tray()->tokens().empty());
+        QCOMPARE(screen.bottom_tray()->placeholder(), QString::fromUtf8("尚未吃子"));
+        screen.set_trays({1, "红方所吃", TextInk::CINNABAR, {-5, -7, -4, 9}, "尚未吃子"},
+                         {-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"});
+        QCOMPARE(screen.top_tray()->caption(), QString::fromUtf8("红方所吃"));
+        QStringList texts;
+        for (const auto& t : screen.top_tray()->tokens()) texts << t.text();
+        QCOMPARE(texts, (QStringList{"车", "卒", "马", "子"}));
+        QVERIFY(screen.bottom_tray()->tokens().empty());
+        // Trays stay inside the window and never cover the board.
+        QVERIFY(!screen.top_tray()->geometry().intersects(screen.board()->geometry()));
+        QVERIFY(!screen.bottom_tray()->geometry().intersects(screen.board()->geometry()));
+        screen.set_trays_visible(false);
+        QVERIFY(screen.top_tray()->isHidden() && screen.bottom_tray()->isHidden());
+    }
+
+    // ---- presses and the board ----
+
+    void presses_reach_the_session() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        FakeSession session;
+        connect_game_screen(screen, session);
+        BoardView* board = screen.board();
+        screen.set_flipped(true);
+        QTest::mouseClick(board, Qt::LeftButton, {}, board->grid_to_pixel({2, 7}).toPoint());
+        screen.settings_button()->click();
+        screen.restart_button()->click();
+        screen.menu_button()->click();
+        screen.set_bottom_bar({true, {BarButton::REVIEW, BarButton::UNDO}});
+        screen.bar_button(BarButton::REVIEW)->click();
+        screen.bar_button(BarButton::UNDO)->click();
+        screen.show_review_panel({1, 2, "复盘  1 / 2 手", true, true, true, true, true, 2});
+        screen.review_panel()->next_button()->click();
+        screen.review_panel()->exit_button()->click();
+        QCOMPARE(session.calls, (QStringList{"press 2,7", "settings", "restart", "menu", "review",
+                                             "undo", "seek 2", "stop 1"}));
+        QSignalSpy hint(&screen, &GameScreen::hint_requested);
+        screen.set_badges({true, 1, 1, TextInk::INK, TextInk::INK});
+        screen.hide_review_panel();
+        screen.set_bottom_bar({true, {BarButton::HINT, BarButton::UNDO}});
+        screen.bar_button(BarButton::HINT)->click();
+        QCOMPARE(hint.size(), 1);
+    }
+
+    void board_calls_reach_the_board() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        BoardState start;
+        BoardGrid g{};
+        g[9][4] = 1;
+        g[0][4] = -1;
+        g[7][1] = 6;
+        g[0][1] = -4;
+        start.board = g;
+        screen.set_pieces(start);
+        BoardView* board = screen.board();
+        QCOMPARE(board->pieces().size(), std::size_t(4));
+        screen.set_selected({1, 7}, false);
+        QVERIFY(board->piece_at({1, 7})->selected());
+        screen.set_selected({4, 9}, false);
+        QVERIFY(!board->piece_at({1, 7})->selected());
+        QVERIFY(board->piece_at({4, 9})->selected());
+        screen.set_selected({-1, -1}, false);
+        QVERIFY(!board->piece_at({4, 9})->selected());
+
+        // A capture being played: the victim fades, the mover slides; nothing is re-indexed.
+        screen.animate_move({1, 7}, {1, 0}, 500, 300);
+        sched.advance(150);
+        QVERIFY(board->piece_at({1, 0})->opacity() < 1.0);
+        QVERIFY(board->piece_at({1, 0})->opacity() > 0.0);
+        sched.advance(400);
+        QCOMPARE(board->piece_at({1, 0})->opacity(), 0.0);
+        QCOMPARE(board->piece_at({1, 7})->piece_code(), 6);
+        screen.stop_animations();
+        QCOMPARE(board->piece_at({1, 0})->opacity(), 1.0);
+        QVERIFY(!board->is_sliding());
+        screen.move_piece({1, 7}, {1, 0});
+        QCOMPARE(board->piece_at({1, 0})->piece_code(), 6);
+        screen.add_piece({1, 7}, -4);
+        QCOMPARE(board->piece_at({1, 7})->char_text(), QString::fromUtf8("馬"));
+        screen.remove_piece({1, 7});
+        QVERIFY(board->piece_at({1, 7}) == nullptr);
+
+        screen.set_targets({{2, 2}}, {{4, 0}});
+        QCOMPARE(board->markers().capture_targets().size(), std::size_t(1));
+        screen.clear_targets();
+        QVERIFY(board->markers().move_targets().empty());
+        screen.set_last_move({1, 7}, {1, 0}, start, 1);
+        QVERIFY(board->markers().group(1) != nullptr);
+        screen.clear_last_move();
+        QVERIFY(board->markers().group(1) == nullptr);
+        QSignalSpy sound(&screen, &GameScreen::move_sound_requested);
+        screen.play_move_sound();
+        QCOMPARE(sound.size(), 1);
+    }
+
+    void menu_switches_the_game_view_off() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        screen.resize(540, 960);
+        QSignalSpy menu(&screen, &GameScreen::menu_visibility_changed);
+        QSignalSpy panel(&screen, &GameScreen::panel_visibility_changed);
+        screen.show_result_overlay({"和棋", TextInk::DIM, "握手言和"});
+        screen.set_menu_visible(true);
+        QVERIFY(screen.board()->isHidden() || !screen.board()->isVisibleTo(&screen));
+        QVERIFY(!screen.result_overlay_shown());
+        QCOMPARE(menu.size(), 1);
+        QCOMPARE(menu.at(0).at(0).toBool(), true);
+        screen.set_menu_visible(false);
+        QVERIFY(screen.board()->isVisibleTo(&screen));
+        screen.set_panel_visible(Panel::SETTINGS, true);
+        QCOMPARE(panel.size(), 1);
+        QCOMPARE(panel.at(0).at(0).value<Panel>(), Panel::SETTINGS);
+    }
+};
+
+QTEST_MAIN(UiGameScreenTest)
+#include "ui_game_screen_test.moc"

@@ -1,0 +1,67 @@
+#pragma once
+// The captured-piece trays above and below the board: a bamboo slip (`CapturedBambooTray`)
+// holding a caption ("红方所吃" / "黑方所吃") and one small round token per captured piece
+// (`CapturedPieceToken`) in capture order, slightly overlapping; "尚未吃子" while empty.
+// The tray is designed at 648 x 88 units (a token at 36 x 68) and drawn scaled to its
+// widget. It does not react to presses.
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QPainter;
+
+namespace xq::ui {
+
+class CapturedPieceToken {
+  public:
+    static constexpr double WIDTH = 36.0;
+    static constexpr double HEIGHT = 68.0;
+
+    void setup(int code);
+    int code() const { return _code; }
+    // The token's character ("帅", "车", "卒", …; "子" for an unknown code; empty for 0).
+    QString text() const { return _text; }
+    // Draws the token in design units with its box's top-left corner at `at`.
+    void paint(QPainter& painter, QPointF at) const;
+
+  private:
+    int _code = 0;
+    QString _text;
+};
+
+class CapturedBambooTray : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr double DESIGN_WIDTH = 648.0;
+    static constexpr double DESIGN_HEIGHT = 88.0;
+    static constexpr double TOKEN_STEP = 30.0;  // tokens overlap by 6 units
+
+    explicit CapturedBambooTray(QWidget* parent = nullptr);
+
+    // Caption and its colour, the captured codes, and the text shown while empty.
+    void refresh(const QString& caption, const QColor& caption_colour,
+                 const std::vector<int>& codes, const QString& placeholder);
+    QString caption() const { return _caption; }
+    QString placeholder() const { return _placeholder; }
+    const std::vector<CapturedPieceToken>& tokens() const { return _tokens; }
+
+    // A grain picture for the slip (assets/bamboo_grain.png); a null image draws the
+    // built-in grain.
+    static void set_grain_image(const QImage& image);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void _render_slip();
+    QString _caption;
+    QColor _caption_colour;
+    QString _placeholder;
+    std::vector<CapturedPieceToken> _tokens;
+    QPixmap _slip;  // the bare slip at the widget's size
+};
+
+}  // namespace xq::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The game screen's layout as a pure function of the window size and what is shown, so
+// the rules that carry meaning can be tested without widgets:
+//   - under 600 units wide the compact layout (title centred, smaller texts, the header
+//     buttons on their own row);
+//   - a taller header while the energy display is shown;
+//   - the menu button reads "菜单" when the header buttons are narrower than 120 units,
+//     else "返回菜单";
+//   - the board fits between the header and the bottom bar (or the review panel), with a
+//     captured-piece tray above and below, never above 1.75 times its design size; the
+//     trays scale with it but never overflow the window.
+#include <QRectF>
+#include <QSizeF>
+#include <array>
+
+namespace xq::ui {
+
+struct GameLayoutInput {
+    bool energy_visible = false;  // an endgame is being played
+    bool review_visible = false;  // the review panel replaces the bottom bar
+    bool bar_visible = true;
+};
+
+struct GameLayout {
+    static constexpr double COMPACT_WIDTH = 600.0;
+    static constexpr double MAX_BOARD_SCALE = 1.75;
+    static constexpr double MENU_CAPTION_WIDTH = 120.0;
+    static constexpr double BOARD_DESIGN_W = 656.0;  // the board picture
+    static constexpr double BOARD_DESIGN_H = 720.0;
+    static constexpr double TRAY_DESIGN_W = 648.0;
+    static constexpr double TRAY_DESIGN_H = 88.0;
+    static constexpr double TRAY_GAP = 6.0;  // design units between tray and board
+
+    double unit = 1.0;
+    bool compact = false;
+    bool long_menu_caption = false;  // "返回菜单" rather than "菜单"
+    QRectF header;
+    QRectF title;
+    QRectF mode;
+    QRectF turn;
+    QRectF status;
+    QRectF energy;                  // empty unless shown
+    std::array<QRectF, 3> buttons;  // settings, restart, menu
+    QRectF tray_top;
+    QRectF board;
+    QRectF tray_bottom;
+    QRectF bar;     // empty unless shown
+    QRectF review;  // empty unless shown
+    QRectF notice;  // the check notice banner, over the top of the board
+    double board_scale = 1.0;
+    // Font pixel sizes.
+    int title_font = 40;
+    int text_font = 18;
+    int button_font = 20;
+};
+
+GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& input);
+
+}  // namespace xq::ui
