@@ -3,7 +3,9 @@
 // With --screenshot the window is rendered once off screen into a PNG and the program
 // ends; no animation plays and nothing is written to the save file.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -20,6 +22,37 @@
 #include "platform/sound.h"
 #include "ui/animation_scale.h"
 #include "ui/fonts.h"
+#include "ui/menu_fx.h"
+
+namespace {
+
+// For the start-up benchmark: once the menu has painted its first frame, print the wall
+// clock and end.
+class FirstFrameProbe : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::Paint && !_seen) {
+            _seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first-frame-epoch-ms: %lld\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stdout);
+                QApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+
+  private:
+    bool _seen = false;
+};
+
+void report_first_frame(xq::MainWindow& window) {
+    window.menu()->installEventFilter(new FirstFrameProbe(&window));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const xq::CommandLine cl = xq::CommandLine::parse(argc, argv);
@@ -91,6 +124,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (qEnvironmentVariableIsSet("XQ_BENCH_FIRST_FRAME")) report_first_frame(window);
     window.show();
     const int rc = app.exec();
     xq::Sound::set_global(nullptr);

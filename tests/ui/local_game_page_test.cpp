@@ -1,0 +1,100 @@
+// The local two-player page: filling and reading the rules editor, the check on start
+// and the status line.
+#include "ui/local_game_page.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace xq;
+using Json = nlohmann::json;
+
+namespace {
+// A small table in the shape the duel setup hands in (order matters, not size).
+std::vector<LocalGamePage::Choice> choices() {
+    return {{"rook_left", "左车"},
+            {"rook_right", "右车"},
+            {"horse_left", "左马"},
+            {"soldier_3", "中兵"},
+            {"soldier_5", "第5兵"}};
+}
+}  // namespace
+
+class LocalGamePageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void fill_then_read_back_in_table_order() {
+        LocalGamePage page(choices(), {});
+        page.fill(Json{{"first_side", -1},
+                       {"host_side", -1},
+                       {"red_removed", {"soldier_5", "rook_left"}},
+                       {"black_removed", {"horse_left"}}});
+        QVERIFY(page.box(1, "rook_left")->isChecked());
+        QVERIFY(page.box(1, "soldier_5")->isChecked());
+        QVERIFY(!page.box(1, "horse_left")->isChecked());
+        QVERIFY(page.box(-1, "horse_left")->isChecked());
+        QCOMPARE(page.box(1, "king"), nullptr);
+        page.box(-1, "rook_left")->click();
+        const Json c = page.configuration();
+        QCOMPARE(c["first_side"].get<int>(), -1);
+        QCOMPARE(c["host_side"].get<int>(), -1);  // kept as filled
+        QCOMPARE(c["red_removed"], (Json{"rook_left", "soldier_5"}));
+        QCOMPARE(c["black_removed"], (Json{"rook_left", "horse_left"}));
+        // Refilling with an empty record clears everything back to the defaults.
+        page.fill(Json::object());
+        QCOMPARE(page.configuration(), (Json{{"first_side", 1},
+                                             {"host_side", 1},
+                                             {"red_removed", Json::array()},
+                                             {"black_removed", Json::array()}}));
+    }
+
+    void first_mover_buttons_switch_and_fill_the_selected_one() {
+        LocalGamePage page(choices(), {});
+        page.black_first_button()->click();
+        QCOMPARE(page.configuration()["first_side"].get<int>(), -1);
+        QVERIFY(page.black_first_button()->styleSheet().contains(QStringLiteral("#b53a2a")));
+        page.red_first_button()->click();
+        QCOMPARE(page.configuration()["first_side"].get<int>(), 1);
+    }
+
+    void a_refused_configuration_shows_its_message_and_does_not_start() {
+        std::vector<Json> started;
+        LocalGamePage page(choices(), [](const Json& c) -> std::string {
+            const auto has = [&](const char* key) {
+                for (const auto& v : c[key]) {
+                    if (v == "soldier_3") return true;
+                }
+                return false;
+            };
+            return has("red_removed") && has("black_removed") ? "双方中兵不能同时移除" : "";
+        });
+        page.set_on_start([&](const Json& c) { started.push_back(c); });
+        page.box(1, "soldier_3")->click();
+        page.box(-1, "soldier_3")->click();
+        page.start_button()->click();
+        QVERIFY(started.empty());
+        QCOMPARE(page.status(), QStringLiteral("双方中兵不能同时移除"));
+        QVERIFY(page.status_label()->isVisibleTo(&page));
+        page.box(-1, "soldier_3")->click();
+        page.start_button()->click();
+        QCOMPARE(started.size(), std::size_t(1));
+        QCOMPARE(started[0]["red_removed"], (Json{"soldier_3"}));
+        QVERIFY(!page.status_label()->isVisibleTo(&page));
+    }
+
+    void status_keeps_at_most_three_lines_and_back_is_handled() {
+        LocalGamePage page(choices(), {});
+        int backs = 0;
+        page.set_on_back([&] { ++backs; });
+        page.set_status(QStringLiteral("一\n二\n三\n四"));
+        QCOMPARE(page.status(), QStringLiteral("一\n二\n三"));
+        QVERIFY(page.handle_back());
+        page.back_button()->click();
+        QCOMPARE(backs, 2);
+        QVERIFY(page.status().isEmpty());
+    }
+};
+
+QTEST_MAIN(LocalGamePageTest)
+#include "local_game_page_test.moc"
