@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "ai/model_files.h"
 #include "ai/move_codes.h"
 #include "ai/utf8_text.h"
 #include "platform/child_process.h"
@@ -168,7 +169,9 @@ void UCIEngine::update() {
         const std::string text = plugin->poll_analysis_result();
         if (!text.empty()) {
             last_polled_text = utf8_prefix(text, POLLED_TEXT_CHARS);
-            Json parsed = Json::parse(text, nullptr, false);
+            // The record is three levels deep; anything far deeper is damage, and copying
+            // it (last_result is a deep copy) would recurse once per level.
+            Json parsed = parse_untrusted_json(text, POLLED_MAX_NESTING);
             if (parsed.is_object()) _deliver(parsed);
         }
     }

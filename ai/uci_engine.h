@@ -101,6 +101,7 @@ class UCIEngine {
     static constexpr int ANDROID_MIN_DEADLINE_MS = 20000;
     static constexpr int ANDROID_DEADLINE_EXTRA_MS = 18000;
     static constexpr std::size_t POLLED_TEXT_CHARS = 4096;
+    static constexpr int POLLED_MAX_NESTING = 64;  // a polled result nested deeper is dropped
     static constexpr std::size_t READ_CHUNK_BYTES = 65536;
 
     UCIEngine(Scheduler& scheduler, EngineEnvironment environment);

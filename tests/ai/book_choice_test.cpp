@@ -158,6 +158,16 @@ TEST_F(TeacherBookChoice, FirstAcceptableStoredMoveInStrongMode) {
     EXPECT_EQ(ai.best_move(start, BoardState::RED, 5, 1000, 0.0, 0.0, 0.0, 0.0, false, {}, false,
                            seen, 2),
               BoardState::ucci_to_move("a1a2"));
+    // When no stored move passes, the search decides.
+    std::vector<std::string> all_seen = seen;
+    all_seen.push_back(fen_after(start, BoardState::RED, BoardState::ucci_to_move("a1a2")));
+    BookAI none(nullptr, assets.dir());
+    ASSERT_TRUE(none.load_evaluation_profile());
+    none.set_node_limit(20000);
+    const Move searched = none.best_move(start, BoardState::RED, 5, 1000, 0.0, 0.0, 0.0, 0.0,
+                                         false, {}, false, all_seen, 2);
+    EXPECT_GT(none.last_node_count(), 0);
+    EXPECT_TRUE(is_legal(start, BoardState::RED, searched));
 
     // Switched off, the book is not used: the search decides.
     BookAI off(nullptr, assets.dir());

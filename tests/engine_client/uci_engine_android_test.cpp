@@ -194,8 +194,10 @@ TEST_F(AndroidEngine, StaleAndMalformedPollsAreNotDelivered) {
                     result_for(id + 1000, "a3a4"),
                     Json{{"move", "a3a4"}}.dump(),
                     Json{{"request_id", "1"}}.dump(),
+                    "{\"request_id\": " + std::to_string(id) + ", \"move\": \"h2e2\", \"x\": " +
+                        std::string(10000, '[') + std::string(10000, ']') + "}",
                     long_text};
-    scheduler.run_frames(6);
+    scheduler.run_frames(7);
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(e->is_busy());
     EXPECT_EQ(e->last_polled_text, std::string(4096, 'z'));

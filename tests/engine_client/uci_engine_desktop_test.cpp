@@ -352,17 +352,19 @@ TEST_F(FakeEngineFixture, MultiPvFallsBackToTheLastCompleteIteration) {
     EXPECT_EQ(c[2]["move"], "h0g2");
 }
 
-// A flood of output: the buffer keeps its cap, and the answer after the flood is read.
+// A flood of output (100 MB during the search): the buffer keeps its cap, and the answer
+// after the flood is read. The limits are wide so only a real fault can fail the wait.
 TEST_F(FakeEngineFixture, FloodedOutputStaysBoundedAndIsStillRead) {
     env.max_output_bytes = 1 << 20;
+    env.limits = {20000, 20000, 20000, 2000};
     script(
-        "on uci\nflood 3000000\nsay uciok\non isready\nsay readyok\non go\nflood 12000000\n"
+        "on uci\nflood 3000000\nsay uciok\non isready\nsay readyok\non go\nflood 100000000\n"
         "say info depth 3 score cp 7 pv c3c4\nsay bestmove c3c4\n");
     UCIEngine client(scheduler, env);
     Deliveries got;
     got.attach(client);
     client.request_analysis("position startpos", 100);
-    ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }, 20000));
+    ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }, 40000));
     EXPECT_EQ(got.results[0]["error"], "");
     EXPECT_EQ(got.results[0]["move"], "c3c4");
     ASSERT_EQ(got.results[0]["candidates"].size(), 1u);
@@ -394,6 +396,31 @@ TEST_F(FakeEngineFixture, LineBreaksInThePositionDoNotBecomeCommands) {
     ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }));
     EXPECT_TRUE(received_line("position startpos go infinite  quit"));
     EXPECT_FALSE(received_line("go infinite"));
+}
+
+// The player's engine path is started as it stands: spaces, quotes, ';', '$(...)' and '|'
+// are only characters of a file name, never shell syntax.
+TEST_F(FakeEngineFixture, EnginePathIsNeverInterpretedByAShell) {
+    fs::remove(engine);
+    const std::string name = "my engine; touch xq-pwned-a $(touch xq-pwned-b) `touch "
+                             "xq-pwned-c` 'q' \"d\" | cat > xq-pwned-d &";
+    const fs::path odd = dir / name;
+    fs::create_symlink(FAKE_ENGINE_PATH, odd);
+    std::ofstream(odd.string() + ".script") << GOOD_ENGINE;
+    env.engine_path = odd.string();
+    const fs::path cwd = fs::current_path();
+    UCIEngine client(scheduler, env);
+    Deliveries got;
+    got.attach(client);
+    client.request_analysis(START_POSITION, 100);
+    ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }));
+    EXPECT_EQ(got.results[0]["error"], "");
+    EXPECT_EQ(got.results[0]["move"], "h2e2");
+    EXPECT_TRUE(fs::exists(odd.string() + ".log"));  // that very file ran
+    for (const char* f : {"xq-pwned-a", "xq-pwned-b", "xq-pwned-c", "xq-pwned-d"}) {
+        EXPECT_FALSE(fs::exists(cwd / f)) << f;
+        EXPECT_FALSE(fs::exists(dir / f)) << f;
+    }
 }
 
 // --- candidates and the ranks-1..10 dialect -------------------------------------------
