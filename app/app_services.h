@@ -6,7 +6,10 @@
 
 namespace xq {
 
+class AdStartup;
+class EnergySystem;
 class QtScheduler;
+class RewardedAds;
 class Sound;
 
 struct AppServices {
@@ -15,6 +18,11 @@ struct AppServices {
     QString assets_dir;  // empty when none was found
     std::string data_dir;
     bool engine_diagnostics = false;
+    // Energy, rewarded advertising and the consent gate before any advertising.
+    EnergySystem* energy = nullptr;
+    RewardedAds* rewarded_ads = nullptr;
+    AdStartup* ad_startup = nullptr;
+    std::string privacy_page_url;  // "" when no online policy page is configured
 };
 
 }  // namespace xq

@@ -11,15 +11,18 @@
 #include <memory>
 
 #include "app/app_services.h"
+#include "app/energy_and_ads.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/silent_audio_backend.h"
+#include "energy/ad_startup.h"
 #include "persistence/storage.h"
 #include "platform/command_line.h"
 #include "platform/qt/app_paths.h"
 #include "platform/qt/qt_audio_backend.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sound.h"
+#include "platform/wall_clock.h"
 #include "ui/animation_scale.h"
 #include "ui/fonts.h"
 #include "ui/menu_fx.h"
@@ -106,6 +109,17 @@ int main(int argc, char** argv) {
     xq::Sound sound(*audio, paths.assets_dir);
     xq::Sound::set_global(&sound);
     services.sound = &sound;
+
+    // Energy and advertising come before any screen, once the store can be read.
+    if (screenshot && cl.screen != "consent") {
+        // Pictures of the other screens show them as a returning player sees them.
+        xq::Storage::set_value(xq::AdStartup::KEY_PRIVACY_ACCEPTED, true);
+    }
+    xq::SystemWallClock wall_clock;
+    xq::EnergyAndAds energy_and_ads(wall_clock, scheduler,
+                                    paths.asset("deployment_settings.json"),
+                                    [](const std::string& line) { std::cerr << line << '\n'; });
+    energy_and_ads.fill(services);
 
     xq::MainWindow window(services);
     const int w = cl.has_size() ? cl.width : 540;

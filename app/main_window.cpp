@@ -11,6 +11,7 @@
 #include "ui/ink_ui.h"
 #include "ui/menu_fx.h"
 #include "ui/panel_host.h"
+#include "ui/privacy_panel.h"
 #include "ui/rules_dialog.h"
 #include "ui/settings_panel.h"
 
@@ -39,20 +40,22 @@ void MainWindow::_start_up() {
     _menu = new MenuFx(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("menu")));
     _pages->addWidget(_menu);
     _connect_menu();
-    // No continue button until a saved game can be resumed; no version without a
-    // platform that reports one.
+    // No continue button until a saved game can be resumed.
     _menu->set_continue_visible(false);
-    _menu->set_version_text(QString());
     _menu->set_input_blocked_query([this] { return menu_input_blocked(); });
+    _show_version_label();
 
-    // The settings panel with the rules text.
+    // The settings panel with the rules text, then the privacy panel.
     _settings = new SettingsPanel(
         *_services.sound, PanelStyleSheet::load(_services.assets_dir, QStringLiteral("settings")),
         this);
     _rules =
         new RulesDialog(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("rules")), this);
     connect(_settings, &SettingsPanel::rules_requested, this, &MainWindow::_open_rules);
-    connect(_settings, &SettingsPanel::privacy_requested, this, &MainWindow::_open_privacy);
+    _build_privacy_panel();
+
+    // The consent panel and its gate, above everything built so far.
+    _run_consent_gate();
 
     // The stored level and side.
     const int difficulty = std::clamp(store::get_int("difficulty", 1), 0, 5);
@@ -81,7 +84,7 @@ void MainWindow::show_menu() {
 }
 
 bool MainWindow::menu_input_blocked() const {
-    return _settings->is_open() || _rules->is_open();
+    return consent_open() || _settings->is_open() || _rules->is_open() || _privacy->is_open();
 }
 
 void MainWindow::_open_settings() {
@@ -93,14 +96,9 @@ void MainWindow::_open_rules() {
     _rules->open();
 }
 
-void MainWindow::_open_privacy() {
-    // The privacy panel belongs to the consent screens; until they are mounted the
-    // request only closes the settings.
-    _settings->close();
-}
-
 // The first of these that applies is done; the key is always consumed.
 void MainWindow::handle_back() {
+    if (consent_open()) return;  // the consent panel cannot be dismissed
     if (_pages->currentWidget() == _menu && _menu->is_difficulty_picker_open()) {
         _menu->close_difficulty_picker();
         return;
@@ -109,6 +107,7 @@ void MainWindow::handle_back() {
         _rules->close();
         return;
     }
+    if (_privacy->handle_back()) return;
     if (_settings->is_open()) {
         _settings->close();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow: the one top-level window. A stack of full-screen pages (the menu, the
 // local two-player page, the game screen once it exists) and the panels that open over
-// them (settings, the rules text). It wires the menu's buttons to what they lead to and
+// them (settings, the rules text, privacy and consent). It wires the menu's buttons to what they lead to and
 // owns the order in which the back key closes things.
 #include <QStackedWidget>
 #include <QWidget>
@@ -12,6 +12,8 @@ namespace xq {
 
 class MenuFx;
 class PanelHost;
+class PrivacyPanel;
+class SplashStartup;
 class RulesDialog;
 class SettingsPanel;
 
@@ -27,6 +29,11 @@ class MainWindow : public QWidget {
     SettingsPanel* settings() const { return _settings; }
     RulesDialog* rules() const { return _rules; }
     QStackedWidget* pages() const { return _pages; }
+    PrivacyPanel* privacy() const { return _privacy; }
+    // Null when the services carry no advertising start-up.
+    SplashStartup* startup_gate() const { return _gate; }
+    // The consent panel of a first run is open (it covers everything).
+    bool consent_open() const;
 
     // The back key and Escape: closes the topmost thing that is open.
     void handle_back();
@@ -43,6 +50,10 @@ class MainWindow : public QWidget {
     void _quit_game();
     void _open_settings();
     void _open_rules();
+    // Privacy and consent (main_window_consent.cpp).
+    void _show_version_label();
+    void _build_privacy_panel();
+    void _run_consent_gate();
     void _open_privacy();
 
     AppServices& _services;
@@ -50,6 +61,8 @@ class MainWindow : public QWidget {
     MenuFx* _menu = nullptr;
     SettingsPanel* _settings = nullptr;
     RulesDialog* _rules = nullptr;
+    PrivacyPanel* _privacy = nullptr;
+    SplashStartup* _gate = nullptr;
 };
 
 }  // namespace xq

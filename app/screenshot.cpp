@@ -6,14 +6,15 @@
 
 #include "app/main_window.h"
 #include "ui/menu_fx.h"
+#include "ui/privacy_panel.h"
 #include "ui/rules_dialog.h"
 #include "ui/settings_panel.h"
 
 namespace xq {
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"), QStringLiteral("levels"), QStringLiteral("settings"),
-            QStringLiteral("rules")};
+    return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -27,6 +28,8 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     if (name == QLatin1String("levels")) window.menu()->open_difficulty_picker();
     if (name == QLatin1String("settings")) window.settings()->open();
     if (name == QLatin1String("rules")) window.rules()->open();
+    if (name == QLatin1String("privacy")) window.privacy()->open();
+    // "consent": a first run, where the consent panel is already open over the menu.
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QPixmap shot = window.grab();

@@ -46,6 +46,12 @@ class E2eSettingsTest : public QObject {
     void music_off_and_volume_are_saved() {
         QTemporaryDir data;
         QVERIFY(data.isValid());
+        {
+            // A returning player: the consent panel of a first run stays closed.
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
         e2e::XdoDriver xdo;
         QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
                           {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),

@@ -70,7 +70,8 @@ class ScreenshotTest : public QObject {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("size");
         const QStringList screens = {QStringLiteral("menu"), QStringLiteral("levels"),
-                                     QStringLiteral("settings"), QStringLiteral("rules")};
+                                     QStringLiteral("settings"), QStringLiteral("rules"),
+                                     QStringLiteral("privacy"),  QStringLiteral("consent")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
                                    QStringLiteral("320x480"),   QStringLiteral("3840x2160")};

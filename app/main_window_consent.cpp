@@ -1,0 +1,44 @@
+// The window's parts that belong to the privacy policy and advertising: the version
+// label, the privacy panel behind the settings, and the consent gate of a first run.
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "energy/ad_startup.h"
+#include "ui/menu_fx.h"
+#include "ui/privacy_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/splash_startup.h"
+
+namespace xq {
+
+// "v" and the version the advertising plugin reports; hidden without a plugin.
+void MainWindow::_show_version_label() {
+    const std::string text =
+        _services.ad_startup ? _services.ad_startup->version_label_text() : std::string();
+    _menu->set_version_text(QString::fromStdString(text));
+}
+
+void MainWindow::_build_privacy_panel() {
+    _privacy = new PrivacyPanel(this, _services.assets_dir, _services.privacy_page_url);
+    connect(_settings, &SettingsPanel::privacy_requested, this, &MainWindow::_open_privacy);
+}
+
+// On a first run the consent panel covers everything until the player agrees (the panel
+// stores the acceptance itself); advertising may start only after that. Declining keeps
+// the panel and stores nothing.
+void MainWindow::_run_consent_gate() {
+    if (!_services.ad_startup) return;
+    _gate = new SplashStartup(this, *_services.ad_startup, _services.assets_dir,
+                              _services.privacy_page_url);
+    _gate->run();
+}
+
+bool MainWindow::consent_open() const {
+    return _gate && _gate->consent_open();
+}
+
+void MainWindow::_open_privacy() {
+    _settings->close();
+    _privacy->open();
+}
+
+}  // namespace xq

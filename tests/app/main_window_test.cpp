@@ -1,0 +1,174 @@
+// The window as main() builds it, with the desktop's energy and advertising services on a
+// fixed clock: the consent gate of a first run, the privacy panel behind the settings and
+// the order in which the back key closes things.
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/app_services.h"
+#include "app/energy_and_ads.h"
+#include "app/main_window.h"
+#include "energy/energy_services.h"
+#include "persistence/storage.h"
+#include "platform/fake_audio_backend.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/sound.h"
+#include "platform/wall_clock.h"
+#include "ui/consent_panel.h"
+#include "ui/menu_fx.h"
+#include "ui/privacy_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/splash_startup.h"
+
+using namespace xq;
+
+namespace {
+const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");
+
+void press_back(QWidget* w) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    FakeWallClock _clock;
+    QtScheduler _scheduler;
+    FakeAudioBackend _audio;
+    std::unique_ptr<Sound> _sound;
+    std::unique_ptr<EnergyAndAds> _energy;
+    AppServices _services;
+    std::vector<std::string> _log;
+
+    // Builds the services and the window the way main() does, on the store of this case.
+    std::unique_ptr<MainWindow> start(const std::string& settings_path = {}) {
+        _energy.reset();
+        _log.clear();
+        _services = AppServices();
+        _services.scheduler = &_scheduler;
+        _services.sound = _sound.get();
+        _services.assets_dir = ASSETS;
+        _energy = std::make_unique<EnergyAndAds>(
+            _clock, _scheduler,
+            settings_path.empty() ? (ASSETS + "/deployment_settings.json").toStdString()
+                                  : settings_path,
+            [this](const std::string& line) { _log.push_back(line); });
+        _energy->fill(_services);
+        auto w = std::make_unique<MainWindow>(_services);
+        w->resize(540, 960);
+        w->show();
+        return w;
+    }
+
+    QString save_file() const { return _dir->filePath(QStringLiteral("save.json")); }
+
+  private slots:
+    void init() {
+        _dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(_dir->isValid());
+        Storage::set_data_dir(_dir->path().toStdString());
+        _sound = std::make_unique<Sound>(_audio, ASSETS.toStdString());
+    }
+    void cleanup() {
+        _energy.reset();
+        _sound.reset();
+    }
+
+    void first_run_consent_holds_the_back_key_and_declining_stores_nothing() {
+        auto w = start();
+        QVERIFY(w->startup_gate());
+        QVERIFY(w->consent_open());
+        QVERIFY(w->menu_input_blocked());
+        ConsentPanel* consent = w->startup_gate()->consent_panel();
+        // The key does nothing at all, not even to what lies under the panel.
+        w->menu()->open_difficulty_picker();
+        for (int i = 0; i < 3; ++i) press_back(w.get());
+        QVERIFY(w->consent_open());
+        QVERIFY(w->menu()->is_difficulty_picker_open());
+        w->menu()->close_difficulty_picker();
+
+        consent->decline_button()->click();
+        QVERIFY(w->consent_open());
+        QVERIFY(!Storage::has_key("privacy_accepted"));
+        QFile save(save_file());
+        if (save.open(QIODevice::ReadOnly)) QVERIFY(!save.readAll().contains("privacy_accepted"));
+
+        consent->agree_button()->click();
+        QVERIFY(!w->consent_open());
+        QVERIFY(!w->menu_input_blocked());
+        QCOMPARE(Storage::get_value("privacy_accepted"), Storage::Json(true));
+
+        // The next start asks no more.
+        w.reset();
+        w = start();
+        QVERIFY(!w->consent_open());
+    }
+
+    void privacy_opens_from_the_settings_and_back_closes_one_thing_at_a_time() {
+        Storage::set_value("privacy_accepted", true);
+        auto w = start();
+        QVERIFY(!w->consent_open());
+        w->settings()->open();
+        w->settings()->privacy_button()->click();
+        QVERIFY(!w->settings()->is_open());
+        QVERIFY(w->privacy()->is_open());
+        QVERIFY(w->menu_input_blocked());
+        press_back(w.get());
+        QVERIFY(!w->privacy()->is_open());
+        QVERIFY(!w->menu_input_blocked());
+
+        w->menu()->open_difficulty_picker();
+        press_back(w.get());
+        QVERIFY(!w->menu()->is_difficulty_picker_open());
+        // On the menu with nothing open the key changes nothing.
+        press_back(w.get());
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->menu()));
+    }
+
+    void energy_services_live_as_long_as_their_owner() {
+        auto w = start();
+        QCOMPARE(Energy(), &_energy->energy());
+        QVERIFY(Ads() != nullptr);
+        w.reset();
+        _energy.reset();
+        QVERIFY(Energy() == nullptr);
+        QVERIFY(Ads() == nullptr);
+    }
+
+    // A missing or damaged deployment file keeps the defaults (no advertising, no online
+    // page) and says why in one line per rejected part; the gate still runs.
+    void damaged_or_missing_deployment_settings_fall_back_data() {
+        QTest::addColumn<QByteArray>("content");  // null: no file
+        QTest::addColumn<int>("lines");
+        QTest::newRow("missing") << QByteArray() << 1;
+        QTest::newRow("cut short") << QByteArray(R"({"advertising": {"media_id": )") << 1;
+        QTest::newRow("wrong types")
+            << QByteArray(R"({"advertising": {"media_id": "seven", "media_key": 12},)"
+                          R"( "privacy_page": {"host": "a b/c"}})")
+            << 3;
+    }
+    void damaged_or_missing_deployment_settings_fall_back() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, lines);
+        const QString path = _dir->filePath(QStringLiteral("deployment_settings.json"));
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        auto w = start(path.toStdString());
+        QCOMPARE(static_cast<int>(_log.size()), lines);
+        for (const std::string& line : _log) QVERIFY2(line.rfind("[AD] ", 0) == 0, line.c_str());
+        QVERIFY(_services.privacy_page_url.empty());
+        QVERIFY(w->consent_open());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
