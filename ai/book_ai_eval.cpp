@@ -398,10 +398,14 @@ void BookAI::_policy_latent(const BoardState& position, int side, double* latent
     const int lc = _policy->latent_count;
     _scratch_hidden.resize(hc);
     _policy_hidden(position, side, _scratch_hidden.data());
+    // Products in the order hidden x quantised weight x scale, as the file's numbers are
+    // defined, so the priors (rounded into ordering keys) do not depend on regrouping.
+    const double scale = _policy->projection_scale;
     for (int l = 0; l < lc; ++l) {
         double sum = 0.0;
         for (int h = 0; h < hc; ++h) {
-            sum += _scratch_hidden[h] * _policy->projection[static_cast<std::size_t>(h) * lc + l];
+            sum += _scratch_hidden[h] *
+                   _policy->projection_q[static_cast<std::size_t>(h) * lc + l] * scale;
         }
         latent[l] = std::tanh(sum);
     }
@@ -423,9 +427,10 @@ double BookAI::_policy_prior_from(const double* latent, int mover, const Move& m
     const int b = canonical_square(mover, move.to_x, move.to_y);
     const std::size_t m = static_cast<std::size_t>(a) * 90 + b;
     const int lc = _policy->latent_count;
-    const double* row = _policy->move_embedding.data() + m * lc;
+    const double* row = _policy->move_embedding_q.data() + m * lc;
+    const double scale = _policy->move_embedding_scale;
     double prior = _policy->move_bias[m];
-    for (int l = 0; l < lc; ++l) prior += latent[l] * row[l];
+    for (int l = 0; l < lc; ++l) prior += latent[l] * row[l] * scale;
     return prior;
 }
 

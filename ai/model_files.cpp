@@ -220,8 +220,6 @@ std::shared_ptr<const PolicyModel> parse_policy(const std::string& text) {
     }
     m->policy_score_scale = clamp_scale(m->policy_score_scale);
     m->embedding = scaled(m->embedding_q, m->embedding_scale);
-    m->projection = scaled(m->projection_q, m->projection_scale);
-    m->move_embedding = scaled(m->move_embedding_q, m->move_embedding_scale);
     return m;
 }
 

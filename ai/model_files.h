@@ -93,10 +93,10 @@ struct PolicyModel {
     double projection_scale = 0.0;
     double move_embedding_scale = 0.0;
     double policy_score_scale = 70.0;
-    // The quantised arrays already multiplied by their scales (same products as at use).
-    std::vector<double> embedding;       // embedding_q x embedding_scale
-    std::vector<double> projection;      // projection_q x projection_scale
-    std::vector<double> move_embedding;  // move_embedding_q x move_embedding_scale
+    // The embedding already multiplied by its scale (the same products as at use). The
+    // projection and move table are scaled where used, after the multiplication by the
+    // layer's input, which is the order their products are defined in.
+    std::vector<double> embedding;  // embedding_q x embedding_scale
     bool enabled() const {
         return embedding_scale > 0 && projection_scale > 0 && move_embedding_scale > 0;
     }
