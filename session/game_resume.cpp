@@ -4,9 +4,9 @@
 #include <limits>
 #include <sstream>
 
+#include "duel/duel_setup.h"
 #include "persistence/save_file.h"
 #include "persistence/storage.h"
-#include "session/duel_link.h"
 
 namespace xq {
 namespace {
@@ -105,7 +105,7 @@ std::optional<DecodedSnapshot> GameResume::decode_snapshot(const Json& raw) {
             if (d == 1.0 || d == -1.0) *it = static_cast<int>(d);
         }
     }
-    if (!config.empty() && !duel_link::validation_error(config).empty()) return {};
+    if (!config.empty() && !DuelSetup::validation_error(config).empty()) return {};
 
     // 4-6. The starting position.
     auto fen_it = raw.find("initial_fen");
@@ -166,7 +166,7 @@ std::optional<DecodedSnapshot> GameResume::decode_snapshot(const Json& raw) {
     out.turn = turn;
     out.raw = raw;
     out.raw["moves"] = out.moves;
-    out.raw["duel_config"] = config.empty() ? Json::object() : duel_link::normalize(config);
+    out.raw["duel_config"] = config.empty() ? Json::object() : DuelSetup::normalize(config);
     out.raw["puzzle"] = std::move(puzzle);
     return out;
 }

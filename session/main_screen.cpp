@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "duel/duel_setup.h"
 #include "persistence/storage.h"
 #include "rules/game_rules.h"
-#include "session/duel_link.h"
 #include "session/game_resume.h"
 #include "session/move_notation.h"
 
@@ -425,14 +425,14 @@ void MainScreen::_start_new_game() {
 }
 
 void MainScreen::_start_configured_hotseat(const Json& config) {
-    const std::string error = duel_link::validation_error(config);
+    const std::string error = DuelSetup::validation_error(config);
     if (!error.empty()) {
         _set_status(error);
         return;
     }
     if (_s.leave_room) _s.leave_room();
-    _hotseat_config = duel_link::normalize(config);
-    const std::string fen = duel_link::starting_fen(config);
+    _hotseat_config = DuelSetup::normalize(config);
+    const std::string fen = DuelSetup::starting_fen(config);
     const Json snapshot = {{"initial_fen", fen}, {"fen", fen}, {"moves", Json::array()}};
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false)) {
         _set_status("");

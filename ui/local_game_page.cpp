@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "duel/duel_setup.h"
 #include "ui/fonts.h"
 #include "ui/ink_ui.h"
 #include "ui/palette.h"
@@ -148,6 +149,16 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     connect(_start, &QPushButton::clicked, this, &LocalGamePage::start_pressed);
     connect(_back, &QPushButton::clicked, this, [this] { handle_back(); });
     _set_first(1);
+}
+
+LocalGamePage::LocalGamePage(QWidget* parent)
+    : LocalGamePage(duel_choices(), &DuelSetup::validation_error, parent) {}
+
+std::vector<LocalGamePage::Choice> LocalGamePage::duel_choices() {
+    std::vector<Choice> out;
+    for (const auto& c : DuelSetup::HANDICAP_CHOICES)
+        out.push_back({std::string(c.id), std::string(c.name)});
+    return out;
 }
 
 QWidget* LocalGamePage::_make_side_card(int side, const QString& title,

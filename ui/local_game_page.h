@@ -2,8 +2,10 @@
 // LocalGamePage: the two-player game on one device — who moves first and which pieces
 // each side gives up — before the game starts. Reading the page yields a duel
 // configuration {first_side, host_side, red_removed, black_removed}; a checked box
-// removes that piece. The page knows no rules: the handicap table and the check of a
-// configuration are handed in by the window.
+// removes that piece. The page itself knows no rules: the handicap table and the check
+// of a configuration are handed in, and the one-argument constructor hands in the game's
+// own (DuelSetup's table and acceptance check), so what the page starts is a record the
+// hot-seat start accepts.
 //
 // Layout: a scrolling column at most 720 units wide inside the safe area; the title
 // "本机对弈", a back button "返回", a status line (at most three lines, shown only with
@@ -40,6 +42,9 @@ class LocalGamePage : public PaperPage {
     static constexpr int STATUS_MAX_LINES = 3;
 
     LocalGamePage(std::vector<Choice> choices, Validator validator, QWidget* parent = nullptr);
+    // With the duel setup's fifteen handicap choices and its acceptance check.
+    explicit LocalGamePage(QWidget* parent = nullptr);
+    static std::vector<Choice> duel_choices();
 
     // Fills the editor from a configuration (already normalised by the caller); the
     // configuration's host_side is kept and handed back unchanged.

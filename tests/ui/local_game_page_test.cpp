@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "duel/duel_setup.h"
+
 using namespace xq;
 using Json = nlohmann::json;
 
@@ -81,6 +83,40 @@ class LocalGamePageTest : public QObject {
         QCOMPARE(started.size(), std::size_t(1));
         QCOMPARE(started[0]["red_removed"], (Json{"soldier_3"}));
         QVERIFY(!page.status_label()->isVisibleTo(&page));
+    }
+
+    // The page as the game builds it: the duel setup's boxes, and its check on start.
+    void the_game_page_starts_only_what_the_duel_setup_accepts() {
+        LocalGamePage page;
+        for (const auto& c : DuelSetup::HANDICAP_CHOICES) {
+            for (const int side : {1, -1}) {
+                QCheckBox* b = page.box(side, std::string(c.id));
+                QVERIFY(b);
+                QCOMPARE(b->text(), QString::fromUtf8(c.name.data(), int(c.name.size())));
+            }
+        }
+        std::vector<Json> started;
+        page.set_on_start([&](const Json& c) { started.push_back(c); });
+        page.fill(DuelSetup::normalize(Json{{"host_side", -1}}));
+        page.black_first_button()->click();
+        for (const char* id : {"soldier_5", "rook_left", "soldier_3"}) page.box(1, id)->click();
+        page.box(-1, "soldier_3")->click();
+        page.start_button()->click();
+        QVERIFY(started.empty());
+        QCOMPARE(page.status().toStdString(), DuelSetup::validation_error(page.configuration()));
+        QCOMPARE(page.status(), QStringLiteral("双方中兵不能同时移除，否则将帅照面；请至少保留一方中兵"));
+        page.box(-1, "soldier_3")->click();
+        page.box(-1, "advisor_right")->click();
+        page.start_button()->click();
+        QCOMPARE(started.size(), std::size_t(1));
+        // Already canonical, and it starts the position the boxes describe.
+        QCOMPARE(started[0], DuelSetup::normalize(started[0]));
+        QCOMPARE(started[0], (Json{{"first_side", -1},
+                                   {"host_side", -1},
+                                   {"red_removed", {"rook_left", "soldier_3", "soldier_5"}},
+                                   {"black_removed", {"advisor_right"}}}));
+        QCOMPARE(DuelSetup::starting_fen(started[0]),
+                 std::string("rnb1kabnr/9/1c5c1/p1p1p1p1p/9/9/P1P3P2/1C5C1/9/1NBAKABNR b - - 0 1"));
     }
 
     void status_keeps_at_most_three_lines_and_back_is_handled() {
