@@ -26,7 +26,11 @@ MainScreen::MainScreen(Services services)
       _view(*_s.view),
       _scheduler(*_s.scheduler),
       _rng(_s.seed),
-      _ad_dialog(*_s.view) {
+      _ad_dialog(*_s.view),
+      _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL) {
+    if (_s.engine)
+        _s.engine->analysis_ready = [this](const Json& result) { _on_engine_analysis(result); };
+    if (_s.ad_plugin) _s.ad_plugin->add_listener(this);
     _ad_dialog.closed = [this] { _update_use_badges(); };
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
     _captured_by_side[BoardState::RED] = {};
@@ -36,7 +40,14 @@ MainScreen::MainScreen(Services services)
 
 MainScreen::~MainScreen() {
     _scheduler.cancel(_frame_timer);
+    for (TimerId t : _ad_timers) _scheduler.cancel(t);
+    if (_s.ad_plugin) _s.ad_plugin->remove_listener(this);
+    if (_s.engine) {
+        _s.engine->cancel();
+        _s.engine->analysis_ready = nullptr;
+    }
     _ai_thread.wait();
+    _hint_thread.wait();
 }
 
 void MainScreen::_log(const std::string& line) const {
@@ -263,6 +274,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
     game_over = true;
     ai_thinking = false;
     _hint_requested = false;
+    _drop_engine_job();
 
     if (mode != MODE_LAN) {
         GameResume::clear();
@@ -518,11 +530,8 @@ void MainScreen::_reset_use_counts() {
 void MainScreen::_invalidate_async_work() {
     if (_reviewing) _stop_review(false);
     ++_game_generation;
-    if (_hint_requested) {
-        ++_hint_uses;
-        _hints_used_this_game = std::max(0, _hints_used_this_game - 1);
-        _update_use_badges();
-    }
+    if (_hint_requested) _refund_hint();
+    _drop_engine_job();
     _pending_builtin_job.reset();
     ai_thinking = false;
     _hint_requested = false;

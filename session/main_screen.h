@@ -16,7 +16,9 @@
 //   main_screen_resume.cpp  saving and restoring the unfinished game
 //   main_screen_review.cpp  replaying a finished game
 //   main_screen_flow.cpp    start-up, menu, panels, back key, background, restart, levels
-//   main_screen_ai.cpp      the computer's turn (built-in search thread)
+//   main_screen_ai.cpp      the computer's turn with the built-in search thread
+//   main_screen_engine.cpp  the computer's turn through the engine, its fallback
+//   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,19 +30,22 @@
 #include <vector>
 
 #include "ai/ai_clock.h"
+#include "energy/deployment_settings.h"
+#include "platform/ad_plugin.h"
 #include "platform/scheduler.h"
 #include "rules/board_state.h"
 #include "rules/game_rules.h"
 #include "rules/move.h"
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
+#include "session/engine_client.h"
 #include "session/game_view.h"
 #include "session/lan_board_hooks.h"
 #include "session/move_record.h"
 
 namespace xq {
 
-class MainScreen {
+class MainScreen : public AdPluginListener {
   public:
     using Json = nlohmann::json;
 
@@ -59,8 +64,20 @@ class MainScreen {
         GameView* view = nullptr;
         Scheduler* scheduler = nullptr;
         bool android = false;
-        // The built-in opponent's move search, run on a background thread.
+        // The built-in opponent's move search, run on a background thread; the hint
+        // search (same opponent, hint settings) on another one. An empty hint search
+        // uses `builtin_search`.
         BuiltinSearchFn builtin_search;
+        BuiltinSearchFn hint_search;
+        // The external engine client (absent: the built-in opponent only).
+        EngineClient* engine = nullptr;
+        // The engine report window: offered with the trigger text after an engine failure.
+        std::function<void(const std::string&)> show_engine_error;
+        // The endgame's stored solution as move codes (empty when none or malformed).
+        std::function<std::vector<std::string>(const Json& puzzle)> solution_moves;
+        // The advertising plugin (absent on desktop) and its deployment values.
+        AdPlugin* ad_plugin = nullptr;
+        AdSettings ad_settings;
         // Network game controller (absent until a network game is set up).
         LanBoardHooks* lan = nullptr;
         // Duel screens: open their local-game page with a configuration; the back key.
@@ -77,7 +94,7 @@ class MainScreen {
     };
 
     explicit MainScreen(Services services);
-    ~MainScreen();
+    ~MainScreen() override;
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
@@ -144,15 +161,37 @@ class MainScreen {
     // ---- computer turn --------------------------------------------------------------------
     void _run_ai();
     void _start_builtin_ai(int forced_level = -1);
+    void _on_engine_analysis(const Json& result);
+    void _on_engine_move(const Move& move);
     // Per-frame poll of the background searches (also driven by the scheduler's frames).
     void poll_background();
     bool _is_ai_turn() const;
     int _human_side_for_game() const;
     int _ai_side_for_game() const;
 
-    // ---- hints, take-back allowances, offer dialog ------------------------------------------
+    // ---- hints, take-back allowances, offer dialog, top-ups --------------------------------
+    static constexpr int HINT_ENGINE_MS = 1800;
+    static constexpr int TOP_UP_TIMEOUT_MS = 15000;
+    static constexpr int TOP_UP_AMOUNT = 3;
     AdDialog& ad_dialog() { return _ad_dialog; }
+    void _on_hint_pressed();
+    Move _endgame_solution_hint();
+    void _start_hint_fallback();
+    void _show_hint_move(const Move& move);
+    void _update_use_badges();
     void _on_watch_requested(const std::string& kind);
+    void _grant_watch_reward(const std::string& kind);
+    // A hint or take-back top-up waits for the plugin's initialisation.
+    bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
+    // Advertising plugin events.
+    void on_init_finished(bool ok, const std::string& message) override;
+    void on_rewarded_load_finished(bool ok, const std::string& message,
+                                   const std::string& purpose) override;
+    void on_rewarded_verify(bool verified, int reward_amount, const std::string& reward_name,
+                            const std::string& purpose) override;
+    void on_rewarded_show() override;
+    void on_rewarded_show_failed() override;
+    void on_rewarded_close(const std::string& purpose) override;
 
     // ---- notation and trays ---------------------------------------------------------------
     std::string _move_chinese(const Move& move) const;
@@ -208,6 +247,8 @@ class MainScreen {
     bool _flipped = false;
     std::string _status_text;
     std::string _restart_caption = "新开局";
+    bool _ad_busy = false;
+    std::string _pending_watch_kind;
 
   private:
     struct Animation;
@@ -219,6 +260,12 @@ class MainScreen {
         std::int64_t generation = 0;
         int difficulty = -1;
     };
+    struct EngineJob {
+        std::int64_t generation = 0;
+        std::string fen;
+        std::string purpose;  // "ai" or "hint"
+        std::int64_t id = 0;
+    };
 
     std::string _current_fen() const { return board_state.to_fen(current_turn); }
     bool _legal(const Move& move);
@@ -229,7 +276,6 @@ class MainScreen {
     void _rebuild_piece_nodes();
     void _rebuild_captured_from_history();
     void _reset_use_counts();
-    void _update_use_badges();
     void _set_status(const std::string& text, TextInk ink = TextInk::NORMAL);
     void _show_check_notice(int side);
     void _hide_check_notice();
@@ -243,6 +289,12 @@ class MainScreen {
     void _on_builtin_result(Move move);
     void _log(const std::string& line) const;
     void _show_offer(const std::string& kind);
+    bool _use_engine() const;
+    void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
+    void _drop_engine_job();
+    void _refund_hint();
+    void _load_top_up(const std::string& kind);
+    bool _can_watch(const std::string& kind) const;
     void _close_offer_dialog();
     bool _engine_available() const;
     TrayView _tray_for(int side) const;
@@ -255,8 +307,13 @@ class MainScreen {
     BackgroundSearch _ai_thread;
     std::optional<BuiltinJob> _builtin_job;
     std::optional<PendingBuiltinJob> _pending_builtin_job;
+    std::optional<EngineJob> _engine_job;
+    BackgroundSearch _hint_thread;
+    std::optional<BuiltinJob> _hint_job;
+    std::vector<TimerId> _ad_timers;
     AiRandom _rng;
     AdDialog _ad_dialog;
+    AiRandom _difficulty_rng;
     bool _badges_visible = false;
 };
 

@@ -1,11 +1,13 @@
-// The computer's turn with the built-in opponent: one search thread at a time with a
-// one-slot queue, the level's settings and playing style, the no-check rule after a run
-// of checks, and the stale-answer rules that discard a move computed for another game or
-// another position.
+// The computer's turn: the engine (weakened to the level) when one is installed, else the
+// built-in opponent on one search thread at a time with a one-slot queue, the level's
+// settings and playing style and the no-check rule after a run of checks; the fallback
+// to the built-in opponent when the engine fails; and the stale-answer rules that discard
+// a move computed for another game or another position.
 #include <algorithm>
 #include <array>
 
 #include "ai/difficulty_levels.h"
+#include "ai/pikafish_difficulty.h"
 #include "session/main_screen.h"
 
 namespace xq {
@@ -14,19 +16,6 @@ namespace {
 constexpr std::array<double, 4> AI_STYLES = {-1.0, -0.5, 0.5, 1.0};
 constexpr int MOBILE_STRONG_THINK_MS = 4500;
 }  // namespace
-
-bool MainScreen::_engine_available() const {
-    return false;
-}
-
-void MainScreen::_run_ai() {
-    if (ai_thinking || game_over || _menu_shown) return;
-    ai_thinking = true;
-    const bool endgame = !_endgame_title.empty();
-    _set_status("AI思考中…");
-    _update_history_btn();
-    _start_builtin_ai(endgame ? 5 : -1);
-}
 
 void MainScreen::_start_builtin_ai(int forced_level) {
     if (_ai_thread.exists()) {
@@ -90,6 +79,13 @@ void MainScreen::poll_background() {
         }
         _on_builtin_result(move);
     }
+    if (_hint_thread.exists() && _hint_thread.finished()) {
+        const Move move = _hint_thread.take();
+        if (_hint_job && _hint_job->generation == _game_generation &&
+            _hint_job->fen == _current_fen())
+            _show_hint_move(move);
+        _hint_job.reset();
+    }
 }
 
 void MainScreen::_on_builtin_result(Move move) {
@@ -110,29 +106,6 @@ void MainScreen::_on_builtin_result(Move move) {
         return;
     }
     _animate_move(move.from(), move.to());
-}
-
-// ---- offer dialog -----------------------------------------------------------------------
-
-void MainScreen::_show_offer(const std::string& kind) {
-    const bool allowed = !_s.can_watch_ad_today || _s.can_watch_ad_today(kind);
-    if (allowed)
-        _ad_dialog.show_dialog(kind);
-    else
-        _ad_dialog.show_daily_limit(kind);
-}
-
-void MainScreen::_close_offer_dialog() {
-    _ad_dialog.close();
-}
-
-void MainScreen::_on_watch_requested(const std::string& kind) {
-    if (_s.can_watch_ad_today && !_s.can_watch_ad_today(kind)) {
-        _ad_dialog.show_daily_limit(kind);
-        return;
-    }
-    _ad_dialog.hide_dialog();
-    _set_status("广告服务不可用，请安装正式 Android 包后重试");
 }
 
 }  // namespace xq

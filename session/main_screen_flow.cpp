@@ -193,6 +193,7 @@ void MainScreen::leave_screen() {
     if (_s.leave_room) _s.leave_room();
     _invalidate_async_work();
     _ai_thread.wait();
+    _hint_thread.wait();
 }
 
 void MainScreen::_quit_game() {

@@ -97,6 +97,14 @@ class SessionFixture : public StoreFixture {
             return kind == "hint" ? hint_ads_left : undo_ads_left;
         };
         s.log = [this](const std::string& line) { session_log.push_back(line); };
+        s.engine = engine;
+        s.ad_plugin = ad_plugin;
+        s.ad_settings.hint_ad_space_id = 1001;
+        s.ad_settings.undo_ad_space_id = 1002;
+        s.ad_settings.media_id = 77;
+        s.show_engine_error = [this](const std::string& trigger) {
+            engine_reports.push_back(trigger);
+        };
         screen = std::make_unique<MainScreen>(std::move(s));
         screen->start_up();
     }
@@ -170,6 +178,9 @@ class SessionFixture : public StoreFixture {
     bool hint_ads_left = true;
     bool undo_ads_left = true;
     std::vector<std::string> session_log;
+    std::vector<std::string> engine_reports;
+    EngineClient* engine = nullptr;  // set before make_screen()
+    AdPlugin* ad_plugin = nullptr;
 };
 
 }  // namespace xq::test

@@ -1,0 +1,236 @@
+// Hints and take-back allowances against the computer: spending and refunding hints,
+// their three sources (the endgame's stored solution, the engine, the built-in search on
+// its own thread), the offer dialog, and topping up through a rewarded video.
+#include <algorithm>
+
+#include "energy/rewarded_ads.h"
+#include "persistence/storage.h"
+#include "session/main_screen.h"
+
+namespace xq {
+
+namespace {
+const char* reward_name(const std::string& kind) {
+    return kind == "undo" ? "悔棋次数" : "提示次数";
+}
+}  // namespace
+
+// ---- hints ------------------------------------------------------------------------------------
+
+void MainScreen::_on_hint_pressed() {
+    if (game_over || _animating || _hint_requested || !_has_active_game) return;
+    if (ai_thinking) {
+        _set_status("");
+        return;
+    }
+    if (mode != MODE_AI) {
+        _set_status("提示仅在人机对战可用");
+        return;
+    }
+    if (current_turn != _human_side_for_game()) {
+        _set_status("");
+        return;
+    }
+    if (_hint_thread.exists()) {
+        _set_status("上一次分析正在结束，请稍后重试");
+        return;
+    }
+    if (_hint_uses <= 0) {
+        _show_offer("hint");
+        return;
+    }
+
+    --_hint_uses;
+    ++_hints_used_this_game;
+    _update_use_badges();
+    Storage::set_value("hints_used", store::get_int("hints_used", 0) + 1);
+    _hint_requested = true;
+    _clear_selection();
+    _view.clear_hint();
+    _set_status("AI思考中…");
+
+    const Move solution = _endgame_solution_hint();
+    if (!solution.is_none())
+        _show_hint_move(solution);
+    else if (_use_engine())
+        _request_engine("hint", HINT_ENGINE_MS, 2, 1);
+    else
+        _start_hint_fallback();
+    _save_current_game();
+}
+
+Move MainScreen::_endgame_solution_hint() {
+    if (_endgame_title.empty() || !_s.solution_moves) return NO_MOVE;
+    const std::vector<std::string> solution = _s.solution_moves(_current_endgame);
+    if (_game_history.size() >= solution.size()) return NO_MOVE;
+    for (std::size_t i = 0; i < _game_history.size(); ++i)
+        if (_game_history[i] != solution[i]) return NO_MOVE;
+    const Move next = BoardState::ucci_to_move(solution[_game_history.size()]);
+    if (next.is_none() || !_legal(next)) return NO_MOVE;
+    return next;
+}
+
+void MainScreen::_start_hint_fallback() {
+    if (_hint_thread.exists()) {  // cannot run two; the hint cannot be given now
+        _show_hint_move(NO_MOVE);
+        return;
+    }
+    _hint_job = BuiltinJob{_game_generation, _current_fen()};
+    BuiltinSearchRequest req;
+    req.position = board_state.clone();
+    req.side = current_turn;
+    req.depth = 6;
+    req.time = 3000;
+    req.history = _game_history;
+    req.endgame = !_endgame_title.empty();
+    BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
+    _hint_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+}
+
+void MainScreen::_refund_hint() {
+    ++_hint_uses;
+    _hints_used_this_game = std::max(0, _hints_used_this_game - 1);
+    _update_use_badges();
+}
+
+void MainScreen::_show_hint_move(const Move& move) {
+    _hint_requested = false;
+    if (game_over || current_turn != _human_side_for_game() || move.is_none() || !_legal(move)) {
+        _refund_hint();
+        _set_status("暂时无法给出提示，次数已退回");
+    } else {
+        _view.set_hint(move.from(), move.to());
+        _set_status("建议：" + _move_chinese(move));
+    }
+    _save_current_game();
+}
+
+// ---- offer dialog -----------------------------------------------------------------------------
+
+bool MainScreen::_can_watch(const std::string& kind) const {
+    return !_s.can_watch_ad_today || _s.can_watch_ad_today(kind);
+}
+
+void MainScreen::_show_offer(const std::string& kind) {
+    if (_can_watch(kind))
+        _ad_dialog.show_dialog(kind);
+    else
+        _ad_dialog.show_daily_limit(kind);
+}
+
+void MainScreen::_close_offer_dialog() {
+    _ad_dialog.close();
+}
+
+// ---- topping up -------------------------------------------------------------------------------
+
+void MainScreen::_on_watch_requested(const std::string& kind) {
+    if (!_can_watch(kind)) {
+        _ad_dialog.show_daily_limit(kind);
+        return;
+    }
+    _ad_dialog.hide_dialog();
+    AdPlugin* plugin = _s.ad_plugin;
+    if (!plugin) {
+        _log("[AD] 广告插件未加载，未发放奖励");
+        _set_status("广告服务不可用，请安装正式 Android 包后重试");
+        return;
+    }
+    _ad_busy = true;
+    // Each request has its own timer; an older one that ends during a later request
+    // ends that one too.
+    _ad_timers.push_back(_scheduler.call_later(TOP_UP_TIMEOUT_MS, [this] {
+        if (!_ad_busy) return;
+        _ad_busy = false;
+        _set_status("广告加载超时，请稍后再试");
+    }));
+    if (!plugin->is_initialized()) {
+        _pending_watch_kind = kind;
+        _set_status("广告准备中…");
+        _log("[AD] 广告初始化中…");
+        plugin->init(_s.ad_settings.media_id, _s.ad_settings.media_name, _s.ad_settings.media_key);
+        return;
+    }
+    _set_status("广告加载中…");
+    _load_top_up(kind);
+}
+
+void MainScreen::_load_top_up(const std::string& kind) {
+    _log("[AD] 广告加载中…");
+    const std::int64_t space =
+        kind == "undo" ? _s.ad_settings.undo_ad_space_id : _s.ad_settings.hint_ad_space_id;
+    _s.ad_plugin->load_rewarded_video(space, reward_name(kind), TOP_UP_AMOUNT, kind);
+}
+
+void MainScreen::_grant_watch_reward(const std::string& kind) {
+    if (kind == "undo") _undo_uses += TOP_UP_AMOUNT;
+    if (kind == "hint") _hint_uses += TOP_UP_AMOUNT;
+    Storage::set_value("ads_watched", store::get_int("ads_watched", 0) + 1);
+    _update_use_badges();
+    _log(std::string("[AD] 已获得 3 次") + (kind == "undo" ? "悔棋" : "提示") + "！");
+}
+
+void MainScreen::on_init_finished(bool ok, const std::string& message) {
+    if (!ok) {
+        _ad_busy = false;
+        _log("[AD] 广告初始化失败: " + message);
+        if (!_pending_watch_kind.empty()) {
+            _pending_watch_kind.clear();
+            _set_status("广告初始化失败，未发放奖励");
+        }
+        return;
+    }
+    if (!_pending_watch_kind.empty()) {
+        const std::string kind = _pending_watch_kind;
+        _pending_watch_kind.clear();
+        _ad_busy = true;
+        _load_top_up(kind);
+    }
+    // With nothing waiting, the start-up's splash flow handles the event.
+}
+
+void MainScreen::on_rewarded_load_finished(bool ok, const std::string& message,
+                                           const std::string& purpose) {
+    if (RewardedAds::is_energy_purpose(purpose) || !_ad_busy) return;
+    _ad_busy = false;
+    if (!ok) {
+        _log("[AD] 广告加载失败: " + message);
+        _set_status("广告加载失败：" + message);
+        return;
+    }
+    if (!_can_watch(purpose)) {
+        _ad_dialog.show_daily_limit(purpose);
+    } else if (_s.ad_plugin && _s.ad_plugin->is_rewarded_ready()) {
+        _log("[AD] 广告已就绪, 正在播放…");
+        _s.ad_plugin->show_rewarded_video();
+    } else {
+        _set_status("广告未就绪，请稍后再试");
+    }
+}
+
+void MainScreen::on_rewarded_verify(bool verified, int reward_amount,
+                                    const std::string& reward_name_text,
+                                    const std::string& purpose) {
+    if (RewardedAds::is_energy_purpose(purpose)) return;
+    if (!verified) {
+        _log("[AD] 未完整观看, 无奖励");
+        _set_status("未完整观看，无奖励");
+        return;
+    }
+    _log("[AD] 恭喜获得奖励！(" + reward_name_text + " x" + std::to_string(reward_amount) + ")");
+    if (purpose == "hint" || purpose == "undo") _grant_watch_reward(purpose);
+}
+
+void MainScreen::on_rewarded_show() {
+    _log("[AD] 广告播放中…");
+}
+
+void MainScreen::on_rewarded_show_failed() {
+    _set_status("广告展示失败，请稍后再试");
+}
+
+void MainScreen::on_rewarded_close(const std::string&) {
+    _log("[AD] 广告已关闭");
+}
+
+}  // namespace xq

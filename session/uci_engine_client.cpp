@@ -1,0 +1,28 @@
+#include "session/uci_engine_client.h"
+
+namespace xq {
+
+UciEngineClient::UciEngineClient(UCIEngine& engine) : _engine(engine) {
+    _engine.analysis_ready = [this](const Json& result) {
+        if (analysis_ready) analysis_ready(result);
+    };
+}
+
+UciEngineClient::~UciEngineClient() {
+    _engine.analysis_ready = nullptr;
+}
+
+bool UciEngineClient::is_engine_available() const {
+    return UCIEngine::is_engine_available(_engine.environment());
+}
+
+std::int64_t UciEngineClient::request_analysis(const std::string& position_command, int time_ms,
+                                               int threads, int multipv) {
+    return _engine.request_analysis(position_command, time_ms, threads, multipv);
+}
+
+void UciEngineClient::cancel() {
+    _engine.cancel();
+}
+
+}  // namespace xq

@@ -1,0 +1,124 @@
+// The computer's turn through the engine: the request, the stale-answer rules, weakening,
+// and the fallback to the built-in opponent with the engine report.
+#include "ai/pikafish_difficulty.h"
+#include "fakes.h"
+#include "session_fixture.h"
+
+namespace xq::test {
+namespace {
+
+const std::string START = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1";
+
+class EngineSession : public SessionFixture {
+  protected:
+    void SetUp() override {
+        engine = &fake;
+        SessionFixture::SetUp();
+    }
+    FakeEngine fake;
+};
+
+TEST_F(EngineSession, RequestCarriesTheWholeGameAndTheLevelsLimits) {
+    struct Case {
+        int level, time_ms, threads;
+    };
+    for (const Case& c : {Case{0, 100, 1}, Case{3, 800, 2}, Case{4, 3500, 1}, Case{5, 4500, 2}}) {
+        start_ai(c.level, BoardState::RED);
+        EXPECT_EQ(view->mode_text.substr(view->mode_text.size() - 2), "AI");
+        play("h2e2");
+        ASSERT_TRUE(screen->ai_thinking);
+        const FakeEngine::Request& r = fake.requests.back();
+        EXPECT_EQ(r.command, "position fen " + START + " moves h2e2");
+        EXPECT_EQ(r.time_ms, c.time_ms) << c.level;
+        EXPECT_EQ(r.threads, c.threads) << c.level;
+        EXPECT_EQ(r.multipv, PikafishDifficulty::multipv_for(c.level));
+        EXPECT_EQ(view->status.text, "AI思考中…");
+    }
+}
+
+TEST_F(EngineSession, AcceptedAnswerIsPlayed) {
+    start_ai(5, BoardState::RED);  // the top level plays the engine's move as it is
+    play("h2e2");
+    fake.answer_last("h9g7");
+    EXPECT_FALSE(screen->ai_thinking);
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    ASSERT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2", "h9g7"}));
+    EXPECT_TRUE(engine_reports.empty());
+    EXPECT_EQ(search.started(), 0);
+}
+
+TEST_F(EngineSession, StaleAnswersAreIgnored) {
+    start_ai(5, BoardState::BLACK);  // the computer opens
+    ASSERT_EQ(fake.requests.size(), 1u);
+    const std::int64_t first = fake.requests.back().id;
+    fake.answer(first + 7, "h2e2");  // another request's id
+    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->move_history.empty());
+    fake.analysis_ready(nlohmann::json{{"move", "h2e2"}});  // no id at all
+    EXPECT_TRUE(screen->move_history.empty());
+
+    const int cancels = fake.cancels;
+    screen->_on_restart();  // a new game: the first request is void
+    EXPECT_GT(fake.cancels, cancels);
+    ASSERT_EQ(fake.requests.size(), 2u);
+    fake.answer(first, "h2e2");
+    EXPECT_TRUE(screen->ai_thinking);
+    fake.answer_last("b2e2");
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"b2e2"}));
+    fake.answer_last("h2e2");  // the same answer twice: the job is gone
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    EXPECT_EQ(screen->move_history.size(), 1u);
+}
+
+TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
+    start_ai(2, BoardState::RED);
+    play("h2e2");
+    fake.error.clear();
+    fake.answer_last("(none)");
+    EXPECT_EQ(fake.error, "E1: Pikafish 未返回着法");
+    EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
+    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_EQ(view->mode_text, "人机对战 · 你执红 · 进阶 · 本地AI");
+    settle_ai();
+    EXPECT_EQ(screen->move_history.size(), 2u);
+    EXPECT_EQ(search.started(), 1);
+    ASSERT_EQ(search.requests.size(), 1u);
+    EXPECT_EQ(search.requests[0].depth, 3);
+}
+
+TEST_F(EngineSession, AnEngineErrorTextIsKept) {
+    start_ai(1, BoardState::RED);
+    play("h2e2");
+    fake.error = "E1-T: Pikafish 分析超时";
+    fake.answer_last("(none)");
+    EXPECT_EQ(fake.error, "E1-T: Pikafish 分析超时");
+    settle_ai();
+    EXPECT_EQ(screen->move_history.size(), 2u);
+}
+
+TEST_F(EngineSession, IllegalMoveFallsBackWithItsOwnReport) {
+    start_ai(1, BoardState::RED);
+    play("h2e2");
+    fake.answer_last("a0a9");
+    EXPECT_EQ(fake.error, "E2: Pikafish 返回非法着法 a0a9");
+    EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 返回非法着法"}));
+    settle_ai();
+    EXPECT_EQ(screen->move_history.size(), 2u);
+    EXPECT_EQ(BoardState::side_of(screen->board_state.get_piece(screen->move_history[1].to)),
+              BoardState::BLACK);
+}
+
+TEST_F(EngineSession, WithoutAnInstalledEngineTheBuiltInOpponentPlays) {
+    fake.available = false;
+    make_screen();
+    start_ai(1, BoardState::RED);
+    EXPECT_EQ(view->mode_text, "人机对战 · 你执红 · 入门 · 本地AI");
+    play("h2e2");
+    settle_ai();
+    EXPECT_TRUE(fake.requests.empty());
+    EXPECT_EQ(screen->move_history.size(), 2u);
+}
+
+}  // namespace
+}  // namespace xq::test

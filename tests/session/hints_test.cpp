@@ -1,0 +1,268 @@
+// Hints and allowances: spending, badges, refunds when overtaken, the engine and built-in
+// sources, the offer dialog with its daily-limit view, and rewarded top-ups through a
+// scripted plugin in every event order that matters, with the 15 s timers on virtual time.
+#include "fakes.h"
+#include "persistence/storage.h"
+#include "session/game_resume.h"
+#include "session_fixture.h"
+
+namespace xq::test {
+namespace {
+
+TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
+    start_ai(1, BoardState::RED);
+    EXPECT_TRUE(view->badges.visible);
+    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(view->bar.buttons, (std::vector<BarButton>{BarButton::HINT, BarButton::UNDO}));
+    screen->_on_hint_pressed();
+    EXPECT_TRUE(screen->_hint_requested);
+    EXPECT_EQ(view->badges.hint_uses, 0);
+    EXPECT_EQ(view->badges.hint_ink, TextInk::CINNABAR);
+    EXPECT_EQ(store::get_int("hints_used", 0), 1);
+    screen->on_board_press({7, 7});  // the board waits for the hint
+    EXPECT_FALSE(screen->selected_pos.valid());
+    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+        sched.run_frames(1);
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(screen->_hint_requested);
+    ASSERT_TRUE(view->hint);
+    EXPECT_EQ(view->status.text.rfind("建议：", 0), 0u) << view->status.text;
+    ASSERT_FALSE(search.requests.empty());
+    EXPECT_EQ(search.requests.back().depth, 6);
+    EXPECT_EQ(search.requests.back().time, 3000);
+    EXPECT_EQ(Storage::get_value(GameResume::KEY)["hint_uses"], 0);  // saved with the game
+    // No hint left: the offer; the daily-limit view once today's videos are used up.
+    screen->_on_hint_pressed();
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->title, "提示次数已用完");
+    EXPECT_EQ(view->offer_dialog->watch_caption, "观看广告 +3 次提示");
+    screen->ad_dialog().close();
+    hint_ads_left = false;
+    screen->_on_hint_pressed();
+    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
+    EXPECT_EQ(view->offer_dialog->description, "每天最多观看 10 次，请明日再试");
+    EXPECT_FALSE(view->offer_dialog->watch_enabled);
+    // Take-back videos keep their own limit.
+    screen->ad_dialog().close();
+    screen->_undo_uses = 0;
+    play("h2e2");
+    settle_ai();
+    screen->_undo_move();
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
+    EXPECT_TRUE(view->offer_dialog->watch_enabled);
+}
+
+TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
+    start_ai(1, BoardState::RED);
+    play("h2e2");
+    settle_ai();
+    search.hold();
+    screen->_on_hint_pressed();
+    wait_started(2);  // the computer's reply, then the hint's search
+    EXPECT_EQ(view->badges.hint_uses, 0);
+    screen->_undo_move();
+    EXPECT_FALSE(screen->_hint_requested);
+    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(screen->_hints_used_this_game, 0);
+    // The old hint thread still runs: a new hint is refused until it ends.
+    screen->_on_hint_pressed();
+    EXPECT_EQ(view->status.text, "上一次分析正在结束，请稍后重试");
+    EXPECT_EQ(view->badges.hint_uses, 1);
+    search.unhold();
+    for (int i = 0; i < 2000 && !view->hint; ++i) sched.run_frames(1);
+    EXPECT_FALSE(view->hint);                       // its answer is dropped
+    EXPECT_EQ(store::get_int("hints_used", 0), 1);  // the statistic keeps the spend
+}
+
+TEST_F(SessionFixture, HintsOnlyAgainstTheComputerAndOnThePlayersTurn) {
+    start_hotseat();
+    screen->_on_hint_pressed();
+    EXPECT_EQ(view->status.text, "提示仅在人机对战可用");
+    EXPECT_FALSE(view->badges.visible);
+    search.hold();
+    start_ai(1, BoardState::BLACK);
+    screen->_on_hint_pressed();  // the computer is thinking
+    EXPECT_EQ(view->status.text, "");
+    EXPECT_EQ(screen->_hint_uses, 1);
+}
+
+TEST_F(SessionFixture, UnusableHintIsRefundedWithAMessage) {
+    start_ai(1, BoardState::RED);
+    search.answers = {Move{0, 0, 0, 5}};  // not a legal move for Red
+    screen->_on_hint_pressed();
+    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+        sched.run_frames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(view->status.text, "暂时无法给出提示，次数已退回");
+    EXPECT_EQ(screen->_hint_uses, 1);
+    EXPECT_EQ(screen->_hints_used_this_game, 0);
+}
+
+TEST_F(SessionFixture, TopUpWithoutThePluginGrantsNothing) {
+    start_ai(1, BoardState::RED);
+    screen->_hint_uses = 0;
+    screen->_on_hint_pressed();
+    screen->ad_dialog().press_watch();
+    EXPECT_FALSE(view->offer_dialog);
+    EXPECT_EQ(view->status.text, "广告服务不可用，请安装正式 Android 包后重试");
+    EXPECT_EQ(screen->_hint_uses, 0);
+}
+
+class EngineHintSession : public SessionFixture {
+  protected:
+    void SetUp() override {
+        engine = &fake;
+        SessionFixture::SetUp();
+    }
+    FakeEngine fake;
+};
+
+TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
+    start_ai(1, BoardState::RED);
+    screen->_on_hint_pressed();
+    const FakeEngine::Request r = fake.requests.back();
+    EXPECT_EQ(r.time_ms, 1800);
+    EXPECT_EQ(r.threads, 2);
+    EXPECT_EQ(r.multipv, 1);
+    fake.answer_last("h2e2");
+    ASSERT_TRUE(view->hint);
+    EXPECT_EQ(view->status.text, "建议：砲二平五");
+    EXPECT_EQ(screen->_hint_uses, 0);
+    // An illegal engine hint goes to the built-in search.
+    screen->_hint_uses = 1;
+    screen->_on_hint_pressed();
+    fake.answer_last("a0a9");
+    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+        sched.run_frames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(search.started(), 1);
+    EXPECT_EQ(view->status.text.rfind("建议：", 0), 0u);
+}
+
+class AdSession : public SessionFixture {
+  protected:
+    void SetUp() override {
+        ad_plugin = &ads;
+        SessionFixture::SetUp();
+        start_ai(1, BoardState::RED);
+        screen->_hint_uses = 0;
+    }
+    void ask_for_hints() {
+        screen->_on_hint_pressed();
+        ASSERT_TRUE(view->offer_dialog);
+        screen->ad_dialog().press_watch();
+    }
+    FakeAdPlugin ads;
+};
+
+TEST_F(AdSession, FirstTopUpInitialisesThenLoadsShowsAndGrants) {
+    const int watched = store::get_int("ads_watched", 0);
+    ask_for_hints();
+    EXPECT_EQ(view->status.text, "广告准备中…");
+    EXPECT_TRUE(screen->top_up_waiting());
+    ASSERT_EQ(ads.calls, (std::vector<std::string>{"init 77 青岚弈苑"}));
+    ads.emit_init(true);
+    EXPECT_EQ(ads.calls.back(), "load 1001 提示次数 3 hint");
+    ads.emit_load(true, "", "hint");
+    EXPECT_EQ(ads.calls.back(), "show");
+    ads.emit_verify(true, "hint");
+    EXPECT_EQ(screen->_hint_uses, 3);
+    EXPECT_EQ(view->badges.hint_uses, 3);
+    EXPECT_EQ(view->badges.hint_ink, TextInk::INK);
+    EXPECT_EQ(store::get_int("ads_watched", 0), watched + 1);
+    // The timer of that request ends later and finds nothing to stop.
+    sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
+    EXPECT_NE(view->status.text, "广告加载超时，请稍后再试");
+}
+
+TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
+    ads.initialized = true;
+    ask_for_hints();
+    EXPECT_EQ(view->status.text, "广告加载中…");
+    sched.advance(MainScreen::TOP_UP_TIMEOUT_MS - 1);
+    EXPECT_TRUE(screen->_ad_busy);
+    sched.advance(1);
+    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    ads.emit_load(true, "", "hint");
+    EXPECT_NE(ads.calls.back(), "show");
+}
+
+TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
+    ads.initialized = true;
+    ask_for_hints();
+    sched.advance(10000);
+    ads.emit_load(false, "no fill", "hint");
+    EXPECT_EQ(view->status.text, "广告加载失败：no fill");
+    ask_for_hints();      // a second request 10 s after the first
+    sched.advance(5000);  // the first request's timer
+    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_FALSE(screen->_ad_busy);
+}
+
+TEST_F(AdSession, FailuresEndWithTheirTexts) {
+    ask_for_hints();
+    ads.emit_init(false, "bad key");
+    EXPECT_EQ(view->status.text, "广告初始化失败，未发放奖励");
+    EXPECT_FALSE(screen->top_up_waiting());
+
+    ads.initialized = true;
+    ask_for_hints();
+    ads.ready = false;
+    ads.emit_load(true, "", "hint");
+    EXPECT_EQ(view->status.text, "广告未就绪，请稍后再试");
+
+    ads.ready = true;
+    ask_for_hints();
+    ads.emit_load(true, "", "hint");
+    ads.emit_show_failed();
+    EXPECT_EQ(view->status.text, "广告展示失败，请稍后再试");
+    ads.emit_verify(false, "hint");
+    EXPECT_EQ(view->status.text, "未完整观看，无奖励");
+    EXPECT_EQ(screen->_hint_uses, 0);
+}
+
+TEST_F(AdSession, EnergyVideosAreNotOurs) {
+    ads.initialized = true;
+    ask_for_hints();
+    ads.emit_load(true, "", "energy");  // another flow's video
+    EXPECT_TRUE(screen->_ad_busy);
+    ads.emit_verify(true, "energy");
+    EXPECT_EQ(screen->_hint_uses, 0);
+}
+
+TEST_F(AdSession, DailyLimitReachedWhileLoading) {
+    ads.initialized = true;
+    ask_for_hints();
+    hint_ads_left = false;
+    ads.emit_load(true, "", "hint");
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
+    EXPECT_NE(ads.calls.back(), "show");
+    screen->ad_dialog().press_watch();  // disabled
+    EXPECT_TRUE(view->offer_dialog);
+}
+
+TEST_F(AdSession, TakeBackTopUp) {
+    play("h2e2");
+    settle_ai();
+    screen->_undo_uses = 0;
+    screen->_undo_move();
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->kind, "undo");
+    ads.initialized = true;
+    screen->ad_dialog().press_watch();
+    EXPECT_EQ(ads.calls.back(), "load 1002 悔棋次数 3 undo");
+    ads.emit_load(true, "", "undo");
+    ads.emit_verify(true, "undo");
+    EXPECT_EQ(screen->_undo_uses, 3);
+    screen->_undo_move();
+    EXPECT_EQ(screen->_undo_uses, 2);
+    EXPECT_TRUE(screen->move_history.empty());
+}
+
+}  // namespace
+}  // namespace xq::test
