@@ -1,0 +1,47 @@
+// The session's built-in search with the real opponent: a legal move where one exists,
+// the no-move value where the side has none, and the position handed in left untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "session/book_ai_search.h"
+#include "tests/persistence/temp_dir.h"
+
+namespace xq::test {
+namespace {
+
+class BookAiSearchTest : public StoreFixture {};
+
+TEST_F(BookAiSearchTest, LegalMoveOrNone) {
+    struct Case {
+        const char* fen;
+        int side;
+        bool has_move;
+    };
+    const Case cases[] = {
+        {"rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1", 1, true},
+        {"3k5/8R/9/9/9/9/9/9/9/4K4 b - - 0 1", -1, false},  // Black stalemated
+    };
+    // No model file in the folder: the opponent plays on its built-in profile.
+    const BuiltinSearchFn search = make_book_ai_search(nullptr, dir.string(), 5);
+    for (const Case& c : cases) {
+        BuiltinSearchRequest req;
+        ASSERT_GE(req.position.from_fen(c.fen), 0) << c.fen;
+        req.side = c.side;
+        req.depth = 2;
+        req.mistake = 0.8;
+        req.noise = 24.0;
+        const BoardState before = req.position;
+        const Move m = search(req);
+        EXPECT_EQ(req.position, before);
+        auto legal = req.position.generate_moves(c.side);
+        if (!c.has_move) {
+            EXPECT_TRUE(m.is_none()) << c.fen;
+            continue;
+        }
+        EXPECT_NE(std::find(legal.begin(), legal.end(), m), legal.end()) << c.fen;
+    }
+}
+
+}  // namespace
+}  // namespace xq::test
