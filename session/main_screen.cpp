@@ -30,7 +30,7 @@ MainScreen::MainScreen(Services services)
       _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL) {
     if (_s.engine)
         _s.engine->analysis_ready = [this](const Json& result) { _on_engine_analysis(result); };
-    if (_s.ad_plugin) _s.ad_plugin->add_listener(this);
+    _bound_ad_plugin();
     _ad_dialog.closed = [this] { _update_use_badges(); };
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
     _captured_by_side[BoardState::RED] = {};
@@ -41,7 +41,7 @@ MainScreen::MainScreen(Services services)
 MainScreen::~MainScreen() {
     _scheduler.cancel(_frame_timer);
     for (TimerId t : _ad_timers) _scheduler.cancel(t);
-    if (_s.ad_plugin) _s.ad_plugin->remove_listener(this);
+    if (_ad_plugin) _ad_plugin->remove_listener(this);
     if (_s.engine) {
         _s.engine->cancel();
         _s.engine->analysis_ready = nullptr;

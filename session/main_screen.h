@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "ai/ai_clock.h"
-#include "energy/deployment_settings.h"
+#include "energy/rewarded_ads.h"
 #include "platform/ad_plugin.h"
 #include "platform/scheduler.h"
 #include "rules/board_state.h"
@@ -75,9 +75,11 @@ class MainScreen : public AdPluginListener {
         std::function<void(const std::string&)> show_engine_error;
         // The endgame's stored solution as move codes (empty when none or malformed).
         std::function<std::vector<std::string>(const Json& puzzle)> solution_moves;
-        // The advertising plugin (absent on desktop) and its deployment values.
-        AdPlugin* ad_plugin = nullptr;
-        AdSettings ad_settings;
+        // The run's rewarded-video service: the daily limits of hint and take-back
+        // videos, the bound advertising plugin (none on desktop) and its deployment
+        // values. Absent (benchmarks): no limit known and no plugin, so a top-up ends
+        // with the "unavailable" text.
+        RewardedAds* rewarded_ads = nullptr;
         // Network game controller (absent until a network game is set up).
         LanBoardHooks* lan = nullptr;
         // Duel screens: open their local-game page with a configuration; the back key.
@@ -87,8 +89,6 @@ class MainScreen : public AdPluginListener {
         std::function<void()> leave_room;
         // Diagnostic log lines (never shown).
         std::function<void(const std::string&)> log;
-        // Daily limit of top-up advertisements per kind ("hint", "undo"); absent: allowed.
-        std::function<bool(const std::string&)> can_watch_ad_today;
         // Seed of the session's random choices (playing styles).
         std::uint64_t seed = 0;
     };
@@ -295,6 +295,7 @@ class MainScreen : public AdPluginListener {
     void _refund_hint();
     void _load_top_up(const std::string& kind);
     bool _can_watch(const std::string& kind) const;
+    AdPlugin* _bound_ad_plugin();
     void _close_offer_dialog();
     bool _engine_available() const;
     TrayView _tray_for(int side) const;
@@ -311,6 +312,7 @@ class MainScreen : public AdPluginListener {
     BackgroundSearch _hint_thread;
     std::optional<BuiltinJob> _hint_job;
     std::vector<TimerId> _ad_timers;
+    AdPlugin* _ad_plugin = nullptr;  // the plugin this screen listens to
     AiRandom _rng;
     AdDialog _ad_dialog;
     AiRandom _difficulty_rng;

@@ -108,7 +108,19 @@ void MainScreen::_show_hint_move(const Move& move) {
 // ---- offer dialog -----------------------------------------------------------------------------
 
 bool MainScreen::_can_watch(const std::string& kind) const {
-    return !_s.can_watch_ad_today || _s.can_watch_ad_today(kind);
+    return !_s.rewarded_ads || _s.rewarded_ads->can_watch_ad_today(kind);
+}
+
+// The plugin may be found only after start-up (the service keeps looking for it), so the
+// screen subscribes to whichever plugin the service has bound when it needs one.
+AdPlugin* MainScreen::_bound_ad_plugin() {
+    AdPlugin* plugin = _s.rewarded_ads ? _s.rewarded_ads->plugin() : nullptr;
+    if (plugin != _ad_plugin) {
+        if (_ad_plugin) _ad_plugin->remove_listener(this);
+        _ad_plugin = plugin;
+        if (_ad_plugin) _ad_plugin->add_listener(this);
+    }
+    return _ad_plugin;
 }
 
 void MainScreen::_show_offer(const std::string& kind) {
@@ -130,7 +142,7 @@ void MainScreen::_on_watch_requested(const std::string& kind) {
         return;
     }
     _ad_dialog.hide_dialog();
-    AdPlugin* plugin = _s.ad_plugin;
+    AdPlugin* plugin = _bound_ad_plugin();
     if (!plugin) {
         _log("[AD] 广告插件未加载，未发放奖励");
         _set_status("广告服务不可用，请安装正式 Android 包后重试");
@@ -148,7 +160,8 @@ void MainScreen::_on_watch_requested(const std::string& kind) {
         _pending_watch_kind = kind;
         _set_status("广告准备中…");
         _log("[AD] 广告初始化中…");
-        plugin->init(_s.ad_settings.media_id, _s.ad_settings.media_name, _s.ad_settings.media_key);
+        const AdSettings& ads = _s.rewarded_ads->settings();
+        plugin->init(ads.media_id, ads.media_name, ads.media_key);
         return;
     }
     _set_status("广告加载中…");
@@ -157,9 +170,10 @@ void MainScreen::_on_watch_requested(const std::string& kind) {
 
 void MainScreen::_load_top_up(const std::string& kind) {
     _log("[AD] 广告加载中…");
-    const std::int64_t space =
-        kind == "undo" ? _s.ad_settings.undo_ad_space_id : _s.ad_settings.hint_ad_space_id;
-    _s.ad_plugin->load_rewarded_video(space, reward_name(kind), TOP_UP_AMOUNT, kind);
+    if (!_ad_plugin || !_s.rewarded_ads) return;
+    const AdSettings& ads = _s.rewarded_ads->settings();
+    const std::int64_t space = kind == "undo" ? ads.undo_ad_space_id : ads.hint_ad_space_id;
+    _ad_plugin->load_rewarded_video(space, reward_name(kind), TOP_UP_AMOUNT, kind);
 }
 
 void MainScreen::_grant_watch_reward(const std::string& kind) {
@@ -181,6 +195,7 @@ void MainScreen::on_init_finished(bool ok, const std::string& message) {
         return;
     }
     if (!_pending_watch_kind.empty()) {
+        _log("[AD] 广告SDK就绪");
         const std::string kind = _pending_watch_kind;
         _pending_watch_kind.clear();
         _ad_busy = true;
@@ -200,9 +215,9 @@ void MainScreen::on_rewarded_load_finished(bool ok, const std::string& message,
     }
     if (!_can_watch(purpose)) {
         _ad_dialog.show_daily_limit(purpose);
-    } else if (_s.ad_plugin && _s.ad_plugin->is_rewarded_ready()) {
+    } else if (_ad_plugin && _ad_plugin->is_rewarded_ready()) {
         _log("[AD] 广告已就绪, 正在播放…");
-        _s.ad_plugin->show_rewarded_video();
+        _ad_plugin->show_rewarded_video();
     } else {
         _set_status("广告未就绪，请稍后再试");
     }

@@ -45,7 +45,7 @@ TEST_F(SessionFixture, TakeBackOfTheComputersOpeningMoveLetsItMoveAgain) {
     EXPECT_EQ(screen->move_history.size(), 1u);
     // With today's advertisements used up, the daily-limit view.
     screen->ad_dialog().hide_dialog();
-    undo_ads_left = false;
+    use_up_ads("悔棋");
     screen->_undo_move();
     ASSERT_TRUE(view->offer_dialog);
     EXPECT_EQ(view->offer_dialog->title, "今日悔棋广告次数已用完");

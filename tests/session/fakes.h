@@ -1,10 +1,9 @@
 #pragma once
-// Scripted stand-ins for the engine client and the advertising plugin: they record every
-// call and emit exactly the events a test asks for, in the order it asks.
+// A scripted engine client: it records every request and answers exactly when and how a
+// test asks. (The advertising plugin's fake is the energy tests' FakeAdPlugin.)
 #include <string>
 #include <vector>
 
-#include "platform/ad_plugin.h"
 #include "session/engine_client.h"
 
 namespace xq::test {
@@ -43,43 +42,6 @@ class FakeEngine : public EngineClient {
 
   private:
     std::int64_t _next_id = 100;
-};
-
-class FakeAdPlugin : public AdPlugin {
-  public:
-    bool initialized = false;
-    bool ready = true;
-    std::vector<std::string> calls;
-
-    bool is_initialized() const override { return initialized; }
-    void init(std::int64_t media_id, const std::string& name, const std::string&) override {
-        calls.push_back("init " + std::to_string(media_id) + " " + name);
-    }
-    void load_rewarded_video(std::int64_t space, const std::string& reward, int amount,
-                             const std::string& purpose) override {
-        calls.push_back("load " + std::to_string(space) + " " + reward + " " +
-                        std::to_string(amount) + " " + purpose);
-    }
-    bool is_rewarded_ready() const override { return ready; }
-    void show_rewarded_video() override { calls.push_back("show"); }
-    void load_splash_ad(std::int64_t) override { calls.push_back("splash"); }
-    void show_splash_ad() override {}
-    void dispose_splash_ad() override {}
-    std::string get_app_version_name() const override { return ""; }
-
-    void emit_init(bool ok, const std::string& message = "") {
-        if (ok) initialized = true;
-        notify([&](AdPluginListener& l) { l.on_init_finished(ok, message); });
-    }
-    void emit_load(bool ok, const std::string& message, const std::string& purpose) {
-        notify([&](AdPluginListener& l) { l.on_rewarded_load_finished(ok, message, purpose); });
-    }
-    void emit_verify(bool verified, const std::string& purpose) {
-        notify([&](AdPluginListener& l) { l.on_rewarded_verify(verified, 3, "x", purpose); });
-    }
-    void emit_show_failed() {
-        notify([](AdPluginListener& l) { l.on_rewarded_show_failed(); });
-    }
 };
 
 }  // namespace xq::test

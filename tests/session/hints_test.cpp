@@ -38,7 +38,7 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     EXPECT_EQ(view->offer_dialog->title, "提示次数已用完");
     EXPECT_EQ(view->offer_dialog->watch_caption, "观看广告 +3 次提示");
     screen->ad_dialog().close();
-    hint_ads_left = false;
+    use_up_ads("提示");
     screen->_on_hint_pressed();
     EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_EQ(view->offer_dialog->description, "每天最多观看 10 次，请明日再试");
@@ -143,6 +143,53 @@ TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
     EXPECT_EQ(view->status.text.rfind("建议：", 0), 0u);
 }
 
+TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer) {
+    start_ai(5, BoardState::BLACK);
+    fake.answer_last("h2e2");  // the computer opens
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    screen->_on_hint_pressed();
+    const FakeEngine::Request hint = fake.requests.back();
+    ASSERT_EQ(hint.time_ms, MainScreen::HINT_ENGINE_MS);
+    EXPECT_EQ(view->badges.hint_uses, 0);
+    screen->_undo_move();  // takes back the opening: the computer moves again
+    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(screen->_hints_used_this_game, 0);
+    ASSERT_EQ(fake.requests.size(), 3u);
+    const FakeEngine::Request again = fake.requests.back();
+    EXPECT_NE(again.id, hint.id);
+    EXPECT_EQ(again.command.find(" moves"), std::string::npos);
+    fake.answer(hint.id, "h9g7");  // the hint's late answer
+    EXPECT_FALSE(view->hint);
+    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_EQ(screen->_hint_uses, 1);  // refunded once, not twice
+    fake.answer(again.id, "b2e2");
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"b2e2"}));
+    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+}
+
+TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
+    start_ai(1, BoardState::BLACK);
+    settle_ai();
+    search.hold();
+    screen->_on_hint_pressed();
+    wait_started(2);
+    screen->_undo_move();  // the computer's opening goes; its new search has its own thread
+    wait_started(3);
+    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_EQ(view->badges.hint_uses, 1);
+    search.unhold();
+    settle_ai();
+    for (int i = 0; i < 200; ++i) {
+        sched.run_frames(1);
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->move_history[0].side, BoardState::RED);
+    EXPECT_FALSE(view->hint);  // the overtaken hint stays unshown
+    EXPECT_EQ(search.started(), 3);
+}
+
 class AdSession : public SessionFixture {
   protected:
     void SetUp() override {
@@ -164,12 +211,12 @@ TEST_F(AdSession, FirstTopUpInitialisesThenLoadsShowsAndGrants) {
     ask_for_hints();
     EXPECT_EQ(view->status.text, "广告准备中…");
     EXPECT_TRUE(screen->top_up_waiting());
-    ASSERT_EQ(ads.calls, (std::vector<std::string>{"init 77 青岚弈苑"}));
-    ads.emit_init(true);
+    ASSERT_EQ(ads.calls, (std::vector<std::string>{"init 77 青岚弈苑 K"}));
+    ads.fire_init_finished(true);
     EXPECT_EQ(ads.calls.back(), "load 1001 提示次数 3 hint");
-    ads.emit_load(true, "", "hint");
+    ads.fire_load_finished(true, "", "hint");
     EXPECT_EQ(ads.calls.back(), "show");
-    ads.emit_verify(true, "hint");
+    ads.fire_verify(true, "hint", 3, "提示次数");
     EXPECT_EQ(screen->_hint_uses, 3);
     EXPECT_EQ(view->badges.hint_uses, 3);
     EXPECT_EQ(view->badges.hint_ink, TextInk::INK);
@@ -187,7 +234,7 @@ TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
     EXPECT_TRUE(screen->_ad_busy);
     sched.advance(1);
     EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
-    ads.emit_load(true, "", "hint");
+    ads.fire_load_finished(true, "", "hint");
     EXPECT_NE(ads.calls.back(), "show");
 }
 
@@ -195,7 +242,7 @@ TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
     ads.initialized = true;
     ask_for_hints();
     sched.advance(10000);
-    ads.emit_load(false, "no fill", "hint");
+    ads.fire_load_finished(false, "no fill", "hint");
     EXPECT_EQ(view->status.text, "广告加载失败：no fill");
     ask_for_hints();      // a second request 10 s after the first
     sched.advance(5000);  // the first request's timer
@@ -205,22 +252,22 @@ TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
 
 TEST_F(AdSession, FailuresEndWithTheirTexts) {
     ask_for_hints();
-    ads.emit_init(false, "bad key");
+    ads.fire_init_finished(false, "bad key");
     EXPECT_EQ(view->status.text, "广告初始化失败，未发放奖励");
     EXPECT_FALSE(screen->top_up_waiting());
 
     ads.initialized = true;
     ask_for_hints();
     ads.ready = false;
-    ads.emit_load(true, "", "hint");
+    ads.fire_load_finished(true, "", "hint");
     EXPECT_EQ(view->status.text, "广告未就绪，请稍后再试");
 
     ads.ready = true;
     ask_for_hints();
-    ads.emit_load(true, "", "hint");
-    ads.emit_show_failed();
+    ads.fire_load_finished(true, "", "hint");
+    ads.fire_show_failed();
     EXPECT_EQ(view->status.text, "广告展示失败，请稍后再试");
-    ads.emit_verify(false, "hint");
+    ads.fire_verify(false, "hint", 3, "提示次数");
     EXPECT_EQ(view->status.text, "未完整观看，无奖励");
     EXPECT_EQ(screen->_hint_uses, 0);
 }
@@ -228,22 +275,56 @@ TEST_F(AdSession, FailuresEndWithTheirTexts) {
 TEST_F(AdSession, EnergyVideosAreNotOurs) {
     ads.initialized = true;
     ask_for_hints();
-    ads.emit_load(true, "", "energy");  // another flow's video
+    ads.fire_load_finished(true, "", "energy");  // another flow's video
     EXPECT_TRUE(screen->_ad_busy);
-    ads.emit_verify(true, "energy");
+    ads.fire_verify(true, "energy");
     EXPECT_EQ(screen->_hint_uses, 0);
 }
 
 TEST_F(AdSession, DailyLimitReachedWhileLoading) {
     ads.initialized = true;
     ask_for_hints();
-    hint_ads_left = false;
-    ads.emit_load(true, "", "hint");
+    use_up_ads("提示");
+    ads.fire_load_finished(true, "", "hint");
     ASSERT_TRUE(view->offer_dialog);
     EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_NE(ads.calls.back(), "show");
     screen->ad_dialog().press_watch();  // disabled
     EXPECT_TRUE(view->offer_dialog);
+}
+
+// Hint videos counted by the real rewarded-video service: the eleventh offer of the day is
+// the daily-limit view, while take-back videos still have all of theirs.
+TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
+    ads.initialized = true;
+    for (int i = 0; i < RewardedAds::DAILY_AD_LIMIT; ++i) {
+        screen->_hint_uses = 0;
+        ask_for_hints();
+        ads.fire_load_finished(true, "", "hint");
+        ASSERT_EQ(ads.calls.back(), "show") << i;
+        ads.fire_show();
+        ads.fire_verify(true, "hint", 3, "提示次数");
+        ads.fire_close("hint");
+        ASSERT_EQ(view->badges.hint_uses, 3) << i;
+    }
+    EXPECT_EQ(store::get_int("ads_watched", 0), RewardedAds::DAILY_AD_LIMIT);
+    screen->_hint_uses = 0;
+    const std::size_t calls = ads.calls.size();
+    screen->_on_hint_pressed();
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
+    EXPECT_EQ(view->offer_dialog->watch_caption, "今日不可观看");
+    EXPECT_FALSE(view->offer_dialog->watch_enabled);
+    screen->ad_dialog().press_watch();
+    EXPECT_EQ(ads.calls.size(), calls);
+    screen->ad_dialog().close();
+    play("h2e2");
+    settle_ai();
+    screen->_undo_uses = 0;
+    screen->_undo_move();
+    ASSERT_TRUE(view->offer_dialog);
+    EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
+    EXPECT_TRUE(view->offer_dialog->watch_enabled);
 }
 
 TEST_F(AdSession, TakeBackTopUp) {
@@ -256,8 +337,8 @@ TEST_F(AdSession, TakeBackTopUp) {
     ads.initialized = true;
     screen->ad_dialog().press_watch();
     EXPECT_EQ(ads.calls.back(), "load 1002 悔棋次数 3 undo");
-    ads.emit_load(true, "", "undo");
-    ads.emit_verify(true, "undo");
+    ads.fire_load_finished(true, "", "undo");
+    ads.fire_verify(true, "undo", 3, "悔棋次数");
     EXPECT_EQ(screen->_undo_uses, 3);
     screen->_undo_move();
     EXPECT_EQ(screen->_undo_uses, 2);

@@ -12,9 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "energy/energy_system.h"
+#include "energy/rewarded_ads.h"
 #include "platform/virtual_scheduler.h"
+#include "platform/wall_clock.h"
 #include "recording_game_view.h"
 #include "session/main_screen.h"
+#include "tests/energy/fake_ad_plugin.h"
 #include "tests/persistence/temp_dir.h"
 
 namespace xq::test {
@@ -82,32 +86,44 @@ class SessionFixture : public StoreFixture {
     void TearDown() override {
         search.unhold();
         screen.reset();
+        rewarded_ads.reset();
+        energy.reset();
         StoreFixture::TearDown();
     }
 
+    // The session with the run's real energy and rewarded-video services; the plugin is
+    // `ad_plugin` (none: a desktop without advertising).
     void make_screen() {
         search.unhold();
         screen.reset();
+        rewarded_ads.reset();
+        energy.reset();
+        energy = std::make_unique<EnergySystem>(clock, sched);
+        ad_provider.plugin = ad_plugin;
+        AdSettings ads;
+        ads.plugin_name = "rewarded";
+        ads.media_id = 77;
+        ads.media_key = "K";
+        ads.hint_ad_space_id = 1001;
+        ads.undo_ad_space_id = 1002;
+        rewarded_ads = std::make_unique<RewardedAds>(*energy, clock, sched, ad_provider, ads);
         view = std::make_unique<testing::RecordingGameView>();
         MainScreen::Services s;
         s.view = view.get();
         s.scheduler = &sched;
         s.builtin_search = search.fn();
-        s.can_watch_ad_today = [this](const std::string& kind) {
-            return kind == "hint" ? hint_ads_left : undo_ads_left;
-        };
+        s.rewarded_ads = rewarded_ads.get();
         s.log = [this](const std::string& line) { session_log.push_back(line); };
         s.engine = engine;
-        s.ad_plugin = ad_plugin;
-        s.ad_settings.hint_ad_space_id = 1001;
-        s.ad_settings.undo_ad_space_id = 1002;
-        s.ad_settings.media_id = 77;
         s.show_engine_error = [this](const std::string& trigger) {
             engine_reports.push_back(trigger);
         };
         screen = std::make_unique<MainScreen>(std::move(s));
         screen->start_up();
     }
+
+    // Today's hint or take-back videos are used up (the service's developer switch).
+    void use_up_ads(const std::string& scope) { rewarded_ads->set_debug_daily_limit(true, scope); }
 
     // A hot-seat game from the opening (the menu's two-player path without handicaps).
     void start_hotseat() { screen->_start_configured_hotseat(nlohmann::json::object()); }
@@ -172,15 +188,17 @@ class SessionFixture : public StoreFixture {
     }
 
     VirtualScheduler sched;
+    FakeWallClock clock{1798621200};  // 2026-12-30 09:00 UTC
     ScriptedSearch search;
+    FakeAdPluginProvider ad_provider;
+    std::unique_ptr<EnergySystem> energy;
+    std::unique_ptr<RewardedAds> rewarded_ads;
     std::unique_ptr<testing::RecordingGameView> view;
     std::unique_ptr<MainScreen> screen;
-    bool hint_ads_left = true;
-    bool undo_ads_left = true;
     std::vector<std::string> session_log;
     std::vector<std::string> engine_reports;
     EngineClient* engine = nullptr;  // set before make_screen()
-    AdPlugin* ad_plugin = nullptr;
+    AdPlugin* ad_plugin = nullptr;    // set before make_screen()
 };
 
 }  // namespace xq::test
