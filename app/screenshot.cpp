@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "app/layout_audit.h"
 #include "app/main_window.h"
 #include "ui/menu_fx.h"
 #include "ui/privacy_panel.h"
@@ -35,6 +36,15 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     const QPixmap shot = window.grab();
     if (shot.isNull() || !shot.save(path, "PNG")) {
         return QStringLiteral("cannot write %1").arg(path);
+    }
+    // The picture is kept for looking at even when its layout is faulty.
+    const QStringList problems = layout_problems(&window);
+    if (!problems.isEmpty()) {
+        return QStringLiteral("layout of %1 at %2x%3:\n  %4")
+            .arg(name)
+            .arg(window.width())
+            .arg(window.height())
+            .arg(problems.join(QStringLiteral("\n  ")));
     }
     return {};
 }

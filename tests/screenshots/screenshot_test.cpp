@@ -1,6 +1,7 @@
 // Every screen at every size the game must handle, rendered by the real executable:
 // the picture must exist at the requested size and must not be blank or almost one
-// colour (a page that failed to draw, or drew only its paper).
+// colour (a page that failed to draw, or drew only its paper), and the command's layout
+// audit must find no cut text, no overlapping controls and nothing outside its box.
 #include <QDir>
 #include <QImage>
 #include <QProcess>
