@@ -24,8 +24,10 @@
 #include "platform/sound.h"
 #include "platform/wall_clock.h"
 #include "ui/animation_scale.h"
+#include "ui/captured_tray.h"
 #include "ui/fonts.h"
 #include "ui/menu_fx.h"
+#include "ui/packaged_image.h"
 
 namespace {
 
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
     }
     xq::Storage::set_data_dir(services.data_dir);
     xq::Fonts::set_assets_dir(services.assets_dir);
+    // The trays' bamboo slip; without the picture they draw their own fibres.
+    xq::ui::CapturedBambooTray::set_grain_image(
+        xq::load_packaged_image(services.assets_dir, QStringLiteral("bamboo_grain.png")));
 
     // Sound reads its settings from the store, so it comes after the data folder.
     std::unique_ptr<xq::AudioBackend> audio;

@@ -48,18 +48,31 @@ void load() {
                    << c.assets_dir + QLatin1Char('/') + QLatin1String(Fonts::PACKAGED_FONT);
     }
     candidates << QLatin1String(Fonts::SYSTEM_FONT);
+    // The player's own file is optional: only a damaged one is worth a line. The packaged
+    // file should always be there, so its absence is reported too — once, in one line.
+    QString problem;
     QStringList loaded_families;
     for (const QString& path : candidates) {
-        if (!QFile::exists(path)) continue;
+        const bool optional = path.endsWith(QLatin1String(Fonts::FONT));
+        if (!QFile::exists(path)) {
+            if (!optional && problem.isEmpty() && path != QLatin1String(Fonts::SYSTEM_FONT)) {
+                problem = QStringLiteral("%1 is missing").arg(path);
+            }
+            continue;
+        }
         const int id = QFontDatabase::addApplicationFont(path);
-        if (id < 0) continue;
-        loaded_families = QFontDatabase::applicationFontFamilies(id);
-        if (loaded_families.isEmpty()) continue;
+        if (id >= 0) loaded_families = QFontDatabase::applicationFontFamilies(id);
+        if (loaded_families.isEmpty()) {
+            if (problem.isEmpty()) problem = QStringLiteral("%1 is damaged").arg(path);
+            continue;
+        }
         c.file = path;
         break;
     }
     if (c.file.isEmpty()) {
         qWarning().noquote() << "[UI] brush font not found; using system CJK fonts";
+    } else if (!problem.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[UI] brush font: %1; using %2").arg(problem, c.file);
     }
     // A .ttc holds several regional variants: prefer the simplified-Chinese one.
     QStringList families;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -103,6 +105,36 @@ class ScreenshotTest : public QObject {
                                 .arg(out)
                                 .arg(s.dominant_share)));
         QVERIFY2(s.clusters >= 3, qPrintable(out));
+    }
+
+    // With every packaged file gone the game still draws its screens from built-in copies
+    // and plain colours, and says once for each file what it fell back from.
+    void an_empty_assets_folder_still_draws_every_panel() {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        for (const QString& screen : {QStringLiteral("menu"), QStringLiteral("settings"),
+                                      QStringLiteral("consent")}) {
+            const QString out = empty.filePath(screen + QStringLiteral(".png"));
+            QProcess game;
+            game.start(QStringLiteral(XQ_GAME_BINARY),
+                       {QStringLiteral("--assets"), empty.path(), QStringLiteral("--screenshot"),
+                        out, QStringLiteral("--screen"), screen, QStringLiteral("--size"),
+                        QStringLiteral("540x960")});
+            QVERIFY(game.waitForFinished(60000));
+            const QString err = QString::fromUtf8(game.readAllStandardError());
+            QVERIFY2(game.exitCode() == 0, qPrintable(err));
+            QVERIFY2(analyse(QImage(out)).dominant_share < 0.99, qPrintable(out));
+            QStringList lines;
+            for (const QString& l : err.split(QLatin1Char('\n'))) {
+                if (l.startsWith(QLatin1String("[UI] ")) || l.startsWith(QLatin1String("[AD] ")))
+                    lines << l;
+            }
+            for (const char* what : {"picture bamboo_grain.png", "brush font", "style sheet menu",
+                                     "deployment_settings.json"}) {
+                QCOMPARE(lines.filter(QLatin1String(what)).size(), 1);
+            }
+            QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
+        }
     }
 
     void unknown_screens_are_refused() {
