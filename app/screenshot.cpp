@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/layout_audit.h"
+#include "ui/layout_audit.h"
 #include "app/main_window.h"
 #include "ui/menu_fx.h"
 #include "ui/privacy_panel.h"

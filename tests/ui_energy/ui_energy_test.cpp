@@ -20,6 +20,7 @@
 #include "tests/energy/fake_ad_plugin.h"
 #include "ui/consent_panel.h"
 #include "ui/energy_prompt.h"
+#include "ui/layout_audit.h"
 #include "ui/privacy_panel.h"
 #include "ui/splash_startup.h"
 #include "ui/version_label.h"
@@ -373,12 +374,12 @@ class UiEnergyTest : public QObject {
         QCOMPARE(p.countdown_text(), before);
     }
 
-    // Every panel renders at a phone and a desktop size, and fits its design size
-    // (XQ_SHOT_DIR=folder saves the pictures for a look).
+    // Every panel renders at phone, desktop and extreme sizes, fits its design size and
+    // has a sound layout (XQ_SHOT_DIR=folder saves the pictures for a look).
     void panels_render_at_phone_and_desktop_sizes() {
         services(0);
         const QString shots = qEnvironmentVariable("XQ_SHOT_DIR");
-        for (QSize size : {QSize(360, 780), QSize(1920, 1080)}) {
+        for (QSize size : {QSize(360, 780), QSize(1920, 1080), QSize(320, 480), QSize(3840, 2160)}) {
             _screen->resize(size);
             ConsentPanel consent(_screen.get(), ASSETS, "");
             PrivacyPanel privacy(_screen.get(), ASSETS, "");
@@ -393,6 +394,8 @@ class UiEnergyTest : public QObject {
                 QCOMPARE(host->geometry(), _screen->rect());
                 QVERIFY(host->factor() <= 1.0);
                 QVERIFY(QRectF(_screen->rect()).contains(host->panel_rect()));
+                const QStringList problems = layout_problems(host);
+                QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
                 const QImage img = _screen->grab().toImage();
                 QVERIFY(!img.isNull());
                 if (!shots.isEmpty()) {

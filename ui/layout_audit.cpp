@@ -1,4 +1,4 @@
-#include "app/layout_audit.h"
+#include "ui/layout_audit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/layout_audit.h"
+#include "ui/layout_audit.h"
 #include "ui/panel_host.h"
 
 using namespace xq;
