@@ -7,6 +7,7 @@
 namespace xq {
 
 class AdStartup;
+class AppNotices;
 class EnergySystem;
 class QtScheduler;
 class RewardedAds;
@@ -23,6 +24,8 @@ struct AppServices {
     RewardedAds* rewarded_ads = nullptr;
     AdStartup* ad_startup = nullptr;
     std::string privacy_page_url;  // "" when no online policy page is configured
+    // Focus, background and foreground of the application (saving on going away...).
+    AppNotices* notices = nullptr;
 };
 
 }  // namespace xq

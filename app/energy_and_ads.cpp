@@ -43,6 +43,7 @@ void EnergyAndAds::fill(AppServices& services) {
     services.rewarded_ads = &_ads;
     services.ad_startup = &_startup;
     services.privacy_page_url = privacy_page_url(_deployment.privacy_page);
+    services.notices = &_notices;
 }
 
 }  // namespace xq

@@ -135,6 +135,14 @@ class MainWindowTest : public QObject {
         auto w = start();
         QCOMPARE(Energy(), &_energy->energy());
         QVERIFY(Ads() != nullptr);
+        QCOMPARE(_services.notices, &_energy->notices());
+        // Coming back from the background refreshes the pool (and announces it).
+        int announced = 0;
+        _energy->energy().energy_changed.connect([&](int, int) { ++announced; });
+        _energy->notices().handle_state(Qt::ApplicationHidden);
+        QCOMPARE(announced, 0);
+        _energy->notices().handle_state(Qt::ApplicationActive);
+        QCOMPARE(announced, 1);
         w.reset();
         _energy.reset();
         QVERIFY(Energy() == nullptr);
