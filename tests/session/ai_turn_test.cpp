@@ -175,6 +175,33 @@ TEST_F(SessionFixture, LevelSettingsAndTheNoCheckRule) {
     }
 }
 
+// In an endgame the computer plays at the top level at full strength, whatever level was
+// chosen; phones cut its time.
+TEST_F(SessionFixture, EndgamesSearchAtTheTopLevelAtFullStrength) {
+    struct Case {
+        bool android;
+        int depth, time;
+    };
+    for (const Case& c : {Case{false, 9, 12000}, Case{true, 9, 4500}}) {
+        android = c.android;
+        make_screen();
+        resume_endgame(0);
+        EXPECT_TRUE(screen->ai_thinking);
+        settle_ai();
+        ASSERT_FALSE(search.requests.empty());
+        const BuiltinSearchRequest& req = search.requests.back();
+        EXPECT_EQ(req.depth, c.depth) << c.android;
+        EXPECT_EQ(req.time, c.time) << c.android;
+        EXPECT_EQ(req.mistake, 0.0);
+        EXPECT_EQ(req.book, 0.0);
+        EXPECT_EQ(req.noise, 0.0);
+        EXPECT_EQ(req.style, 0.0);
+        EXPECT_TRUE(req.endgame);
+        EXPECT_EQ(req.side, BoardState::BLACK);
+        EXPECT_EQ(screen->move_history.size(), 2u);
+    }
+}
+
 TEST_F(SessionFixture, AComputerWithoutMovesLoses) {
     const std::string fen = "3k5/8R/9/9/9/9/9/9/9/4K4 b - - 0 1";  // Black stalemated
     start_ai(1, BoardState::RED);

@@ -87,6 +87,43 @@ TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
     EXPECT_EQ(search.requests[0].depth, 3);
 }
 
+// Phones always ask the engine first; without its plugin the client gives up with an error
+// and the built-in opponent plays the move.
+TEST_F(EngineSession, PhoneWithoutTheEnginePluginFallsBack) {
+    fake.available = false;
+    android = true;
+    make_screen();
+    start_ai(1, BoardState::BLACK);
+    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 入门 · AI");
+    ASSERT_EQ(fake.requests.size(), 1u);
+    fake.error = "E0: 未找到 Pikafish 插件";
+    fake.answer_last("(none)");
+    EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
+    settle_ai();
+    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
+    ASSERT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->move_history[0].side, BoardState::RED);
+}
+
+TEST_F(EngineSession, MenuCancelsTheRequestAndResumingAsksAgain) {
+    start_ai(2, BoardState::RED);
+    play("h2e2");
+    const std::int64_t first = fake.requests.back().id;
+    const int cancels = fake.cancels;
+    screen->_show_menu();
+    EXPECT_GT(fake.cancels, cancels);
+    EXPECT_FALSE(screen->ai_thinking);
+    fake.answer(first, "h9g7");  // too late: nothing happens
+    EXPECT_EQ(screen->move_history.size(), 1u);
+    screen->_resume_saved_game();
+    EXPECT_TRUE(screen->ai_thinking);
+    ASSERT_EQ(fake.requests.size(), 2u);
+    EXPECT_EQ(fake.requests.back().command, "position fen " + START + " moves h2e2");
+    fake.answer_last("h9g7");
+    sched.advance(MainScreen::MOVE_WAIT_MS);
+    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2", "h9g7"}));
+}
+
 TEST_F(EngineSession, AnEngineErrorTextIsKept) {
     start_ai(1, BoardState::RED);
     play("h2e2");
@@ -107,6 +144,23 @@ TEST_F(EngineSession, IllegalMoveFallsBackWithItsOwnReport) {
     EXPECT_EQ(screen->move_history.size(), 2u);
     EXPECT_EQ(BoardState::side_of(screen->board_state.get_piece(screen->move_history[1].to)),
               BoardState::BLACK);
+}
+
+// An endgame asks the engine at the top level for one line and plays its move unweakened,
+// even at the weakest level (which would otherwise replace most engine moves).
+TEST_F(EngineSession, EndgamesPlayTheEnginesMoveAsItIs) {
+    for (int round = 0; round < 6; ++round) {  // one screen: its random source moves on
+        resume_endgame(0);
+        ASSERT_TRUE(screen->ai_thinking);
+        const FakeEngine::Request& r = fake.requests.back();
+        EXPECT_EQ(r.time_ms, 4500);
+        EXPECT_EQ(r.threads, 2);
+        EXPECT_EQ(r.multipv, 1);
+        EXPECT_EQ(r.command, "position fen 8r/4k4/9/9/9/9/9/9/9/R2K5 w - - 0 1 moves a0a1");
+        fake.answer_last("i9i8");
+        sched.advance(MainScreen::MOVE_WAIT_MS);
+        EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"a0a1", "i9i8"})) << round;
+    }
 }
 
 TEST_F(EngineSession, WithoutAnInstalledEngineTheBuiltInOpponentPlays) {

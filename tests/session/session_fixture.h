@@ -17,6 +17,7 @@
 #include "platform/virtual_scheduler.h"
 #include "platform/wall_clock.h"
 #include "recording_game_view.h"
+#include "session/game_resume.h"
 #include "session/main_screen.h"
 #include "tests/energy/fake_ad_plugin.h"
 #include "tests/persistence/temp_dir.h"
@@ -111,6 +112,7 @@ class SessionFixture : public StoreFixture {
         MainScreen::Services s;
         s.view = view.get();
         s.scheduler = &sched;
+        s.android = android;
         s.builtin_search = search.fn();
         s.rewarded_ads = rewarded_ads.get();
         s.log = [this](const std::string& line) { session_log.push_back(line); };
@@ -132,6 +134,21 @@ class SessionFixture : public StoreFixture {
         ASSERT_TRUE(screen->_load_human_duel_snapshot(
             {{"initial_fen", fen}, {"fen", fen}, {"moves", nlohmann::json::array()}},
             MainScreen::MODE_HOTSEAT, false));
+    }
+    // Resumes a saved endgame against the computer at `level` in which Red (the player)
+    // has made one move, so the computer is to move.
+    void resume_endgame(int level) {
+        const std::string fen = "8r/4k4/9/9/9/9/9/9/9/R2K5 w - - 0 1";
+        GameResume::save({{"schema", 1},
+                          {"initial_fen", fen},
+                          {"fen", "8r/4k4/9/9/9/9/9/9/R8/3K5 b - - 0 1"},
+                          {"moves", {"a0a1"}},
+                          {"mode", MainScreen::MODE_AI},
+                          {"difficulty", level},
+                          {"player_side", BoardState::RED},
+                          {"puzzle", {{"title", "单车胜"}}}});
+        screen->_resume_saved_game();
+        ASSERT_EQ(screen->_endgame_title, "单车胜");
     }
     void start_ai(int level, int side) {
         screen->_on_player_side_selected(side);
@@ -199,6 +216,7 @@ class SessionFixture : public StoreFixture {
     std::vector<std::string> engine_reports;
     EngineClient* engine = nullptr;  // set before make_screen()
     AdPlugin* ad_plugin = nullptr;    // set before make_screen()
+    bool android = false;             // set before make_screen()
 };
 
 }  // namespace xq::test
