@@ -88,6 +88,44 @@ TEST_F(SessionFixture, HintsOnlyAgainstTheComputerAndOnThePlayersTurn) {
     EXPECT_EQ(screen->_hint_uses, 1);
 }
 
+// While the player follows the endgame's stored solution the hint is its next move, shown
+// at once; once off it, the hint comes from the search.
+TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
+    struct Case {
+        std::vector<std::string> solution;
+        bool from_solution;
+    };
+    const Case cases[] = {
+        {{"a0a1", "i9i8", "a1a9"}, true},
+        {{"a0a1", "i9i7", "a1a9"}, false},  // the computer left the line
+        {{"a0a1", "i9i8"}, false},          // the line is played out
+        {{"a0a1", "i9i8", "a1b2"}, false},  // its next move is not legal here
+    };
+    for (const Case& c : cases) {
+        solution = c.solution;
+        make_screen();
+        search.answers = {BoardState::ucci_to_move("i9i8")};
+        resume_endgame(3);
+        settle_ai();
+        ASSERT_EQ(screen->_game_history, (std::vector<std::string>{"a0a1", "i9i8"}));
+        const int searches = search.started();
+        screen->_on_hint_pressed();
+        if (c.from_solution) {
+            EXPECT_FALSE(screen->_hint_requested);
+            ASSERT_TRUE(view->hint);
+            const auto [from, to] = *view->hint;
+            EXPECT_EQ(BoardState::move_to_ucci(Move{from.x, from.y, to.x, to.y}), "a1a9");
+            EXPECT_EQ(search.started(), searches);
+            continue;
+        }
+        for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+            sched.run_frames(1);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(search.started(), searches + 1) << c.solution.back();
+    }
+}
+
 TEST_F(SessionFixture, UnusableHintIsRefundedWithAMessage) {
     start_ai(1, BoardState::RED);
     search.answers = {Move{0, 0, 0, 5}};  // not a legal move for Red

@@ -117,6 +117,7 @@ class SessionFixture : public StoreFixture {
         s.rewarded_ads = rewarded_ads.get();
         s.log = [this](const std::string& line) { session_log.push_back(line); };
         s.engine = engine;
+        s.solution_moves = [this](const nlohmann::json&) { return solution; };
         s.show_engine_error = [this](const std::string& trigger) {
             engine_reports.push_back(trigger);
         };
@@ -217,6 +218,7 @@ class SessionFixture : public StoreFixture {
     EngineClient* engine = nullptr;  // set before make_screen()
     AdPlugin* ad_plugin = nullptr;    // set before make_screen()
     bool android = false;             // set before make_screen()
+    std::vector<std::string> solution;  // the stored solution of every endgame
 };
 
 }  // namespace xq::test
