@@ -17,9 +17,8 @@ BuiltinSearchFn make_book_ai_search(MonotonicClock clock, std::string asset_dir,
         // Without the model file the opponent keeps its built-in profile and still plays.
         ai.load_evaluation_profile();
         BoardState position = r.position.clone();
-        return ai.best_move(position, r.side, r.depth, r.time, r.mistake, r.style, r.book,
-                            r.noise, r.no_check, r.history, r.endgame, r.position_history,
-                            r.check_streak);
+        return ai.best_move(position, r.side, r.depth, r.time, r.mistake, r.style, r.book, r.noise,
+                            r.no_check, r.history, r.endgame, r.position_history, r.check_streak);
     };
 }
 

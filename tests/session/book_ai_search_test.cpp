@@ -1,10 +1,11 @@
 // The session's built-in search with the real opponent: a legal move where one exists,
 // the no-move value where the side has none, and the position handed in left untouched.
+#include "session/book_ai_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "session/book_ai_search.h"
 #include "tests/persistence/temp_dir.h"
 
 namespace xq::test {

@@ -215,9 +215,9 @@ class SessionFixture : public StoreFixture {
     std::unique_ptr<MainScreen> screen;
     std::vector<std::string> session_log;
     std::vector<std::string> engine_reports;
-    EngineClient* engine = nullptr;  // set before make_screen()
-    AdPlugin* ad_plugin = nullptr;    // set before make_screen()
-    bool android = false;             // set before make_screen()
+    EngineClient* engine = nullptr;     // set before make_screen()
+    AdPlugin* ad_plugin = nullptr;      // set before make_screen()
+    bool android = false;               // set before make_screen()
     std::vector<std::string> solution;  // the stored solution of every endgame
 };
 
