@@ -2,6 +2,8 @@
 // their three sources (the endgame's stored solution, the engine, the built-in search on
 // its own thread), the offer dialog, and topping up through a rewarded video.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "energy/rewarded_ads.h"
 #include "persistence/storage.h"
@@ -150,12 +152,16 @@ void MainScreen::_on_watch_requested(const std::string& kind) {
     }
     _ad_busy = true;
     // Each request has its own timer; an older one that ends during a later request
-    // ends that one too.
-    _ad_timers.push_back(_scheduler.call_later(TOP_UP_TIMEOUT_MS, [this] {
+    // ends that one too. A timer forgets its id when it fires, so the list holds only
+    // the timers still to be cancelled when the screen goes away.
+    auto id = std::make_shared<TimerId>(0);
+    *id = _scheduler.call_later(TOP_UP_TIMEOUT_MS, [this, id] {
+        std::erase(_ad_timers, *id);
         if (!_ad_busy) return;
         _ad_busy = false;
         _set_status("广告加载超时，请稍后再试");
-    }));
+    });
+    _ad_timers.push_back(*id);
     if (!plugin->is_initialized()) {
         _pending_watch_kind = kind;
         _set_status("广告准备中…");

@@ -175,6 +175,32 @@ TEST_F(SessionFixture, LevelSettingsAndTheNoCheckRule) {
     }
 }
 
+// Playing styles: levels with a style chance draw one of the four at their first search
+// of a game; levels without keep the current style; the top level plays without one.
+TEST_F(SessionFixture, PlayingStyleByLevel) {
+    struct Case {
+        int level;
+        double before;
+        bool drawn;
+        double after;  // when not drawn
+    };
+    for (const Case& c : {Case{0, 0.5, false, 0.5}, Case{1, -1.0, false, -1.0},
+                          Case{2, 0.0, true, 0}, Case{3, 0.0, true, 0}, Case{4, 0.0, true, 0},
+                          Case{5, 1.0, false, 0.0}}) {
+        screen->ai_style = c.before;
+        start_ai(c.level, BoardState::BLACK);
+        settle_ai();
+        const double style = search.requests.back().style;
+        EXPECT_EQ(style, screen->ai_style);
+        if (c.drawn) {
+            EXPECT_TRUE(style == -1.0 || style == -0.5 || style == 0.5 || style == 1.0)
+                << c.level << ": " << style;
+        } else {
+            EXPECT_EQ(style, c.after) << c.level;
+        }
+    }
+}
+
 // In an endgame the computer plays at the top level at full strength, whatever level was
 // chosen; phones cut its time.
 TEST_F(SessionFixture, EndgamesSearchAtTheTopLevelAtFullStrength) {

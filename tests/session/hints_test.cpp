@@ -276,6 +276,28 @@ TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
     EXPECT_NE(ads.calls.back(), "show");
 }
 
+// The plugin's initialisation outlasts the timer: the late success still loads the video
+// (without a timer of its own) and the top-up goes on to its reward; the close may come
+// before the verdict.
+TEST_F(AdSession, LateInitialisationStillTopsUp) {
+    ask_for_hints();
+    sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
+    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_TRUE(screen->top_up_waiting());
+    ads.fire_init_finished(true);
+    EXPECT_EQ(ads.calls.back(), "load 1001 提示次数 3 hint");
+    EXPECT_TRUE(screen->_ad_busy);
+    sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
+    EXPECT_TRUE(screen->_ad_busy);  // no second timer
+    ads.fire_load_finished(true, "", "hint");
+    EXPECT_EQ(ads.calls.back(), "show");
+    ads.fire_show();
+    ads.fire_close("hint");
+    ads.fire_verify(true, "hint", 3, "提示次数");
+    EXPECT_EQ(view->badges.hint_uses, 3);
+    EXPECT_EQ(rewarded_ads->get_daily_ad_count("hint"), 1);
+}
+
 TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
     ads.initialized = true;
     ask_for_hints();
