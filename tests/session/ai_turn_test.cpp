@@ -184,9 +184,9 @@ TEST_F(SessionFixture, PlayingStyleByLevel) {
         bool drawn;
         double after;  // when not drawn
     };
-    for (const Case& c : {Case{0, 0.5, false, 0.5}, Case{1, -1.0, false, -1.0},
-                          Case{2, 0.0, true, 0}, Case{3, 0.0, true, 0}, Case{4, 0.0, true, 0},
-                          Case{5, 1.0, false, 0.0}}) {
+    for (const Case& c :
+         {Case{0, 0.5, false, 0.5}, Case{1, -1.0, false, -1.0}, Case{2, 0.0, true, 0},
+          Case{3, 0.0, true, 0}, Case{4, 0.0, true, 0}, Case{5, 1.0, false, 0.0}}) {
         screen->ai_style = c.before;
         start_ai(c.level, BoardState::BLACK);
         settle_ai();
