@@ -1,21 +1,40 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
+#include <iostream>
+#include <random>
 
 #include "app/app_services.h"
-#include "persistence/storage.h"
-#include "ui/classic_ui.h"
+#include "app/builtin_opponent.h"
+#include "platform/qt/qt_scheduler.h"
+#include "session/duel_link.h"
+#include "session/main_screen.h"
+#include "ui/game_screen.h"
 #include "ui/ink_ui.h"
+#include "ui/local_game_page.h"
 #include "ui/menu_fx.h"
-#include "ui/panel_host.h"
-#include "ui/privacy_panel.h"
+#include "ui/qt_game_view.h"
 #include "ui/rules_dialog.h"
 #include "ui/settings_panel.h"
 
 namespace xq {
+
+namespace {
+
+// The pieces a side may give up before a two-player game, in the order of the check
+// boxes; the ids are those of the duel configuration.
+std::vector<LocalGamePage::Choice> handicap_choices() {
+    return {{"rook_left", "左车"},      {"rook_right", "右车"},    {"horse_left", "左马"},
+            {"horse_right", "右马"},    {"cannon_left", "左炮"},   {"cannon_right", "右炮"},
+            {"elephant_left", "左象"},  {"elephant_right", "右象"}, {"advisor_left", "左士"},
+            {"advisor_right", "右士"},  {"soldier_1", "第1兵"},    {"soldier_2", "第2兵"},
+            {"soldier_3", "中兵"},      {"soldier_4", "第4兵"},    {"soldier_5", "第5兵"}};
+}
+
+}  // namespace
 
 MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QWidget(parent), _services(services) {
@@ -24,10 +43,16 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     _start_up();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The session goes first (it waits for its search threads), then the view; the
+    // widgets they drive go with the window.
+    _session.reset();
+    _view.reset();
+}
 
 // The order matters: the look and fonts first, then every page and panel, then the
-// stored choices are shown, then the first layout, then the menu.
+// session, which reads the stored choices, lays the screen out and shows the menu, and
+// last the consent gate.
 void MainWindow::_start_up() {
     // Classic appearance and fonts.
     InkUI::apply_theme(this, QSizeF(size()));
@@ -36,83 +61,76 @@ void MainWindow::_start_up() {
     _pages = new QStackedWidget(this);
     layout->addWidget(_pages);
 
-    // The menu and its controls.
+    // The pages: menu, game screen, the local two-player page.
     _menu = new MenuFx(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("menu")));
     _pages->addWidget(_menu);
-    _connect_menu();
-    // No continue button until a saved game can be resumed.
     _menu->set_continue_visible(false);
-    _menu->set_input_blocked_query([this] { return menu_input_blocked(); });
     _show_version_label();
+    _screen = new ui::GameScreen(*_services.scheduler);
+    _pages->addWidget(_screen);
+    _local = new LocalGamePage(handicap_choices(), [](const nlohmann::json& config) {
+        return duel_link::validation_error(config);
+    });
+    _pages->addWidget(_local);
 
-    // The settings panel with the rules text, then the privacy panel.
+    // The settings panel with the rules text.
     _settings = new SettingsPanel(
         *_services.sound, PanelStyleSheet::load(_services.assets_dir, QStringLiteral("settings")),
         this);
     _rules =
         new RulesDialog(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("rules")), this);
-    connect(_settings, &SettingsPanel::rules_requested, this, &MainWindow::_open_rules);
+    _rules->append_duel_paragraph();
     _build_privacy_panel();
 
-    // The consent panel and its gate, above everything built so far.
+    // The view over all of them, and the session behind it, which lays the screen out
+    // and shows the menu; then the consent panel and its gate above everything.
+    _build_session();
     _run_consent_gate();
-
-    // The stored level and side.
-    const int difficulty = std::clamp(store::get_int("difficulty", 1), 0, 5);
-    const int side = store::get_int("player_side", 1) == -1 ? -1 : 1;
-    _menu->set_player_side(side);
-    _menu->apply_difficulty(difficulty);
-
-    show_menu();
 }
 
-void MainWindow::_connect_menu() {
-    connect(_menu->btn_ai(), &QPushButton::clicked, _menu, &MenuFx::open_difficulty_picker);
-    connect(_menu, &MenuFx::player_side_selected, this,
-            [](int side) { Storage::set_value("player_side", side == -1 ? -1 : 1); });
-    connect(_menu, &MenuFx::difficulty_selected, this,
-            [](int index) { Storage::set_value("difficulty", std::clamp(index, 0, 5)); });
-    connect(_menu->exit_btn(), &QPushButton::clicked, this, &MainWindow::_quit_game);
-    // The endgame screens are not part of this build yet.
-    _menu->endgame_btn()->setEnabled(false);
-    _menu->btn_hot()->setEnabled(false);
-    connect(_menu->settings_btn(), &QPushButton::clicked, this, &MainWindow::_open_settings);
+void MainWindow::_build_session() {
+    ui::QtGameView::Parts parts;
+    parts.window = this;
+    parts.pages = _pages;
+    parts.screen = _screen;
+    parts.menu = _menu;
+    parts.local = _local;
+    parts.settings = _settings;
+    parts.rules = _rules;
+    parts.privacy = _privacy;
+    parts.sound = _services.sound;
+    parts.quit = [this] {
+        close();
+        QApplication::quit();
+    };
+    _view = std::make_unique<ui::QtGameView>(std::move(parts));
+
+    MainScreen::Services s;
+    s.view = _view.get();
+    s.scheduler = _services.scheduler;
+    s.builtin_search = make_builtin_search(_services.assets_dir.toStdString());
+    s.open_duel_local = [this](const nlohmann::json& config) {
+        _local->fill(duel_link::normalize(config));
+    };
+    s.duel_handle_back = [this] { return _local->handle_back(); };
+    s.log = [](const std::string& line) { std::cerr << line << '\n'; };
+    s.seed = std::random_device{}();
+    _session = std::make_unique<MainScreen>(std::move(s));
+    _view->attach(*_session);
+    _session->start_up();
 }
 
 void MainWindow::show_menu() {
-    _pages->setCurrentWidget(_menu);
+    _session->_show_menu();
 }
 
 bool MainWindow::menu_input_blocked() const {
-    return consent_open() || _settings->is_open() || _rules->is_open() || _privacy->is_open();
+    return _session->_menu_input_blocked();
 }
 
-void MainWindow::_open_settings() {
-    _settings->open();
-}
-
-void MainWindow::_open_rules() {
-    _settings->close();
-    _rules->open();
-}
-
-// The first of these that applies is done; the key is always consumed.
 void MainWindow::handle_back() {
     if (consent_open()) return;  // the consent panel cannot be dismissed
-    if (_pages->currentWidget() == _menu && _menu->is_difficulty_picker_open()) {
-        _menu->close_difficulty_picker();
-        return;
-    }
-    if (_rules->is_open()) {
-        _rules->close();
-        return;
-    }
-    if (_privacy->handle_back()) return;
-    if (_settings->is_open()) {
-        _settings->close();
-        return;
-    }
-    if (_pages->currentWidget() != _menu) show_menu();
+    _session->_handle_back();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* ev) {
@@ -124,9 +142,11 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
     QWidget::keyPressEvent(ev);
 }
 
-void MainWindow::_quit_game() {
-    close();
-    QApplication::quit();
+// Closing the window keeps the unfinished game, like the menu's exit button.
+void MainWindow::closeEvent(QCloseEvent* ev) {
+    _session->_save_current_game();
+    _session->leave_screen();
+    QWidget::closeEvent(ev);
 }
 
 }  // namespace xq

@@ -1,21 +1,33 @@
 #pragma once
-// MainWindow: the one top-level window. A stack of full-screen pages (the menu, the
-// local two-player page, the game screen once it exists) and the panels that open over
-// them (settings, the rules text, privacy and consent). It wires the menu's buttons to what they lead to and
-// owns the order in which the back key closes things.
+// MainWindow: the one top-level window. It builds the game session (MainScreen, the
+// midend that owns the game and decides the screen flow) and the widgets that show it:
+// a stack of full-screen pages (the menu, the game screen, the local two-player page)
+// and the panels that open over them (settings, the rules text, privacy, the offer
+// dialog, and on a first run the consent panel above everything). The QtGameView between
+// them forwards what the session shows and every press back.
+//
+// The back key and Escape go to the session, which owns their order.
 #include <QStackedWidget>
 #include <QWidget>
+#include <memory>
 
 #include "ui/panel_style_sheet.h"
 
 namespace xq {
 
+class LocalGamePage;
+class MainScreen;
 class MenuFx;
 class PanelHost;
 class PrivacyPanel;
-class SplashStartup;
 class RulesDialog;
+class SplashStartup;
 class SettingsPanel;
+
+namespace ui {
+class GameScreen;
+class QtGameView;
+}  // namespace ui
 
 struct AppServices;
 
@@ -29,6 +41,10 @@ class MainWindow : public QWidget {
     SettingsPanel* settings() const { return _settings; }
     RulesDialog* rules() const { return _rules; }
     QStackedWidget* pages() const { return _pages; }
+    ui::GameScreen* game_screen() const { return _screen; }
+    LocalGamePage* local_page() const { return _local; }
+    ui::QtGameView* view() const { return _view.get(); }
+    MainScreen& session() const { return *_session; }
     PrivacyPanel* privacy() const { return _privacy; }
     // Null when the services carry no advertising start-up.
     SplashStartup* startup_gate() const { return _gate; }
@@ -43,26 +59,27 @@ class MainWindow : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* ev) override;
+    void closeEvent(QCloseEvent* ev) override;
 
   private:
     void _start_up();
-    void _connect_menu();
-    void _quit_game();
-    void _open_settings();
-    void _open_rules();
+    void _build_session();
     // Privacy and consent (main_window_consent.cpp).
     void _show_version_label();
     void _build_privacy_panel();
     void _run_consent_gate();
-    void _open_privacy();
 
     AppServices& _services;
     QStackedWidget* _pages = nullptr;
     MenuFx* _menu = nullptr;
+    ui::GameScreen* _screen = nullptr;
+    LocalGamePage* _local = nullptr;
     SettingsPanel* _settings = nullptr;
     RulesDialog* _rules = nullptr;
     PrivacyPanel* _privacy = nullptr;
     SplashStartup* _gate = nullptr;
+    std::unique_ptr<ui::QtGameView> _view;
+    std::unique_ptr<MainScreen> _session;
 };
 
 }  // namespace xq

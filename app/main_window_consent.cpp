@@ -3,6 +3,7 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "energy/ad_startup.h"
+#include "session/main_screen.h"
 #include "ui/menu_fx.h"
 #include "ui/privacy_panel.h"
 #include "ui/settings_panel.h"
@@ -17,9 +18,9 @@ void MainWindow::_show_version_label() {
     _menu->set_version_text(QString::fromStdString(text));
 }
 
+// The settings' way to it is the session's (QtGameView joins them).
 void MainWindow::_build_privacy_panel() {
     _privacy = new PrivacyPanel(this, _services.assets_dir, _services.privacy_page_url);
-    connect(_settings, &SettingsPanel::privacy_requested, this, &MainWindow::_open_privacy);
 }
 
 // On a first run the consent panel covers everything until the player agrees (the panel
@@ -30,15 +31,16 @@ void MainWindow::_run_consent_gate() {
     _gate = new SplashStartup(this, *_services.ad_startup, _services.assets_dir,
                               _services.privacy_page_url);
     _gate->run();
+    // The session keeps the back key and the menu's drags still while the panel is up.
+    if (_gate->consent_open()) {
+        _session->_open_consent();
+        connect(_gate, &SplashStartup::consent_given, this,
+                [this] { _session->on_panel_closed(Panel::CONSENT); });
+    }
 }
 
 bool MainWindow::consent_open() const {
     return _gate && _gate->consent_open();
-}
-
-void MainWindow::_open_privacy() {
-    _settings->close();
-    _privacy->open();
 }
 
 }  // namespace xq

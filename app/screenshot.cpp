@@ -1,36 +1,119 @@
 #include "app/screenshot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <optional>
 
 #include "ui/layout_audit.h"
 #include "app/main_window.h"
+#include "session/main_screen.h"
 #include "ui/menu_fx.h"
-#include "ui/privacy_panel.h"
 #include "ui/rules_dialog.h"
 #include "ui/settings_panel.h"
 
 namespace xq {
 
+namespace {
+
+// A position in which Red mates at once (a1a9), for the result and review pictures.
+constexpr const char* MATE_IN_ONE = "3k5/8R/9/9/9/9/9/9/R8/4K4 w - - 0 1";
+
+// Runs the event loop until `done` or about three seconds have passed: the session's
+// move wait runs on the real clock even when animations are switched off.
+template <class Done>
+void settle(Done done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Puts `fen` on the board as a two-player game; "" or the reason it cannot.
+QString load_position(MainScreen& s, const QString& fen) {
+    const std::string text = fen.toStdString();
+    const nlohmann::json snapshot = {
+        {"initial_fen", text}, {"fen", text}, {"moves", nlohmann::json::array()}};
+    if (!s._load_human_duel_snapshot(snapshot, MainScreen::MODE_HOTSEAT, false))
+        return QStringLiteral("not a playable position: %1").arg(fen);
+    return {};
+}
+
+// Plays `m` through the session, as two presses on the board would.
+void play(MainScreen& s, const Move& m) {
+    s.on_board_press(m.from());
+    s.on_board_press(m.to());
+    settle([&] { return !s._animating; });
+}
+
+// A move of the side to move that mates (the other side in check and without a move).
+std::optional<Move> mate_in_one(MainScreen& s) {
+    const std::vector<Move> moves = s._legal_moves_for_turn();
+    for (const Move& m : moves) {
+        BoardState b = s.board_state.clone();
+        b.make_move(m.from(), m.to());
+        if (b.is_in_check(-s.current_turn) && b.generate_moves(-s.current_turn).empty()) return m;
+    }
+    return std::nullopt;
+}
+
+// The board screen: a move played (last-move ink and ripple) and the next piece
+// selected with its targets.
+QString show_board(MainScreen& s, const QString& fen) {
+    const QString err = load_position(s, fen);
+    if (!err.isEmpty()) return err;
+    if (!s._legal_moves_for_turn().empty()) play(s, s._legal_moves_for_turn().front());
+    const std::vector<Move> replies = s._legal_moves_for_turn();
+    if (!replies.empty()) s.on_board_press(replies.back().from());
+    return {};
+}
+
+// The result overlay after a mate in one, and optionally its review at the last move.
+QString show_result(MainScreen& s, const QString& fen, bool review) {
+    const QString err = load_position(s, fen);
+    if (!err.isEmpty()) return err;
+    const std::optional<Move> mate = mate_in_one(s);
+    if (!mate) return QStringLiteral("no mate in one for the side to move: %1").arg(fen);
+    play(s, *mate);
+    if (!s.game_over) return QStringLiteral("the game did not end");
+    if (review) {
+        s._start_review();
+        s._seek_review(static_cast<int>(s.move_history.size()));
+    }
+    return {};
+}
+
+}  // namespace
+
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent")};
+    return {QStringLiteral("menu"),    QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"),   QStringLiteral("privacy"), QStringLiteral("consent"),
+            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
                           const QString& path) {
-    Q_UNUSED(fen);
     if (!screenshot_screens().contains(name)) {
         return QStringLiteral("unknown screen \"%1\" (known: %2)")
             .arg(name, screenshot_screens().join(QStringLiteral(", ")));
     }
     window.show_menu();
-    if (name == QLatin1String("levels")) window.menu()->open_difficulty_picker();
-    if (name == QLatin1String("settings")) window.settings()->open();
-    if (name == QLatin1String("rules")) window.rules()->open();
-    if (name == QLatin1String("privacy")) window.privacy()->open();
+    MainScreen& s = window.session();
+    QString err;
+    if (name == QLatin1String("levels")) s._open_level_picker();
+    if (name == QLatin1String("settings")) s._open_settings();
+    if (name == QLatin1String("rules")) s._open_rules();
+    if (name == QLatin1String("privacy")) s._open_privacy();
     // "consent": a first run, where the consent panel is already open over the menu.
+    if (name == QLatin1String("board")) {
+        BoardState opening;
+        opening.reset();
+        err = show_board(s, fen.isEmpty() ? QString::fromStdString(opening.to_fen(1)) : fen);
+    }
+    if (name == QLatin1String("result") || name == QLatin1String("review"))
+        err = show_result(s, fen.isEmpty() ? QString::fromLatin1(MATE_IN_ONE) : fen,
+                          name == QLatin1String("review"));
+    if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const QPixmap shot = window.grab();

@@ -72,9 +72,11 @@ class ScreenshotTest : public QObject {
     void screen_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("size");
-        const QStringList screens = {QStringLiteral("menu"), QStringLiteral("levels"),
+        const QStringList screens = {QStringLiteral("menu"),     QStringLiteral("levels"),
                                      QStringLiteral("settings"), QStringLiteral("rules"),
-                                     QStringLiteral("privacy"),  QStringLiteral("consent")};
+                                     QStringLiteral("privacy"),  QStringLiteral("consent"),
+                                     QStringLiteral("board"),    QStringLiteral("result"),
+                                     QStringLiteral("review")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
                                    QStringLiteral("320x480"),   QStringLiteral("3840x2160")};
@@ -137,15 +139,47 @@ class ScreenshotTest : public QObject {
         }
     }
 
-    void unknown_screens_are_refused() {
+    // The board screen shows the position it is given.
+    void board_follows_the_fen() {
+        const QString a = QStringLiteral(XQ_SCREENSHOT_DIR "/fen_a.png");
+        const QString b = QStringLiteral(XQ_SCREENSHOT_DIR "/fen_b.png");
+        QCOMPARE(render({QStringLiteral("--screen"), QStringLiteral("board")}, a), 0);
+        QCOMPARE(render({QStringLiteral("--screen"), QStringLiteral("board"),
+                         QStringLiteral("--fen"),
+                         QStringLiteral("3k5/9/9/9/9/9/9/9/9/4K4 w - - 0 1")},
+                        b),
+                 0);
+        QVERIFY(QImage(a) != QImage(b));
+    }
+
+    void bad_requests_are_refused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown screen") << QStringList{"--screen", "nowhere"};
+        QTest::newRow("unreadable position") << QStringList{"--screen", "board", "--fen", "xyz"};
+        QTest::newRow("one king only")
+            << QStringList{"--screen", "board", "--fen", "4k4/9/9/9/9/9/9/9/9/9 w - - 0 1"};
+        QTest::newRow("no mate to show")
+            << QStringList{"--screen", "result", "--fen",
+                           "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1"};
+    }
+    void bad_requests_are_refused() {
+        QFETCH(QStringList, args);
+        const QString out = QStringLiteral(XQ_SCREENSHOT_DIR "/nothing.png");
+        QFile::remove(out);
+        QVERIFY(render(args, out) != 0);
+        QVERIFY(!QFile::exists(out));
+    }
+
+  private:
+    // Runs the game's screenshot command; its exit code.
+    static int render(const QStringList& args, const QString& out) {
         QProcess game;
-        game.start(
-            QStringLiteral(XQ_GAME_BINARY),
-            {QStringLiteral("--screenshot"), QStringLiteral(XQ_SCREENSHOT_DIR "/nothing.png"),
-             QStringLiteral("--screen"), QStringLiteral("nowhere")});
-        QVERIFY(game.waitForFinished(60000));
-        QVERIFY(game.exitCode() != 0);
-        QVERIFY(!QFile::exists(QStringLiteral(XQ_SCREENSHOT_DIR "/nothing.png")));
+        game.start(QStringLiteral(XQ_GAME_BINARY),
+                   QStringList{QStringLiteral("--screenshot"), out, QStringLiteral("--size"),
+                               QStringLiteral("540x960")} +
+                       args);
+        if (!game.waitForFinished(60000)) return -1;
+        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
     }
 };
 

@@ -1,0 +1,311 @@
+// The real window and session, offscreen, driven by presses on the widgets: every way
+// from the menu into a game and back, and what the player sees on the way. The computer
+// is the real built-in opponent on its thread and the clock is the real one, so waits
+// use QTRY (they wait for a state, they do not time anything).
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "persistence/storage.h"
+#include "platform/fake_audio_backend.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/sound.h"
+#include "session/main_screen.h"
+#include "ui/animation_scale.h"
+#include "ui/board_view.h"
+#include "ui/check_notice.h"
+#include "ui/elided_label.h"
+#include "ui/fonts.h"
+#include "ui/game_review_panel.h"
+#include "ui/game_screen.h"
+#include "ui/level_picker.h"
+#include "ui/local_game_page.h"
+#include "ui/menu_fx.h"
+#include "ui/panel_host.h"
+#include "ui/qt_game_view.h"
+#include "ui/result_overlay.h"
+#include "ui/settings_panel.h"
+
+using namespace xq;
+using Json = nlohmann::json;
+
+namespace {
+
+// One run of the game: a fresh data folder, the services main() would build, the window.
+struct Game {
+    QTemporaryDir data;
+    QtScheduler scheduler;
+    FakeAudioBackend audio;
+    std::unique_ptr<Sound> sound;
+    AppServices services;
+    std::unique_ptr<MainWindow> window;
+
+    // `before` runs on the fresh store before the window exists (a saved game, say).
+    explicit Game(const std::function<void()>& before = {}) {
+        Storage::set_data_dir(data.path().toStdString());
+        if (before) before();
+        sound = std::make_unique<Sound>(audio, XQ_ASSETS_DIR);
+        services.scheduler = &scheduler;
+        services.sound = sound.get();
+        services.assets_dir = QStringLiteral(XQ_ASSETS_DIR);
+        services.data_dir = data.path().toStdString();
+        window = std::make_unique<MainWindow>(services);
+        window->resize(540, 960);
+        window->show();
+        QTest::qWait(20);
+    }
+    ~Game() { window.reset(); }
+
+    MainScreen& s() { return window->session(); }
+    ui::GameScreen* screen() { return window->game_screen(); }
+    QWidget* page() { return window->pages()->currentWidget(); }
+    void back() {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &ev);
+    }
+    void click(QAbstractButton* b) {
+        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->objectName() + " not pressable"));
+        b->click();
+    }
+    // A press on a board point, where the player would tap it.
+    void tap(Point p) {
+        ui::BoardView* board = screen()->board();
+        QTest::mouseClick(board, Qt::LeftButton, {}, board->grid_to_pixel(p).toPoint());
+    }
+    Json saved() { return Storage::get_value("active_game_v1", Json()); }
+};
+
+// A legal move of the side to move, played by two taps; returns once the session took it.
+void play_first_legal_move(Game& g) {
+    const std::size_t before = g.s().move_history.size();
+    const Move m = g.s()._legal_moves_for_turn().front();
+    g.tap(m.from());
+    QVERIFY(g.s().selected_pos == m.from());
+    g.tap(m.to());
+    QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), before + 1, 5000);
+}
+
+// Red mates at once with a1a9: the rook on (0, 8) runs up to Black's back rank while the
+// other rook holds the second rank.
+const char* MATE_START = "3k5/8R/9/9/9/9/9/9/R8/4K4 w - - 0 1";
+const char* MATE_END = "R2k5/8R/9/9/9/9/9/9/9/4K4 b - - 0 1";
+
+}  // namespace
+
+class AppFlowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        Fonts::set_assets_dir(QStringLiteral(XQ_ASSETS_DIR));
+        ui::set_animation_scale(0.0);
+    }
+
+    void start_up_shows_the_menu_with_the_stored_choices() {
+        Game g([] {
+            Storage::set_value("difficulty", 9);  // clamped to 5
+            Storage::set_value("player_side", -1);
+        });
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(!g.window->menu()->continue_visible());
+        QCOMPARE(g.window->menu()->selected_level(), 5);
+        QCOMPARE(g.window->menu()->selected_side(), -1);
+        QCOMPARE(g.s().difficulty, 5);
+        QCOMPARE(g.s()._player_side, -1);
+    }
+
+    void computer_game_as_black_opens_with_the_computers_move_on_a_flipped_board() {
+        Game g;
+        g.click(g.window->menu()->btn_ai());
+        QVERIFY(g.window->menu()->is_difficulty_picker_open());
+        LevelPicker* picker = g.window->menu()->picker();
+        g.click(picker->black_button());
+        QCOMPARE(store::get_int("player_side", 0), -1);
+        QVERIFY(g.window->menu()->is_difficulty_picker_open());  // a side does not close it
+        g.click(picker->level_button(0));
+        QCOMPARE(g.page(), g.screen());
+        QVERIFY(!g.window->menu()->is_difficulty_picker_open());
+        QCOMPARE(store::get_int("difficulty", -1), 0);
+        QVERIFY(g.screen()->board()->is_flipped());
+        QVERIFY(g.screen()->mode_label()->text().contains(QStringLiteral("你执黑 · 萌新")));
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 10000);
+        QCOMPARE(g.s().move_history[0].side, BoardState::RED);
+        QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
+        // Black's pieces stand at the bottom: a tap low on the board selects one of them.
+        play_first_legal_move(g);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(3), 10000);
+        QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
+
+        // The back key leaves for the menu, which now offers to continue; continuing
+        // shows the same game from the store.
+        const Json before = g.saved();
+        QCOMPARE(before["moves"].size(), std::size_t(3));
+        g.back();
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(g.window->menu()->continue_visible());
+        g.back();  // nothing more to close on the menu
+        QCOMPARE(g.page(), g.window->menu());
+        g.click(g.window->menu()->continue_btn());
+        QCOMPARE(g.page(), g.screen());
+        QVERIFY(g.s()._game_history == before["moves"].get<std::vector<std::string>>());
+        QVERIFY(g.s()._current_endgame == Json::object());
+        QVERIFY(g.screen()->board()->is_flipped());
+        QCOMPARE(g.s().board_state.to_fen(g.s().current_turn), before["fen"].get<std::string>());
+    }
+
+    void hot_seat_game_from_the_two_player_page() {
+        Game g;
+        g.click(g.window->menu()->btn_hot());
+        LocalGamePage* local = g.window->local_page();
+        QCOMPARE(g.page(), local);
+        local->box(1, "rook_left")->setChecked(true);
+        g.click(local->black_first_button());
+        g.click(local->start_button());
+        QCOMPARE(g.page(), g.screen());
+        QCOMPARE(g.s().mode, MainScreen::MODE_HOTSEAT);
+        QCOMPARE(g.screen()->mode_label()->text(), QStringLiteral("本机双人 · 黑方先手"));
+        QVERIFY(!g.screen()->board()->is_flipped());
+        QVERIFY(g.screen()->board()->piece_at(Point(0, 9)) == nullptr);  // Red gave a rook
+        QCOMPARE(g.s().current_turn, BoardState::BLACK);
+        play_first_legal_move(g);
+        play_first_legal_move(g);
+        QTRY_VERIFY(g.screen()->bar_button(BarButton::UNDO)->isEnabled());
+        // A hot-seat take-back removes exactly one move and spends nothing.
+        g.click(g.screen()->bar_button(BarButton::UNDO));
+        QCOMPARE(g.s().move_history.size(), std::size_t(1));
+        QCOMPARE(g.s().current_turn, BoardState::RED);
+        // The header's restart of a configured game reopens the page with its settings.
+        g.click(g.screen()->restart_button());
+        QCOMPARE(g.page(), local);
+        QVERIFY(local->box(1, "rook_left")->isChecked());
+        g.back();  // the page steps back, to the game it came from
+        QCOMPARE(g.page(), g.screen());
+    }
+
+    void the_two_player_page_returns_to_the_menu() {
+        Game g;
+        g.click(g.window->menu()->btn_hot());
+        QCOMPARE(g.page(), g.window->local_page());
+        g.back();
+        QCOMPARE(g.page(), g.window->menu());
+        g.click(g.window->menu()->btn_hot());
+        g.click(g.window->local_page()->back_button());
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(!g.s()._menu_input_blocked());
+    }
+
+    void back_key_closes_the_topmost_thing_first() {
+        Game g;
+        // On the menu: the picker closes alone, then the key does nothing.
+        g.click(g.window->menu()->btn_ai());
+        g.back();
+        QVERIFY(!g.window->menu()->is_difficulty_picker_open());
+        QCOMPARE(g.page(), g.window->menu());
+        g.click(g.window->menu()->btn_ai());
+        g.click(g.window->menu()->picker()->level_button(2));
+        QCOMPARE(g.page(), g.screen());
+        QTRY_VERIFY(!g.s().ai_thinking);
+        // In a game: the settings first, then the rules opened from them, then the game.
+        g.click(g.screen()->settings_button());
+        QVERIFY(g.window->settings()->is_open());
+        QVERIFY(g.s()._menu_input_blocked());
+        g.back();
+        QVERIFY(!g.window->settings()->is_open());
+        QCOMPARE(g.page(), g.screen());
+        // A panel closed by its own button is closed for the back key too.
+        g.click(g.screen()->settings_button());
+        g.click(g.window->settings()->close_button());
+        QVERIFY(!g.s()._menu_input_blocked());
+        g.back();
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(g.window->menu()->continue_visible());
+    }
+
+    void a_decided_saved_game_ends_at_once_and_can_be_reviewed() {
+        const Json snapshot = {{"schema", 1},        {"initial_fen", MATE_START},
+                               {"fen", MATE_END},    {"moves", {"a1a9"}},
+                               {"mode", 0},          {"difficulty", 1},
+                               {"player_side", 1},   {"puzzle", Json::object()},
+                               {"hint_uses", 1},     {"undo_uses", 1},
+                               {"hints_used", 0},    {"duel_config", Json::object()}};
+        Game g([&] { Storage::set_value("active_game_v1", snapshot); });
+        QVERIFY(g.window->menu()->continue_visible());
+        g.click(g.window->menu()->continue_btn());
+        QCOMPARE(g.page(), g.screen());
+        ui::ResultOverlay* overlay = g.screen()->result_overlay();
+        QVERIFY(g.screen()->result_overlay_shown());
+        QCOMPARE(overlay->title_label()->text(), QStringLiteral("红方获胜"));
+        QCOMPARE(overlay->subtitle_label()->text(), QStringLiteral("将死"));
+        QVERIFY(g.saved().is_null());  // a finished game is not offered again
+
+        // Review: from the overlay, one step back and forward, then out to the overlay.
+        g.click(overlay->review_button());
+        ui::GameReviewPanel* review = g.screen()->review_panel();
+        QVERIFY(review->isVisible());
+        QVERIFY(!g.screen()->result_overlay_shown());
+        QCOMPARE(review->progress_label()->text(), QStringLiteral("复盘  0 / 1 手"));
+        QVERIFY(g.screen()->board()->piece_at(Point(0, 8)) != nullptr);
+        QCOMPARE(g.screen()->status_label()->text(), QStringLiteral("开局"));
+        g.click(review->next_button());
+        QCOMPARE(review->progress_label()->text(), QStringLiteral("复盘  1 / 1 手"));
+        QVERIFY(g.screen()->board()->piece_at(Point(0, 0)) != nullptr);
+        QVERIFY(!review->next_button()->isEnabled());
+        g.back();  // the back key leaves the review and brings the result back
+        QVERIFY(!review->isVisible());
+        QVERIFY(g.screen()->result_overlay_shown());
+
+        // Closing the overlay leaves its title on the status line and the review button
+        // in the bar; the next back key goes to the menu, which offers nothing to resume.
+        g.click(overlay->close_button());
+        QVERIFY(!g.screen()->result_overlay_shown());
+        QCOMPARE(g.screen()->status_label()->text(), QStringLiteral("红方获胜"));
+        // The bar's review button starts the same review; its exit shows the result again,
+        // and the overlay's way to the menu finds nothing left to resume.
+        g.click(g.screen()->bar_button(BarButton::REVIEW));
+        QVERIFY(review->isVisible());
+        g.click(review->exit_button());
+        QVERIFY(g.screen()->result_overlay_shown());
+        g.click(overlay->menu_button());
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(!g.window->menu()->continue_visible());
+    }
+
+    void overlay_take_back_again_and_to_menu() {
+        const Json snapshot = {{"schema", 1},     {"initial_fen", MATE_START},
+                               {"fen", MATE_END}, {"moves", {"a1a9"}},
+                               {"mode", 0}};
+        Game g([&] { Storage::set_value("active_game_v1", snapshot); });
+        g.click(g.window->menu()->continue_btn());
+        ui::ResultOverlay* overlay = g.screen()->result_overlay();
+        QVERIFY(g.screen()->result_overlay_shown());
+        // Take back: the game goes on from before the mate, and the mate can be played
+        // again by taps, which brings the overlay back.
+        g.click(overlay->undo_button());
+        QVERIFY(!g.screen()->result_overlay_shown());
+        QVERIFY(!g.s().game_over);
+        QCOMPARE(g.s().board_state.to_fen(g.s().current_turn), std::string(MATE_START));
+        g.tap(Point(0, 8));
+        g.tap(Point(0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(g.screen()->result_overlay_shown(), 5000);
+        QVERIFY(!g.screen()->check_notice()->isVisible());  // a mate raises no notice
+        // Again: a fresh game from the standard opening.
+        g.click(overlay->again_button());
+        QVERIFY(!g.screen()->result_overlay_shown());
+        BoardState opening;
+        opening.reset();
+        QCOMPARE(g.s()._initial_fen, opening.to_fen(BoardState::RED));
+        QCOMPARE(g.screen()->board()->pieces().size(), std::size_t(32));
+        g.click(g.screen()->menu_button());
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(g.window->menu()->continue_visible());
+    }
+};
+
+QTEST_MAIN(AppFlowTest)
+#include "app_flow_test.moc"
