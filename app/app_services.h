@@ -19,6 +19,9 @@ struct AppServices {
     QString assets_dir;  // empty when none was found
     std::string data_dir;
     bool engine_diagnostics = false;
+    // The player's own engine (--engine); "builtin" plays the built-in opponent only,
+    // even when an engine is installed.
+    std::string engine_path;
     // Energy, rewarded advertising and the consent gate before any advertising.
     EnergySystem* energy = nullptr;
     RewardedAds* rewarded_ads = nullptr;

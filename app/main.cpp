@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     services.scheduler = &scheduler;
     services.assets_dir = QString::fromStdString(paths.assets_dir);
     services.engine_diagnostics = cl.pikafish_diagnostics;
+    services.engine_path = cl.engine_path;
     if (screenshot) {
         // A screenshot must not touch the player's save: read an empty temporary store.
         services.data_dir = QDir::tempPath().toStdString() + "/qinglan-xiangqi-shot-" +

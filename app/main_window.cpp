@@ -4,16 +4,22 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <chrono>
 #include <iostream>
 #include <random>
 
 #include "app/app_services.h"
-#include "app/builtin_opponent.h"
 #include "platform/qt/qt_scheduler.h"
-#include "session/duel_link.h"
+#include "platform/wall_clock.h"
+#include "ai/uci_engine.h"
+#include "session/book_ai_search.h"
+#include "duel/duel_setup.h"
+#include "session/engine_report.h"
 #include "session/main_screen.h"
+#include "session/uci_engine_client.h"
 #include "ui/game_screen.h"
 #include "ui/ink_ui.h"
+#include "ui/level_picker.h"
 #include "ui/local_game_page.h"
 #include "ui/menu_fx.h"
 #include "ui/qt_game_view.h"
@@ -24,14 +30,12 @@ namespace xq {
 
 namespace {
 
-// The pieces a side may give up before a two-player game, in the order of the check
-// boxes; the ids are those of the duel configuration.
+// The pieces a side may give up before a two-player game, in the order of the check boxes.
 std::vector<LocalGamePage::Choice> handicap_choices() {
-    return {{"rook_left", "左车"},      {"rook_right", "右车"},    {"horse_left", "左马"},
-            {"horse_right", "右马"},    {"cannon_left", "左炮"},   {"cannon_right", "右炮"},
-            {"elephant_left", "左象"},  {"elephant_right", "右象"}, {"advisor_left", "左士"},
-            {"advisor_right", "右士"},  {"soldier_1", "第1兵"},    {"soldier_2", "第2兵"},
-            {"soldier_3", "中兵"},      {"soldier_4", "第4兵"},    {"soldier_5", "第5兵"}};
+    std::vector<LocalGamePage::Choice> out;
+    for (const DuelSetup::HandicapChoice& c : DuelSetup::HANDICAP_CHOICES)
+        out.push_back({std::string(c.id), std::string(c.name)});
+    return out;
 }
 
 }  // namespace
@@ -47,6 +51,8 @@ MainWindow::~MainWindow() {
     // The session goes first (it waits for its search threads), then the view; the
     // widgets they drive go with the window.
     _session.reset();
+    _engine_client.reset();
+    _engine.reset();
     _view.reset();
 }
 
@@ -69,7 +75,7 @@ void MainWindow::_start_up() {
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);
     _local = new LocalGamePage(handicap_choices(), [](const nlohmann::json& config) {
-        return duel_link::validation_error(config);
+        return DuelSetup::validation_error(config);
     });
     _pages->addWidget(_local);
 
@@ -105,12 +111,23 @@ void MainWindow::_build_session() {
     };
     _view = std::make_unique<ui::QtGameView>(std::move(parts));
 
+    _build_engine();
     MainScreen::Services s;
     s.view = _view.get();
     s.scheduler = _services.scheduler;
-    s.builtin_search = make_builtin_search(_services.assets_dir.toStdString());
+    // The search thread reads the process's steady clock; the scheduler is the main
+    // thread's.
+    s.builtin_search = make_book_ai_search(
+        [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        },
+        _services.assets_dir.toStdString(), std::random_device{}());
+    s.engine = _engine_client.get();
+    s.show_engine_error = [this](const std::string& trigger) { _show_engine_report(trigger); };
+    s.rewarded_ads = _services.rewarded_ads;
     s.open_duel_local = [this](const nlohmann::json& config) {
-        _local->fill(duel_link::normalize(config));
+        _local->fill(DuelSetup::normalize(config));
     };
     s.duel_handle_back = [this] { return _local->handle_back(); };
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
@@ -118,6 +135,36 @@ void MainWindow::_build_session() {
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
     _session->start_up();
+}
+
+// The engine: the packaged executables first, then the player's own (--engine or the
+// stored setting), then the system's fairy-stockfish. "builtin" leaves the built-in
+// opponent alone.
+void MainWindow::_build_engine() {
+    if (_services.engine_path == "builtin") return;
+    EngineEnvironment env;
+    env.assets_dir = _services.assets_dir.isEmpty() ? std::string("assets")
+                                                    : _services.assets_dir.toStdString();
+    env.engine_path = _services.engine_path;
+    env.read_settings_from_store();
+    _engine = std::make_unique<UCIEngine>(*_services.scheduler, std::move(env));
+    _engine_client = std::make_unique<UciEngineClient>(*_engine);
+}
+
+// After an engine failure the player only sees the built-in opponent take over; with the
+// diagnostics switch the report of what the client knows goes to the log.
+void MainWindow::_show_engine_report(const std::string& trigger) {
+    if (!_services.engine_diagnostics || !_engine) return;
+    EngineReportContext context;
+    context.now = SystemWallClock().local_now();
+    context.level = _session->difficulty;
+    context.platform = "Linux";
+    context.user_arguments = {"--pikafish-diagnostics"};
+    context.level_name = LevelPicker::levels().value(_session->difficulty).toStdString();
+    context.trigger = trigger;
+    const std::string report = format_engine_report(context, gather_engine_report_facts(*_engine));
+    std::cerr << report << '\n';
+    _view->set_engine_report(report);
 }
 
 void MainWindow::show_menu() {

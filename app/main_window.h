@@ -17,6 +17,8 @@ namespace xq {
 
 class LocalGamePage;
 class MainScreen;
+class UCIEngine;
+class UciEngineClient;
 class MenuFx;
 class PanelHost;
 class PrivacyPanel;
@@ -45,6 +47,8 @@ class MainWindow : public QWidget {
     LocalGamePage* local_page() const { return _local; }
     ui::QtGameView* view() const { return _view.get(); }
     MainScreen& session() const { return *_session; }
+    // The external engine's client, or null when the built-in opponent plays alone.
+    UCIEngine* engine() const { return _engine.get(); }
     PrivacyPanel* privacy() const { return _privacy; }
     // Null when the services carry no advertising start-up.
     SplashStartup* startup_gate() const { return _gate; }
@@ -64,6 +68,8 @@ class MainWindow : public QWidget {
   private:
     void _start_up();
     void _build_session();
+    void _build_engine();
+    void _show_engine_report(const std::string& trigger);
     // Privacy and consent (main_window_consent.cpp).
     void _show_version_label();
     void _build_privacy_panel();
@@ -79,6 +85,9 @@ class MainWindow : public QWidget {
     PrivacyPanel* _privacy = nullptr;
     SplashStartup* _gate = nullptr;
     std::unique_ptr<ui::QtGameView> _view;
+    // The engine client outlives the session that holds it.
+    std::unique_ptr<UCIEngine> _engine;
+    std::unique_ptr<UciEngineClient> _engine_client;
     std::unique_ptr<MainScreen> _session;
 };
 

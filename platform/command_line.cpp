@@ -123,7 +123,7 @@ std::string CommandLine::usage(const std::string& program) {
            "folder)\n"
            "  --assets DIR            packaged asset folder (default: found next to the "
            "program)\n"
-           "  --engine PATH           external UCI engine executable\n"
+           "  --engine PATH           external UCI engine executable (\"builtin\": none)\n"
            "  --screenshot OUT.png    render one screen offscreen to a PNG and exit\n"
            "  --screen NAME           the screen to render with --screenshot\n"
            "  --fen FEN               the board position for --screen board\n"

@@ -4,7 +4,7 @@
 //
 //   --data-dir DIR            per-user data folder (save.json lives there)
 //   --assets DIR              packaged asset folder
-//   --engine PATH             external UCI engine executable
+//   --engine PATH             external UCI engine executable ("builtin": none at all)
 //   --screenshot OUT.png      render one screen offscreen to a PNG and exit
 //   --screen NAME             which screen to render (menu, levels, settings, rules, board...)
 //   --fen FEN                 position for the board screen

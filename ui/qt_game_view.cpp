@@ -82,6 +82,7 @@ void QtGameView::attach(MainScreen& session) {
     _session = &session;
     MainScreen* s = &session;
     connect_game_screen(*_p.screen, session);
+    connect(_p.screen, &GameScreen::hint_requested, this, [s] { s->_on_hint_pressed(); });
 
     MenuFx* menu = _p.menu;
     connect(menu->continue_btn(), &QPushButton::clicked, this, [s] { s->_resume_saved_game(); });
