@@ -1,6 +1,7 @@
 // qinglan-engine as another program sees it: a child process driven over its pipes with
 // a short transcript of good and bad commands.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <sstream>
@@ -130,8 +131,11 @@ TEST_F(EngineTest, StopNodesMovetimeLevelsAndQuit) {
     send("go depth 3");
     EXPECT_EQ(bestmove(), "(none)");
     send("quit");
-    EXPECT_FALSE(_engine.read_line(10s));  // its output closes: the process has ended
-    EXPECT_FALSE(_engine.write_line("isready"));
+    EXPECT_FALSE(_engine.read_line(10s));  // its output closes
+    int status = 0;
+    ASSERT_EQ(waitpid(_engine.pid(), &status, 0), _engine.pid());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
