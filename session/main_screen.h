@@ -66,10 +66,12 @@ class MainScreen : public AdPluginListener {
         bool android = false;
         // The built-in opponent's move search, run on a background thread; the hint
         // search (same opponent, hint settings) on another one. An empty hint search
-        // uses `builtin_search`.
+        // uses `builtin_search`. The game passes make_book_ai_search (book_ai_search.h)
+        // with a clock that background threads may read.
         BuiltinSearchFn builtin_search;
         BuiltinSearchFn hint_search;
-        // The external engine client (absent: the built-in opponent only).
+        // The external engine client (absent: the built-in opponent only); the game
+        // passes a UciEngineClient over its one UCIEngine.
         EngineClient* engine = nullptr;
         // The engine report window: offered with the trigger text after an engine failure.
         std::function<void(const std::string&)> show_engine_error;
