@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/app_services.h"
+#include "platform/qt/app_notices.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/wall_clock.h"
 #include "ai/uci_engine.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
 MainWindow::~MainWindow() {
     // The session goes first (it waits for its search threads), then the view; the
     // widgets they drive go with the window.
+    if (_services.notices) _services.notices->unsubscribe(_notices_id);
     _session.reset();
     _engine_client.reset();
     _engine.reset();
@@ -135,6 +137,14 @@ void MainWindow::_build_session() {
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
     _session->start_up();
+    // Going to the background saves and abandons running work; coming back restarts the
+    // computer's move when it was thinking.
+    if (_services.notices) {
+        _notices_id = _services.notices->subscribe([this](AppNotice n) {
+            if (n == AppNotice::Background) _session->_on_app_paused();
+            if (n == AppNotice::Foreground) _session->_on_app_resumed();
+        });
+    }
 }
 
 // The engine: the packaged executables first, then the player's own (--engine or the

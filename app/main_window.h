@@ -9,6 +9,7 @@
 // The back key and Escape go to the session, which owns their order.
 #include <QStackedWidget>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "ui/panel_style_sheet.h"
@@ -89,6 +90,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<UCIEngine> _engine;
     std::unique_ptr<UciEngineClient> _engine_client;
     std::unique_ptr<MainScreen> _session;
+    std::uint64_t _notices_id = 0;
 };
 
 }  // namespace xq

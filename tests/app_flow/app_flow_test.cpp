@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"
+#include "platform/qt/app_notices.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sound.h"
 #include "session/main_screen.h"
@@ -28,6 +29,8 @@
 #include "ui/level_picker.h"
 #include "ui/local_game_page.h"
 #include "ui/menu_fx.h"
+#include "ui/move_markers.h"
+#include "ui/offer_dialog.h"
 #include "ui/panel_host.h"
 #include "ui/qt_game_view.h"
 #include "ui/result_overlay.h"
@@ -44,6 +47,7 @@ struct Game {
     QtScheduler scheduler;
     FakeAudioBackend audio;
     std::unique_ptr<Sound> sound;
+    AppNotices notices;
     AppServices services;
     std::unique_ptr<MainWindow> window;
 
@@ -56,6 +60,8 @@ struct Game {
         services.sound = sound.get();
         services.assets_dir = QStringLiteral(XQ_ASSETS_DIR);
         services.data_dir = data.path().toStdString();
+        services.notices = &notices;
+        services.engine_path = "builtin";  // the built-in opponent, whatever is installed
         window = std::make_unique<MainWindow>(services);
         window->resize(540, 960);
         window->show();
@@ -157,6 +163,53 @@ class AppFlowTest : public QObject {
         QVERIFY(g.s()._current_endgame == Json::object());
         QVERIFY(g.screen()->board()->is_flipped());
         QCOMPARE(g.s().board_state.to_fen(g.s().current_turn), before["fen"].get<std::string>());
+    }
+
+    void going_to_the_background_abandons_the_computers_move_and_coming_back_restarts_it() {
+        Game g([] { Storage::set_value("player_side", -1); });
+        g.click(g.window->menu()->btn_ai());
+        g.click(g.window->menu()->picker()->level_button(0));
+        QVERIFY(g.s().ai_thinking);
+        g.notices.handle_state(Qt::ApplicationHidden);
+        QVERIFY(!g.s().ai_thinking);
+        QVERIFY(g.saved().is_object());
+        QTest::qWait(50);
+        QCOMPARE(g.s().move_history.size(), std::size_t(0));
+        g.notices.handle_state(Qt::ApplicationActive);
+        QVERIFY(g.s().ai_thinking);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 10000);
+    }
+
+    void a_hint_shows_its_marker_then_the_offer_of_more() {
+        Game g;
+        g.click(g.window->menu()->btn_ai());
+        g.click(g.window->menu()->picker()->red_button());
+        g.click(g.window->menu()->picker()->level_button(0));
+        QPushButton* hint = g.screen()->bar_button(BarButton::HINT);
+        QCOMPARE(g.screen()->hint_badge(), 1);
+        g.click(hint);
+        QTRY_VERIFY_WITH_TIMEOUT(g.screen()->board()->markers().hint().has_value(), 10000);
+        const auto [from, to] = *g.screen()->board()->markers().hint();
+        const auto& legal = g.s()._legal_moves_for_turn();
+        QVERIFY(std::find(legal.begin(), legal.end(), Move{from.x, from.y, to.x, to.y}) != legal.end());
+        QVERIFY(g.screen()->status_label()->text().startsWith(QStringLiteral("建议：")));
+        QCOMPARE(g.screen()->hint_badge(), 0);
+        // The only hint of the game is spent: the next press offers a video, which this
+        // build cannot play.
+        g.click(hint);
+        QVERIFY(g.window->view()->offer_open());
+        ui::OfferDialog* offer = g.window->view()->offer_dialog();
+        QCOMPARE(offer->title_label()->text(), QStringLiteral("提示次数已用完"));
+        g.click(offer->watch_button());
+        QVERIFY(!g.window->view()->offer_open());
+        QCOMPARE(g.screen()->status_label()->text(),
+                 QStringLiteral("广告服务不可用，请安装正式 Android 包后重试"));
+        // Back closes the offer before anything else.
+        g.click(hint);
+        QVERIFY(g.window->view()->offer_open());
+        g.back();
+        QVERIFY(!g.window->view()->offer_open());
+        QCOMPARE(g.page(), g.screen());
     }
 
     void hot_seat_game_from_the_two_player_page() {
