@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
 #include <iostream>
 #include <random>
 
@@ -151,20 +152,28 @@ void MainWindow::_build_session() {
 // stored setting), then the system's fairy-stockfish. "builtin" leaves the built-in
 // opponent alone.
 void MainWindow::_build_engine() {
-    if (_services.engine_path == "builtin") return;
+    if (_services.engine_path == "builtin") {
+        std::cerr << "[AI] 仅用本地AI\n";
+        return;
+    }
     EngineEnvironment env;
     env.assets_dir = _services.assets_dir.isEmpty() ? std::string("assets")
                                                     : _services.assets_dir.toStdString();
     env.engine_path = _services.engine_path;
     env.read_settings_from_store();
+    const std::optional<EngineCandidate> found = UCIEngine::find_engine(env);
+    std::cerr << (found ? "[AI] 外部引擎：" + found->path : std::string("[AI] 未找到外部引擎"))
+              << '\n';
     _engine = std::make_unique<UCIEngine>(*_services.scheduler, std::move(env));
     _engine_client = std::make_unique<UciEngineClient>(*_engine);
 }
 
-// After an engine failure the player only sees the built-in opponent take over; with the
-// diagnostics switch the report of what the client knows goes to the log.
+// After an engine failure the player only sees the built-in opponent take over; the log
+// gets one line, and with the diagnostics switch the report of what the client knows.
 void MainWindow::_show_engine_report(const std::string& trigger) {
-    if (!_services.engine_diagnostics || !_engine) return;
+    if (!_engine) return;
+    std::cerr << "[AI] " << trigger << "：" << _engine->last_error << '\n';
+    if (!_services.engine_diagnostics) return;
     EngineReportContext context;
     context.now = SystemWallClock().local_now();
     context.level = _session->difficulty;

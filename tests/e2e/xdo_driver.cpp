@@ -13,10 +13,19 @@ XdoDriver::~XdoDriver() {
     }
 }
 
-bool XdoDriver::start(const QString& binary, const QStringList& args) {
-    _game.setProcessChannelMode(QProcess::ForwardedChannels);
+bool XdoDriver::start(const QString& binary, const QStringList& args, bool keep_errors) {
+    _game.setProcessChannelMode(keep_errors ? QProcess::ForwardedOutputChannel
+                                            : QProcess::ForwardedChannels);
     _game.start(binary, args);
     return _game.waitForStarted(10000);
+}
+
+QString XdoDriver::errors() {
+    _game.setReadChannel(QProcess::StandardError);
+    while (_game.waitForReadyRead(50)) {
+    }
+    _errors += QString::fromUtf8(_game.readAllStandardError());
+    return _errors;
 }
 
 QString XdoDriver::_xdo(const QStringList& args, int seconds) {

@@ -14,8 +14,11 @@ class XdoDriver {
   public:
     ~XdoDriver();
 
-    // Starts the game with `args`; false when it does not start.
-    bool start(const QString& binary, const QStringList& args);
+    // Starts the game with `args`; false when it does not start. With `keep_errors` the
+    // game's error output is kept for `errors()` instead of going to the test's own.
+    bool start(const QString& binary, const QStringList& args, bool keep_errors = false);
+    // Everything the game wrote to its error output so far (with `keep_errors`).
+    QString errors();
     // Finds the game's visible window by class name, retrying for up to `seconds`.
     bool find_window(int seconds = 20);
     QRect window_geometry();
@@ -33,6 +36,7 @@ class XdoDriver {
     QString _xdo(const QStringList& args, int seconds = 5);
     QProcess _game;
     QString _window;
+    QString _errors;
 };
 
 }  // namespace xq::e2e
