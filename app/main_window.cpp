@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "session/engine_report.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
+#include "ui/engine_report_window.h"
 #include "ui/game_screen.h"
 #include "ui/ink_ui.h"
 #include "ui/level_picker.h"
@@ -31,6 +33,12 @@
 namespace xq {
 
 namespace {
+
+#ifdef NDEBUG
+constexpr bool DEBUG_BUILD = false;
+#else
+constexpr bool DEBUG_BUILD = true;
+#endif
 
 // The pieces a side may give up before a two-player game, in the order of the check boxes.
 std::vector<LocalGamePage::Choice> handicap_choices() {
@@ -90,6 +98,9 @@ void MainWindow::_start_up() {
         new RulesDialog(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("rules")), this);
     _rules->append_duel_paragraph();
     _build_privacy_panel();
+    // The engine report exists in every build, hidden (only testers see it).
+    _report = new ui::EngineReportWindow(*_services.scheduler, this);
+    _report->hide();
 
     // The view over all of them, and the session behind it, which lays the screen out
     // and shows the menu; then the consent panel and its gate above everything.
@@ -173,7 +184,7 @@ void MainWindow::_build_engine() {
 void MainWindow::_show_engine_report(const std::string& trigger) {
     if (!_engine) return;
     std::cerr << "[AI] " << trigger << "：" << _engine->last_error << '\n';
-    if (!_services.engine_diagnostics) return;
+    if (!_services.engine_diagnostics && !DEBUG_BUILD) return;
     EngineReportContext context;
     context.now = SystemWallClock().local_now();
     context.level = _session->difficulty;
@@ -182,8 +193,10 @@ void MainWindow::_show_engine_report(const std::string& trigger) {
     context.level_name = LevelPicker::levels().value(_session->difficulty).toStdString();
     context.trigger = trigger;
     const std::string report = format_engine_report(context, gather_engine_report_facts(*_engine));
-    std::cerr << report << '\n';
     _view->set_engine_report(report);
+    const QScreen* where = screen();
+    _report->show_report(QString::fromStdString(report),
+                         where ? where->availableGeometry() : QRect(0, 0, 1280, 1024));
 }
 
 void MainWindow::show_menu() {

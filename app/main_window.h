@@ -28,6 +28,7 @@ class SplashStartup;
 class SettingsPanel;
 
 namespace ui {
+class EngineReportWindow;
 class GameScreen;
 class QtGameView;
 }  // namespace ui
@@ -50,6 +51,7 @@ class MainWindow : public QWidget {
     MainScreen& session() const { return *_session; }
     // The external engine's client, or null when the built-in opponent plays alone.
     UCIEngine* engine() const { return _engine.get(); }
+    ui::EngineReportWindow* engine_report() const { return _report; }
     PrivacyPanel* privacy() const { return _privacy; }
     // Null when the services carry no advertising start-up.
     SplashStartup* startup_gate() const { return _gate; }
@@ -85,6 +87,7 @@ class MainWindow : public QWidget {
     RulesDialog* _rules = nullptr;
     PrivacyPanel* _privacy = nullptr;
     SplashStartup* _gate = nullptr;
+    ui::EngineReportWindow* _report = nullptr;
     std::unique_ptr<ui::QtGameView> _view;
     // The engine client outlives the session that holds it.
     std::unique_ptr<UCIEngine> _engine;

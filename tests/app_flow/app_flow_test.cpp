@@ -23,6 +23,7 @@
 #include "ui/board_view.h"
 #include "ui/check_notice.h"
 #include "ui/elided_label.h"
+#include "ui/engine_report_window.h"
 #include "ui/fonts.h"
 #include "ui/game_review_panel.h"
 #include "ui/game_screen.h"
@@ -52,7 +53,9 @@ struct Game {
     std::unique_ptr<MainWindow> window;
 
     // `before` runs on the fresh store before the window exists (a saved game, say).
-    explicit Game(const std::function<void()>& before = {}) {
+    // `engine` is what --engine would say; `diagnostics` is --pikafish-diagnostics.
+    explicit Game(const std::function<void()>& before = {}, const std::string& engine = "builtin",
+                  bool diagnostics = false) {
         Storage::set_data_dir(data.path().toStdString());
         if (before) before();
         sound = std::make_unique<Sound>(audio, XQ_ASSETS_DIR);
@@ -61,7 +64,8 @@ struct Game {
         services.assets_dir = QStringLiteral(XQ_ASSETS_DIR);
         services.data_dir = data.path().toStdString();
         services.notices = &notices;
-        services.engine_path = "builtin";  // the built-in opponent, whatever is installed
+        services.engine_path = engine;  // by default the built-in opponent alone
+        services.engine_diagnostics = diagnostics;
         window = std::make_unique<MainWindow>(services);
         window->resize(540, 960);
         window->show();
@@ -210,6 +214,29 @@ class AppFlowTest : public QObject {
         g.back();
         QVERIFY(!g.window->view()->offer_open());
         QCOMPARE(g.page(), g.screen());
+    }
+
+    // An engine that ends at once: the built-in opponent plays the move instead, and only
+    // with the diagnostics switch does the report window come up.
+    void a_failing_engine_hands_the_move_over_data() {
+        QTest::addColumn<bool>("diagnostics");
+        QTest::newRow("player") << false;
+        QTest::newRow("tester") << true;
+    }
+    void a_failing_engine_hands_the_move_over() {
+        QFETCH(bool, diagnostics);
+        Game g([] { Storage::set_value("player_side", -1); }, "/bin/false", diagnostics);
+        QVERIFY(g.window->engine() != nullptr);
+        g.click(g.window->menu()->btn_ai());
+        g.click(g.window->menu()->picker()->level_button(0));
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 20000);
+        QCOMPARE(g.s()._ai_backend_label, std::string("本地AI"));
+        ui::EngineReportWindow* report = g.window->engine_report();
+        QCOMPARE(report->isVisible(), diagnostics);
+        if (diagnostics) {
+            QVERIFY(report->report().contains(QStringLiteral("触发阶段：AI 落子请求失败")));
+            QVERIFY(report->report().contains(QStringLiteral("难度：萌新（0）")));
+        }
     }
 
     void hot_seat_game_from_the_two_player_page() {
