@@ -104,7 +104,8 @@ class LocalGamePageTest : public QObject {
         page.start_button()->click();
         QVERIFY(started.empty());
         QCOMPARE(page.status().toStdString(), DuelSetup::validation_error(page.configuration()));
-        QCOMPARE(page.status(), QStringLiteral("双方中兵不能同时移除，否则将帅照面；请至少保留一方中兵"));
+        QCOMPARE(page.status(),
+                 QStringLiteral("双方中兵不能同时移除，否则将帅照面；请至少保留一方中兵"));
         page.box(-1, "soldier_3")->click();
         page.box(-1, "advisor_right")->click();
         page.start_button()->click();
