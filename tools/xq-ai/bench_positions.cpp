@@ -14,10 +14,9 @@ const std::vector<BenchPosition>& bench_positions() {
         {"middle-1", "2bakab2/C8/2n6/2p1n3p/p5p2/2P1c4/1cr6/2N1C4/4N4/R1BAKAB2 w"},
         {"middle-2", "r2akab2/5C3/b5C2/p2np1c1p/9/9/P1P2cP2/2N6/9/R1BAKAB2 w"},
         {"middle-3", "4kab2/4a4/2n3C1r/p3p3p/2p3P2/9/PrP5P/N1C6/9/R1BAKAB1R w"},
-        {"middle-4", "r1baka3/9/4bRn2/pC2p4/9/2p6/P1P1P1r1P/2N1C3B/9/1RBK5 w"},
         {"late-1", "2b1kab2/4a4/9/4n3p/p1pC2p2/c2nc4/9/4C4/N3A4/R1B1KAB2 w"},
         {"late-2", "4kab2/4a4/9/p2CR4/2p2r3/6p1p/5r3/R8/9/2BAKAB2 w"},
-        {"chariot-king", "3k5/9/9/9/9/9/9/9/4R4/4K4 w"},
+        {"chariot-king", "4k4/9/9/9/9/9/9/9/4R4/3K5 w"},
         {"horse-pawn", "4k4/4a4/9/9/4P4/9/9/9/9/3K1N3 w"},
         {"cannon-ending", "3ak4/4a4/4b4/9/9/9/9/4C4/4A4/3AK4 w"},
     };

@@ -1,9 +1,10 @@
 // xq-ai: command-line front end of the built-in opponent.
-//   xq-ai bench [--depth N] [--assets DIR]
+//   xq-ai bench [--depth N] [--positions N] [--assets DIR]
 //       searches every bench position to depth N (5 by default) with noise, mistakes and
 //       books off, one fresh search each; prints each position's nodes and time, then
 //       "nodes: <total>" (the signature: it changes only when the search does), "time-ms:
-//       <total>" and "nps: <nodes per second>". Without --assets no model file is read.
+//       <total>" and "nps: <nodes per second>". Without --assets no model file is read;
+//       --positions takes only the first N positions.
 //   xq-ai make-models DIR [--hidden H] [--latent L] [--seed S]
 //       writes model files with random weights of the given shape (32 and 32 by default).
 #include <charconv>
@@ -33,18 +34,21 @@ std::int64_t now_ms() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: xq-ai bench [--depth N] [--assets DIR]\n"
+                 "usage: xq-ai bench [--depth N] [--positions N] [--assets DIR]\n"
                  "       xq-ai make-models DIR [--hidden H] [--latent L] [--seed S]\n");
     return 2;
 }
 
 int bench(int argc, char** argv) {
     int depth = 5;
+    int limit = 1000;
     std::string assets;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--depth" && i + 1 < argc) {
             if (!read_int(argv[++i], 1, 32, depth)) return usage();
+        } else if (a == "--positions" && i + 1 < argc) {
+            if (!read_int(argv[++i], 1, 1000, limit)) return usage();
         } else if (a == "--assets" && i + 1 < argc) {
             assets = argv[++i];
         } else {
@@ -53,6 +57,7 @@ int bench(int argc, char** argv) {
     }
     std::int64_t total_nodes = 0, total_ms = 0;
     for (const auto& pos : xq::tools::bench_positions()) {
+        if (limit-- <= 0) break;
         const auto game = xq::play::GameTrack::from_fen(pos.fen);
         if (!game) {
             std::fprintf(stderr, "bad bench position %s\n", pos.label);
