@@ -2,8 +2,9 @@
 # The built-in opponent's search speed on the fixed bench positions (xq-ai bench: noise,
 # mistakes and books off, one fresh search per position), without model files and with
 # random model files of the trained shape (H = 32 hidden, L = 32 latent units): nodes per
-# second and the time to complete depth 5, then depth 7 (XQ_SEARCH_DEEP=0 skips depth 7,
-# XQ_SEARCH_DEEP_POSITIONS limits it to the first N positions). The node count at depth 5
+# second and the time to complete depth 5 on every position, then depth 7 on the first
+# XQ_SEARCH_DEEP_POSITIONS positions (1, the start, by default: depth 7 there alone takes
+# over a minute; XQ_SEARCH_DEEP=0 skips it). The node count at depth 5
 # without model files is the signature: it changes only when the search does.
 # Last line: "search: <nodes per second at depth 5 without model files>".
 set -euo pipefail
@@ -24,8 +25,7 @@ tmp=$models/out
 run "no model files" 5 "$tmp.plain5"
 run "random model files H=32 L=32" 5 "$tmp.models5" --assets "$models"
 deep=${XQ_SEARCH_DEEP:-1}
-limit=()
-if [ -n "${XQ_SEARCH_DEEP_POSITIONS:-}" ]; then limit=(--positions "$XQ_SEARCH_DEEP_POSITIONS"); fi
+limit=(--positions "${XQ_SEARCH_DEEP_POSITIONS:-1}")
 if [ "$deep" != 0 ]; then
     run "no model files" 7 "$tmp.plain7" "${limit[@]}"
     run "random model files H=32 L=32" 7 "$tmp.models7" --assets "$models" "${limit[@]}"
