@@ -7,6 +7,11 @@
 
 namespace xq::ui {
 
+namespace {
+// Width of the title "青岚弈苑" in brush-font ems, with a little room for the side bearings.
+constexpr double TITLE_EMS = 4.2;
+}  // namespace
+
 GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
     GameLayout L;
     const double w = std::max(1.0, view.width());
@@ -51,6 +56,9 @@ GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
         const double bw = std::min(150.0 * u, (cw * 0.62 - 2 * gap) / 3.0);
         const double buttons_w = 3 * bw + 2 * gap;
         L.title = QRectF(x0, y, cw - buttons_w - gap, title_h);
+        // The buttons keep their share of a narrow header; the four-character title
+        // then gives up size rather than being cut under them.
+        L.title_font = std::min(L.title_font, int(std::floor(L.title.width() / TITLE_EMS)));
         for (int i = 0; i < 3; ++i) {
             L.buttons[i] = QRectF(x0 + cw - buttons_w + i * (bw + gap),
                                   y + (title_h - button_h) / 2, bw, button_h);

@@ -79,6 +79,7 @@ class ScreenshotTest : public QObject {
                                      QStringLiteral("review")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
+                                   QStringLiteral("720x1280"),
                                    QStringLiteral("320x480"),   QStringLiteral("3840x2160")};
         for (const QString& screen : screens) {
             for (const QString& size : sizes) {

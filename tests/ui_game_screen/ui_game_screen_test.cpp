@@ -122,6 +122,15 @@ class UiGameScreenTest : public QObject {
         const QFontMetrics fm(screen.menu_button()->font());
         QVERIFY(fm.horizontalAdvance(screen.menu_button()->text()) + 28 <=
                 screen.menu_button()->width());
+        // Between the compact layout and a wide window the title shares its row with
+        // the three buttons and must still show whole.
+        for (QSize s : {QSize(600, 900), QSize(720, 1280), QSize(800, 1280), QSize(1080, 1920)}) {
+            screen.resize(s);
+            const QLabel* title = screen.title_label();
+            QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <=
+                         title->width(),
+                     qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
+        }
     }
 
     void status_line_is_cut_with_an_ellipsis() {
