@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
 #include "ui/engine_report_window.h"
+#include "ui/board_view.h"
+#include "ui/game_layout.h"
 #include "ui/game_screen.h"
 #include "ui/ink_ui.h"
 #include "ui/level_picker.h"
@@ -33,6 +36,9 @@
 namespace xq {
 
 namespace {
+
+// After the menu's entrance fade (0.45 s).
+constexpr int WARM_UP_MS = 600;
 
 #ifdef NDEBUG
 constexpr bool DEBUG_BUILD = false;
@@ -106,6 +112,24 @@ void MainWindow::_start_up() {
     // and shows the menu; then the consent panel and its gate above everything.
     _build_session();
     _run_consent_gate();
+
+    // The game page's first picture costs several frames (piece sprites, textures, glyph
+    // caches); draw it once off screen while the player looks at the menu, after the
+    // entrance, so the first game shows without a hitch. A board of its own, at the size
+    // the board has during a game (with the bottom bar), carries the opening's pieces, so
+    // the real one is left as the session set it.
+    QTimer::singleShot(WARM_UP_MS, _screen, [this] {
+        if (_pages->currentWidget() == _screen) return;
+        _screen->grab();
+        ui::BoardView probe(*_services.scheduler);
+        ui::GameLayoutInput in_game;
+        in_game.bar_visible = true;
+        probe.resize(ui::compute_game_layout(QSizeF(_screen->size()), in_game).board.toRect().size());
+        BoardState opening;
+        opening.reset();
+        probe.set_pieces(opening.board);
+        probe.grab();
+    });
 }
 
 void MainWindow::_build_session() {

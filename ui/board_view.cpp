@@ -51,7 +51,9 @@ const BoardGeometry& BoardView::board_geometry() const {
     return _geometry;
 }
 
+// Every new game states the orientation; only a real change redraws the art (a few ms).
 void BoardView::set_flipped(bool flag) {
+    if (flag == is_flipped()) return;
     _geometry.set_flipped(flag);
     _labels.set_flipped(flag);
     _markers->relayout();
