@@ -120,7 +120,11 @@ void QtGameView::_show_page() {
         page = _p.local;
     else if (_menu_visible)
         page = _p.menu;
-    if (_p.pages->currentWidget() != page) _p.pages->setCurrentWidget(page);
+    if (_p.pages->currentWidget() == page) return;
+    _p.pages->setCurrentWidget(page);
+    // The page itself takes the focus: otherwise it passes to the page's first button,
+    // which then wears the focus ring as if pressed.
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void QtGameView::set_menu_visible(bool visible) {
