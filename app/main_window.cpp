@@ -106,7 +106,6 @@ void MainWindow::_start_up() {
     _build_privacy_panel();
     // The engine report exists in every build, hidden (only testers see it).
     _report = new ui::EngineReportWindow(*_services.scheduler, this);
-    _report->hide();
 
     // The view over all of them, and the session behind it, which lays the screen out
     // and shows the menu; then the consent panel and its gate above everything.

@@ -88,7 +88,8 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
 QStringList screenshot_screens() {
     return {QStringLiteral("menu"),    QStringLiteral("levels"),  QStringLiteral("settings"),
             QStringLiteral("rules"),   QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review")};
+            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review"),
+            QStringLiteral("offer")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -113,6 +114,13 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     if (name == QLatin1String("result") || name == QLatin1String("review"))
         err = show_result(s, fen.isEmpty() ? QString::fromLatin1(MATE_IN_ONE) : fen,
                           name == QLatin1String("review"));
+    if (name == QLatin1String("offer")) {
+        // The offer of more hints over a game in progress.
+        BoardState opening;
+        opening.reset();
+        err = load_position(s, QString::fromStdString(opening.to_fen(1)));
+        s.ad_dialog().show_dialog("hint");
+    }
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

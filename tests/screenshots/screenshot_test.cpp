@@ -76,7 +76,7 @@ class ScreenshotTest : public QObject {
                                      QStringLiteral("settings"), QStringLiteral("rules"),
                                      QStringLiteral("privacy"),  QStringLiteral("consent"),
                                      QStringLiteral("board"),    QStringLiteral("result"),
-                                     QStringLiteral("review")};
+                                     QStringLiteral("review"),   QStringLiteral("offer")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
                                    QStringLiteral("720x1280"),
