@@ -8,7 +8,10 @@
 //     else "返回菜单";
 //   - the board fits between the header and the bottom bar (or the review panel), with a
 //     captured-piece tray above and below, never above 1.75 times its design size; the
-//     trays scale with it but never overflow the window.
+//     trays scale with it but never overflow the window;
+//   - a landscape window whose board would grow by moving the header and the bar aside
+//     gets the side layout: header, buttons and bar (or review panel) in a column left of
+//     the board, so the board and its trays take the window's whole height.
 #include <QRectF>
 #include <QSizeF>
 #include <array>
@@ -31,8 +34,13 @@ struct GameLayout {
     static constexpr double TRAY_DESIGN_H = 88.0;
     static constexpr double TRAY_GAP = 6.0;  // design units between tray and board
 
+    static constexpr double SIDE_WIDTH = 384.0;      // units, the side layout's column...
+    static constexpr double SIDE_MIN_WIDTH = 300.0;  // ...and how far it may narrow
+    static constexpr double SIDE_GAP = 28.0;         // units between that column and the board
+
     double unit = 1.0;
     bool compact = false;
+    bool side_column = false;        // the landscape layout: texts and buttons beside the board
     bool long_menu_caption = false;  // "返回菜单" rather than "菜单"
     QRectF header;
     QRectF title;

@@ -54,7 +54,8 @@ class UiGameScreenTest : public QObject {
 
     void layout_rules_hold_at_every_size() {
         const QSizeF sizes[] = {{320, 480},   {360, 780},   {540, 960},   {599, 900},  {600, 900},
-                                {1080, 2340}, {1920, 1080}, {3840, 2160}, {1024, 600}, {1280, 720}};
+                                {1080, 2340}, {1920, 1080}, {3840, 2160}, {1024, 600}, {1280, 720},
+                                {800, 600},   {1366, 768},  {720, 1280}};
         for (QSizeF s : sizes) {
             for (bool review : {false, true}) {
                 GameLayoutInput in;
@@ -72,13 +73,26 @@ class UiGameScreenTest : public QObject {
                 }
                 QVERIFY2(L.tray_top.bottom() <= L.board.top() + 1e-6, qPrintable(at));
                 QVERIFY2(L.tray_bottom.top() >= L.board.bottom() - 1e-6, qPrintable(at));
-                QVERIFY2(L.tray_top.top() >= L.header.bottom() - 1e-6, qPrintable(at));
                 const QRectF below = review ? L.review : L.bar;
                 QVERIFY2(!below.isEmpty(), qPrintable(at));
-                QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
                 QVERIFY2(review ? L.bar.isEmpty() : L.review.isEmpty(), qPrintable(at));
-                // Board centred, its shape kept, trays scaled with it.
-                QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
+                // No text, button, bar or review panel lies on the board or its trays.
+                const QRectF group = L.tray_top.united(L.tray_bottom);
+                for (const QRectF& r : {L.title, L.mode, L.turn, L.status, below, L.buttons[0],
+                                        L.buttons[1], L.buttons[2]}) {
+                    QVERIFY2(!r.intersects(group), qPrintable(at));
+                }
+                if (L.side_column) {
+                    // Column and board centred as a pair; the bar below the buttons.
+                    QVERIFY2(near(L.title.left(), s.width() - L.board.right()), qPrintable(at));
+                    QVERIFY2(below.top() >= L.buttons[0].bottom(), qPrintable(at));
+                    QVERIFY2(window.contains(below), qPrintable(at));
+                } else {
+                    QVERIFY2(L.tray_top.top() >= L.header.bottom() - 1e-6, qPrintable(at));
+                    QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
+                    QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
+                }
+                // The board's shape kept, trays scaled with it.
                 QVERIFY2(near(L.board.width() / L.board.height(), 656.0 / 720.0), qPrintable(at));
                 QVERIFY2(L.tray_top.width() <= 648 * L.board_scale + 1e-6, qPrintable(at));
                 for (const QRectF& b : L.buttons) {
@@ -87,6 +101,22 @@ class UiGameScreenTest : public QObject {
                 }
             }
         }
+        // A landscape window moves the chrome beside the board, which then takes the
+        // window's height; portrait windows keep the header above it.
+        for (QSizeF s : {QSizeF(1920, 1080), QSizeF(1600, 900), QSizeF(1280, 800),
+                         QSizeF(1366, 768), QSizeF(1024, 600), QSizeF(800, 600)}) {
+            for (bool review : {false, true}) {
+                GameLayoutInput in;
+                in.review_visible = review;
+                const GameLayout L = compute_game_layout(s, in);
+                const QString at = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+                QVERIFY2(L.side_column, qPrintable(at));
+                QVERIFY2(L.tray_bottom.bottom() - L.tray_top.top() >= 0.9 * s.height(),
+                         qPrintable(at));
+            }
+        }
+        for (QSizeF s : {QSizeF(360, 780), QSizeF(720, 1280), QSizeF(1080, 1920), QSizeF(900, 900)})
+            QVERIFY(!compute_game_layout(s, {}).side_column);
         // A huge window caps the board at 1.75 times its design size.
         const GameLayout big = compute_game_layout({3840, 2160}, {});
         QCOMPARE(big.board_scale, 1.75);
@@ -127,8 +157,7 @@ class UiGameScreenTest : public QObject {
         for (QSize s : {QSize(600, 900), QSize(720, 1280), QSize(800, 1280), QSize(1080, 1920)}) {
             screen.resize(s);
             const QLabel* title = screen.title_label();
-            QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <=
-                         title->width(),
+            QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width(),
                      qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
         }
     }
