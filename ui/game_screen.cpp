@@ -24,10 +24,11 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The window's theme sheet colours every widget's text, which overrides a palette; a
+// label's own sheet wins over the inherited one.
 void set_text_colour(QLabel* l, const QColor& c) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(c.name()));
 }
 
 const char* bar_caption(BarButton b) {

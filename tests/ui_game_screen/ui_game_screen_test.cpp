@@ -18,6 +18,7 @@
 #include "ui/game_layout.h"
 #include "ui/game_review_panel.h"
 #include "ui/game_screen.h"
+#include "ui/ink_ui.h"
 #include "ui/result_overlay.h"
 
 using namespace xq;
@@ -160,6 +161,33 @@ class UiGameScreenTest : public QObject {
             QVERIFY2(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width(),
                      qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
         }
+    }
+
+    // The turn text is drawn in the side's colour, also under the window's theme sheet,
+    // which colours every widget's text with ink.
+    void turn_text_wears_the_side_colour_under_the_theme() {
+        VirtualScheduler sched;
+        QWidget window;
+        InkUI::apply_theme(&window, QSizeF(720, 1280));
+        GameScreen screen(sched, &window);
+        window.resize(720, 1280);
+        screen.resize(720, 1280);
+        window.show();
+        auto reddish = [&] {
+            const QImage img = screen.turn_label()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    n += c.red() > 140 && c.red() - c.green() > 70 && c.red() - c.blue() > 70;
+                }
+            return n;
+        };
+        screen.set_turn_text("红方行棋", TextInk::RED);
+        QVERIFY(reddish() > 20);
+        screen.set_turn_text("黑方行棋", TextInk::BLACK);
+        QCOMPARE(reddish(), 0);
+        QCOMPARE(screen.turn_label()->text(), QString::fromUtf8("黑方行棋"));
     }
 
     void status_line_is_cut_with_an_ellipsis() {
