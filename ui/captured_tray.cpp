@@ -168,13 +168,19 @@ void CapturedBambooTray::paintEvent(QPaintEvent*) {
     p.scale(width() / DESIGN_WIDTH, height() / DESIGN_HEIGHT);
     const double cy = 10 + (DESIGN_HEIGHT - 22) / 2.0;
     const double caption_x = 48;
-    const QFont f = Fonts::chinese(22);
+    // The slip shrinks with the board (to under half its size on a small phone), so its
+    // texts are as large as the slip allows and the placeholder is soft ink, not the
+    // disabled grey, which vanishes on the cane.
+    const QFont f = Fonts::chinese(CAPTION_SIZE);
     const double caption_w = QFontMetricsF(f).horizontalAdvance(_caption);
-    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), 22, _caption_colour);
+    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), CAPTION_SIZE,
+                       _caption_colour);
     double x = caption_x + caption_w + 14;
     if (_tokens.empty()) {
-        const double w = QFontMetricsF(Fonts::chinese(18)).horizontalAdvance(_placeholder);
-        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), 18, Palette::MUTED);
+        const double w =
+            QFontMetricsF(Fonts::chinese(PLACEHOLDER_SIZE)).horizontalAdvance(_placeholder);
+        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), PLACEHOLDER_SIZE,
+                           alpha(Palette::INK_SOFT, 0.8));
         return;
     }
     // Tokens overlap their neighbour a little; a long list squeezes closer rather than

@@ -36,7 +36,9 @@ class CapturedBambooTray : public QWidget {
   public:
     static constexpr double DESIGN_WIDTH = 648.0;
     static constexpr double DESIGN_HEIGHT = 88.0;
-    static constexpr double TOKEN_STEP = 30.0;  // tokens overlap by 6 units
+    static constexpr double TOKEN_STEP = 30.0;   // tokens overlap by 6 units
+    static constexpr int CAPTION_SIZE = 28;      // design units, "红方所吃"
+    static constexpr int PLACEHOLDER_SIZE = 23;  // "尚未吃子"
 
     explicit CapturedBambooTray(QWidget* parent = nullptr);
 
