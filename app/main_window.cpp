@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +38,9 @@ namespace xq {
 
 namespace {
 
+// Far beyond any search's time budget (a year).
+constexpr std::int64_t SEARCH_TIME_LEAP_MS = 365LL * 24 * 3600 * 1000;
+
 // After the menu's entrance fade (0.45 s).
 constexpr int WARM_UP_MS = 600;
 
@@ -64,6 +68,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    _end_searches();
     // The session goes first (it waits for its search threads), then the view; the
     // widgets they drive go with the window.
     if (_services.notices) _services.notices->unsubscribe(_notices_id);
@@ -152,12 +157,13 @@ void MainWindow::_build_session() {
     MainScreen::Services s;
     s.view = _view.get();
     s.scheduler = _services.scheduler;
-    // The search thread reads the process's steady clock; the scheduler is the main
-    // thread's.
+    // The search threads read the process's steady clock (the scheduler is the main
+    // thread's), moved on by `_search_time_leap` once the program is closing.
     s.builtin_search = make_book_ai_search(
-        [] {
+        [leap = _search_time_leap] {
             using namespace std::chrono;
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
+                   leap->load(std::memory_order_relaxed);
         },
         _services.assets_dir.toStdString(), std::random_device{}());
     s.engine = _engine_client.get();
@@ -170,6 +176,8 @@ void MainWindow::_build_session() {
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
     s.seed = std::random_device{}();
     _session = std::make_unique<MainScreen>(std::move(s));
+    // Before the session's own handler, which waits for the searches.
+    connect(_menu->exit_btn(), &QPushButton::clicked, this, &MainWindow::_end_searches);
     _view->attach(*_session);
     _session->start_up();
     // Going to the background saves and abandons running work; coming back restarts the
@@ -222,6 +230,13 @@ void MainWindow::_show_engine_report(const std::string& trigger) {
                          where ? where->availableGeometry() : QRect(0, 0, 1280, 1024));
 }
 
+// A search cannot be stopped from outside, but it ends at its next look at the clock once
+// its time is up: on the way out every search's time runs out at once, so closing the
+// window waits for no 12 s search.
+void MainWindow::_end_searches() {
+    _search_time_leap->store(SEARCH_TIME_LEAP_MS, std::memory_order_relaxed);
+}
+
 void MainWindow::show_menu() {
     _session->_show_menu();
 }
@@ -246,6 +261,7 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
 
 // Closing the window keeps the unfinished game, like the menu's exit button.
 void MainWindow::closeEvent(QCloseEvent* ev) {
+    _end_searches();
     _session->_save_current_game();
     _session->leave_screen();
     QWidget::closeEvent(ev);

@@ -5,7 +5,8 @@
 // back to it; a 16 ms timer repaints the board and presses on it each frame, as a player
 // would while waiting. The longest lateness is the stall a player could feel. The resume
 // and the game page's first frame after the switch from the menu are reported apart:
-// they happen once per game, searching or not.
+// they happen once per game, searching or not. Last, the window is closed 0.5 s into
+// another such search, and the time closing takes is printed.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -45,14 +46,15 @@ int main(int argc, char** argv) {
         const xq::Move m = xq::BoardState::ucci_to_move(code);
         b.make_move(m.from(), m.to());
     }
-    xq::GameResume::save({{"schema", 1},
-                          {"initial_fen", start},
-                          {"fen", b.to_fen(xq::BoardState::BLACK)},
-                          {"moves", moves},
-                          {"mode", xq::MainScreen::MODE_AI},
-                          {"difficulty", 5},
-                          {"player_side", xq::BoardState::RED},
-                          {"puzzle", {{"title", "中局"}}}});
+    const nlohmann::json snapshot = {{"schema", 1},
+                                     {"initial_fen", start},
+                                     {"fen", b.to_fen(xq::BoardState::BLACK)},
+                                     {"moves", moves},
+                                     {"mode", xq::MainScreen::MODE_AI},
+                                     {"difficulty", 5},
+                                     {"player_side", xq::BoardState::RED},
+                                     {"puzzle", {{"title", "中局"}}}};
+    xq::GameResume::save(snapshot);
 
     xq::QtScheduler scheduler;
     xq::FakeAudioBackend audio;
@@ -127,6 +129,19 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (session.move_history.size() != 6) return 4;
 
+    // Closing the window while the computer thinks: the program ends its searches rather
+    // than waiting out their time.
+    xq::GameResume::save(snapshot);
+    session._resume_saved_game();
+    if (!session.ai_thinking) return 5;
+    QElapsedTimer thinking;
+    thinking.start();
+    while (thinking.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer closing;
+    closing.start();
+    window.close();
+    const double close_ms = closing.nsecsElapsed() / 1e6;
+
     std::sort(late.begin(), late.end());
     std::printf("search: %.0f ms, %zu probe ticks, median lateness %.3f ms, 99th %.3f ms\n",
                 search_ms, late.size(), late[late.size() / 2], late[late.size() * 99 / 100]);
@@ -135,6 +150,7 @@ int main(int argc, char** argv) {
     std::printf("longest event-loop stall during the search: %.3f ms, %.0f ms into it "
                 "(goal 16 ms, ratio %.4f)\n",
                 longest, (longest_at * 1e6 - search_start) / 1e6, longest / 16.0);
+    std::printf("closing the window 0.5 s into a 12 s search: %.3f ms\n", close_ms);
     std::printf("ui_stall: %.3f\n", longest);
     return 0;
 }
