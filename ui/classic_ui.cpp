@@ -118,6 +118,10 @@ void ClassicUI::set_style(QWidget* control, const ControlStyle& cs) {
 
 void ClassicUI::button(QAbstractButton* button, int font_size) {
     if (!button) return;
+    // A press must not give focus: a pressed button that then turns disabled (the hint
+    // while it searches) hands its focus on, and the next button wears the cinnabar
+    // focus frame as if it were chosen. Keyboard focus still reaches every button.
+    button->setFocusPolicy(Qt::TabFocus);
     ControlStyle cs = remembered(button);
     cs.font_size = font_size;
     set_applied_style(button, cs);

@@ -20,6 +20,29 @@ class InkUiTest : public QObject {
   private slots:
     void cleanup() { InkUI::set_mobile_platform_for_tests(-1); }
 
+    // Pressing a button gives it no focus, so when it then turns disabled no other
+    // button inherits the focus frame; Tab still reaches both.
+    void pressed_buttons_hand_no_focus_frame_on() {
+        QWidget w;
+        InkUI::apply_theme(&w, QSizeF(400, 300));
+        auto* a = new QPushButton(QStringLiteral("a"), &w);
+        auto* b = new QPushButton(QStringLiteral("b"), &w);
+        b->move(0, 60);
+        InkUI::button(a);
+        InkUI::button(b, true);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.setFocus();  // as the game view gives its page the focus
+        QTest::mouseClick(a, Qt::LeftButton);
+        a->setEnabled(false);
+        QVERIFY(!a->hasFocus() && !b->hasFocus());
+        a->setEnabled(true);
+        w.setFocus();
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QVERIFY(a->hasFocus() || b->hasFocus());
+    }
+
     void unit_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("unit");
