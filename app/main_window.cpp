@@ -4,30 +4,23 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <chrono>
-#include <optional>
 #include <iostream>
 #include <random>
 
+#include "ai/uci_engine.h"
 #include "app/app_services.h"
+#include "duel/duel_setup.h"
 #include "platform/qt/app_notices.h"
 #include "platform/qt/qt_scheduler.h"
-#include "platform/wall_clock.h"
-#include "ai/uci_engine.h"
-#include "session/book_ai_search.h"
-#include "duel/duel_setup.h"
-#include "session/engine_report.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
-#include "ui/engine_report_window.h"
 #include "ui/board_view.h"
+#include "ui/engine_report_window.h"
 #include "ui/game_layout.h"
 #include "ui/game_screen.h"
 #include "ui/ink_ui.h"
-#include "ui/level_picker.h"
 #include "ui/local_game_page.h"
 #include "ui/menu_fx.h"
 #include "ui/qt_game_view.h"
@@ -38,17 +31,8 @@ namespace xq {
 
 namespace {
 
-// Far beyond any search's time budget (a year).
-constexpr std::int64_t SEARCH_TIME_LEAP_MS = 365LL * 24 * 3600 * 1000;
-
 // After the menu's entrance fade (0.45 s).
 constexpr int WARM_UP_MS = 600;
-
-#ifdef NDEBUG
-constexpr bool DEBUG_BUILD = false;
-#else
-constexpr bool DEBUG_BUILD = true;
-#endif
 
 // The pieces a side may give up before a two-player game, in the order of the check boxes.
 std::vector<LocalGamePage::Choice> handicap_choices() {
@@ -117,23 +101,25 @@ void MainWindow::_start_up() {
     _build_session();
     _run_consent_gate();
 
-    // The game page's first picture costs several frames (piece sprites, textures, glyph
-    // caches); draw it once off screen while the player looks at the menu, after the
-    // entrance, so the first game shows without a hitch. A board of its own, at the size
-    // the board has during a game (with the bottom bar), carries the opening's pieces, so
-    // the real one is left as the session set it.
-    QTimer::singleShot(WARM_UP_MS, _screen, [this] {
-        if (_pages->currentWidget() == _screen) return;
-        _screen->grab();
-        ui::BoardView probe(*_services.scheduler);
-        ui::GameLayoutInput in_game;
-        in_game.bar_visible = true;
-        probe.resize(ui::compute_game_layout(QSizeF(_screen->size()), in_game).board.toRect().size());
-        BoardState opening;
-        opening.reset();
-        probe.set_pieces(opening.board);
-        probe.grab();
-    });
+    QTimer::singleShot(WARM_UP_MS, _screen, [this] { _warm_up_game_page(); });
+}
+
+// The game page's first picture costs several frames (piece sprites, textures, glyph
+// caches); draw it once off screen while the player looks at the menu, after the
+// entrance, so the first game shows without a hitch. A board of its own, at the size
+// the board has during a game (with the bottom bar), carries the opening's pieces, so
+// the real one is left as the session set it.
+void MainWindow::_warm_up_game_page() {
+    if (_pages->currentWidget() == _screen) return;
+    _screen->grab();
+    ui::BoardView probe(*_services.scheduler);
+    ui::GameLayoutInput in_game;
+    in_game.bar_visible = true;
+    probe.resize(ui::compute_game_layout(QSizeF(_screen->size()), in_game).board.toRect().size());
+    BoardState opening;
+    opening.reset();
+    probe.set_pieces(opening.board);
+    probe.grab();
 }
 
 void MainWindow::_build_session() {
@@ -157,15 +143,7 @@ void MainWindow::_build_session() {
     MainScreen::Services s;
     s.view = _view.get();
     s.scheduler = _services.scheduler;
-    // The search threads read the process's steady clock (the scheduler is the main
-    // thread's), moved on by `_search_time_leap` once the program is closing.
-    s.builtin_search = make_book_ai_search(
-        [leap = _search_time_leap] {
-            using namespace std::chrono;
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
-                   leap->load(std::memory_order_relaxed);
-        },
-        _services.assets_dir.toStdString(), std::random_device{}());
+    s.builtin_search = _make_search();
     s.engine = _engine_client.get();
     s.show_engine_error = [this](const std::string& trigger) { _show_engine_report(trigger); };
     s.rewarded_ads = _services.rewarded_ads;
@@ -188,53 +166,6 @@ void MainWindow::_build_session() {
             if (n == AppNotice::Foreground) _session->_on_app_resumed();
         });
     }
-}
-
-// The engine: the packaged executables first, then the player's own (--engine or the
-// stored setting), then the system's fairy-stockfish. "builtin" leaves the built-in
-// opponent alone.
-void MainWindow::_build_engine() {
-    if (_services.engine_path == "builtin") {
-        std::cerr << "[AI] 仅用本地AI\n";
-        return;
-    }
-    EngineEnvironment env;
-    env.assets_dir = _services.assets_dir.isEmpty() ? std::string("assets")
-                                                    : _services.assets_dir.toStdString();
-    env.engine_path = _services.engine_path;
-    env.read_settings_from_store();
-    const std::optional<EngineCandidate> found = UCIEngine::find_engine(env);
-    std::cerr << (found ? "[AI] 外部引擎：" + found->path : std::string("[AI] 未找到外部引擎"))
-              << '\n';
-    _engine = std::make_unique<UCIEngine>(*_services.scheduler, std::move(env));
-    _engine_client = std::make_unique<UciEngineClient>(*_engine);
-}
-
-// After an engine failure the player only sees the built-in opponent take over; the log
-// gets one line, and with the diagnostics switch the report of what the client knows.
-void MainWindow::_show_engine_report(const std::string& trigger) {
-    if (!_engine) return;
-    std::cerr << "[AI] " << trigger << "：" << _engine->last_error << '\n';
-    if (!_services.engine_diagnostics && !DEBUG_BUILD) return;
-    EngineReportContext context;
-    context.now = SystemWallClock().local_now();
-    context.level = _session->difficulty;
-    context.platform = "Linux";
-    context.user_arguments = {"--pikafish-diagnostics"};
-    context.level_name = LevelPicker::levels().value(_session->difficulty).toStdString();
-    context.trigger = trigger;
-    const std::string report = format_engine_report(context, gather_engine_report_facts(*_engine));
-    _view->set_engine_report(report);
-    const QScreen* where = screen();
-    _report->show_report(QString::fromStdString(report),
-                         where ? where->availableGeometry() : QRect(0, 0, 1280, 1024));
-}
-
-// A search cannot be stopped from outside, but it ends at its next look at the clock once
-// its time is up: on the way out every search's time runs out at once, so closing the
-// window waits for no 12 s search.
-void MainWindow::_end_searches() {
-    _search_time_leap->store(SEARCH_TIME_LEAP_MS, std::memory_order_relaxed);
 }
 
 void MainWindow::show_menu() {

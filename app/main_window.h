@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "session/background_search.h"
 #include "ui/panel_style_sheet.h"
 
 namespace xq {
@@ -72,6 +73,9 @@ class MainWindow : public QWidget {
   private:
     void _start_up();
     void _build_session();
+    void _warm_up_game_page();
+    // The computer opponents (main_window_engine.cpp).
+    BuiltinSearchFn _make_search();
     void _build_engine();
     void _show_engine_report(const std::string& trigger);
     void _end_searches();

@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <optional>
 
-#include "ui/layout_audit.h"
 #include "app/main_window.h"
 #include "session/main_screen.h"
+#include "ui/layout_audit.h"
 #include "ui/menu_fx.h"
 #include "ui/rules_dialog.h"
 #include "ui/settings_panel.h"
@@ -86,9 +86,9 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
 }  // namespace
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"),    QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"),   QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review"),
+    return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
+            QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
             QStringLiteral("offer")};
 }
 

@@ -101,8 +101,12 @@ void QtGameView::attach(MainScreen& session) {
     connect(_p.settings, &SettingsPanel::rules_requested, this, [s] { s->_open_rules(); });
     connect(_p.settings, &SettingsPanel::privacy_requested, this, [s] { s->_open_privacy(); });
 
-    _p.local->set_on_start([s](const nlohmann::json& config) { s->_start_configured_hotseat(config); });
-    _p.local->set_on_back([this] { _closed_by_itself(Panel::DUEL); _show_page(); });
+    _p.local->set_on_start(
+        [s](const nlohmann::json& config) { s->_start_configured_hotseat(config); });
+    _p.local->set_on_back([this] {
+        _closed_by_itself(Panel::DUEL);
+        _show_page();
+    });
 
     connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->ad_dialog().press_watch(); });
     connect(_offer, &OfferDialog::close_pressed, this, [s] { s->ad_dialog().close(); });

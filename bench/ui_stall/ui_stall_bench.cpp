@@ -147,9 +147,10 @@ int main(int argc, char** argv) {
                 search_ms, late.size(), late[late.size() / 2], late[late.size() * 99 / 100]);
     std::printf("resume %.3f ms, then the game page's first frame %.3f ms (the page switch)\n",
                 resume_ms, first_frame_ms);
-    std::printf("longest event-loop stall during the search: %.3f ms, %.0f ms into it "
-                "(goal 16 ms, ratio %.4f)\n",
-                longest, (longest_at * 1e6 - search_start) / 1e6, longest / 16.0);
+    std::printf(
+        "longest event-loop stall during the search: %.3f ms, %.0f ms into it "
+        "(goal 16 ms, ratio %.4f)\n",
+        longest, (longest_at * 1e6 - search_start) / 1e6, longest / 16.0);
     std::printf("closing the window 0.5 s into a 12 s search: %.3f ms\n", close_ms);
     std::printf("ui_stall: %.3f\n", longest);
     return 0;

@@ -195,7 +195,8 @@ class AppFlowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(g.screen()->board()->markers().hint().has_value(), 10000);
         const auto [from, to] = *g.screen()->board()->markers().hint();
         const auto& legal = g.s()._legal_moves_for_turn();
-        QVERIFY(std::find(legal.begin(), legal.end(), Move{from.x, from.y, to.x, to.y}) != legal.end());
+        QVERIFY(std::find(legal.begin(), legal.end(), Move{from.x, from.y, to.x, to.y}) !=
+                legal.end());
         QVERIFY(g.screen()->status_label()->text().startsWith(QStringLiteral("建议：")));
         QCOMPARE(g.screen()->hint_badge(), 0);
         // The only hint of the game is spent: the next press offers a video, which this
@@ -308,12 +309,12 @@ class AppFlowTest : public QObject {
     }
 
     void a_decided_saved_game_ends_at_once_and_can_be_reviewed() {
-        const Json snapshot = {{"schema", 1},        {"initial_fen", MATE_START},
-                               {"fen", MATE_END},    {"moves", {"a1a9"}},
-                               {"mode", 0},          {"difficulty", 1},
-                               {"player_side", 1},   {"puzzle", Json::object()},
-                               {"hint_uses", 1},     {"undo_uses", 1},
-                               {"hints_used", 0},    {"duel_config", Json::object()}};
+        const Json snapshot = {{"schema", 1},      {"initial_fen", MATE_START},
+                               {"fen", MATE_END},  {"moves", {"a1a9"}},
+                               {"mode", 0},        {"difficulty", 1},
+                               {"player_side", 1}, {"puzzle", Json::object()},
+                               {"hint_uses", 1},   {"undo_uses", 1},
+                               {"hints_used", 0},  {"duel_config", Json::object()}};
         Game g([&] { Storage::set_value("active_game_v1", snapshot); });
         QVERIFY(g.window->menu()->continue_visible());
         g.click(g.window->menu()->continue_btn());
@@ -357,8 +358,10 @@ class AppFlowTest : public QObject {
     }
 
     void overlay_take_back_again_and_to_menu() {
-        const Json snapshot = {{"schema", 1},     {"initial_fen", MATE_START},
-                               {"fen", MATE_END}, {"moves", {"a1a9"}},
+        const Json snapshot = {{"schema", 1},
+                               {"initial_fen", MATE_START},
+                               {"fen", MATE_END},
+                               {"moves", {"a1a9"}},
                                {"mode", 0}};
         Game g([&] { Storage::set_value("active_game_v1", snapshot); });
         g.click(g.window->menu()->continue_btn());

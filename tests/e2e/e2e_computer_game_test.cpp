@@ -133,8 +133,8 @@ class E2eComputerGameTest : public QObject {
     void play_black_at_the_first_level_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("log_line");
-        QTest::newRow("built-in opponent") << QStringLiteral("builtin")
-                                           << QStringLiteral("[AI] 仅用本地AI");
+        QTest::newRow("built-in opponent")
+            << QStringLiteral("builtin") << QStringLiteral("[AI] 仅用本地AI");
         if (QFile::exists(QStringLiteral("/usr/games/fairy-stockfish"))) {
             QTest::newRow("fairy-stockfish") << QStringLiteral("/usr/games/fairy-stockfish")
                                              << QStringLiteral("[AI] 外部引擎：/usr/games/");
@@ -154,11 +154,11 @@ class E2eComputerGameTest : public QObject {
         const QString dir = data.path();
         const Places at;
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), dir, QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"),
-                           engine},
-                          true));
+        QVERIFY(
+            xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                      {QStringLiteral("--data-dir"), dir, QStringLiteral("--size"),
+                       QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"), engine},
+                      true));
         QVERIFY2(xdo.find_window(), "the game window did not appear");
         QCOMPARE(xdo.window_geometry().size(), QSize(W, H));
         QThread::msleep(700);  // the entrance fade
@@ -225,8 +225,8 @@ class E2eComputerGameTest : public QObject {
         QVERIFY(wait_until(
             [&] { return saved_game(dir).value(QStringLiteral("hints_used")).toInt() == 1; }, 10));
         BoardState now;
-        QVERIFY(now.from_fen(saved_game(dir).value(QStringLiteral("fen")).toString().toStdString()) >=
-                0);
+        QVERIFY(now.from_fen(
+                    saved_game(dir).value(QStringLiteral("fen")).toString().toStdString()) >= 0);
         // The two points with the most green must stand well clear of every other one
         // (a ring near a neighbour's circle leaves it a sliver).
         std::vector<std::pair<int, Point>> green;

@@ -1,6 +1,8 @@
 // The engine report window: what it shows, the copy button and its 1.5 s caption (in
 // virtual time), a second report during the caption, the stacked buttons of a narrow
 // screen, and closing, which only hides it.
+#include "ui/engine_report_window.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include "platform/virtual_scheduler.h"
-#include "ui/engine_report_window.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -20,7 +21,8 @@ class EngineReportWindowTest : public QObject {
         VirtualScheduler time;
         EngineReportWindow w(time);
         QVERIFY(w.isHidden());
-        w.show_report(QStringLiteral("【青岚弈苑 Pikafish 诊断】\n错误码：E1\n"), QRect(0, 0, 1280, 1024));
+        w.show_report(QStringLiteral("【青岚弈苑 Pikafish 诊断】\n错误码：E1\n"),
+                      QRect(0, 0, 1280, 1024));
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pikafish 引擎诊断"));
         QCOMPARE(w.title_label()->text(), QStringLiteral("引擎没有正常返回着法"));
