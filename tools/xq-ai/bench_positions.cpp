@@ -16,7 +16,7 @@ const std::vector<BenchPosition>& bench_positions() {
         {"middle-3", "4kab2/4a4/2n3C1r/p3p3p/2p3P2/9/PrP5P/N1C6/9/R1BAKAB1R w"},
         {"late-1", "2b1kab2/4a4/9/4n3p/p1pC2p2/c2nc4/9/4C4/N3A4/R1B1KAB2 w"},
         {"late-2", "4kab2/4a4/9/p2CR4/2p2r3/6p1p/5r3/R8/9/2BAKAB2 w"},
-        {"chariot-king", "4k4/9/9/9/9/9/9/9/4R4/3K5 w"},
+        {"chariot-king", "5k3/9/9/9/9/9/9/9/4R4/3K5 w"},
         {"horse-pawn", "4k4/4a4/9/9/4P4/9/9/9/9/3K1N3 w"},
         {"cannon-ending", "3ak4/4a4/4b4/9/9/9/9/4C4/4A4/3AK4 w"},
     };
