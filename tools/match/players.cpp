@@ -154,10 +154,10 @@ class UciPlayer final : public Player {
             return false;
         }
         std::string handshake;
-        if (!_child.write_line("uci")) return _fail("engine input closed"), false;
+        if (!_child.write_line("uci")) return _fail("engine input closed");
         for (;;) {
             const auto line = _child.read_line(10s);
-            if (!line) return _fail("no uciok"), false;
+            if (!line) return _fail("no uciok");
             handshake += *line + "\n";
             if (*line == "uciok") break;
         }
@@ -193,9 +193,11 @@ class UciPlayer final : public Player {
             if (first == "bestmove") return move;
         }
     }
-    void _fail(const std::string& why) {
+    // Always false, so that failing paths can return it.
+    bool _fail(const std::string& why) {
         _error = why;
         _child.stop(200ms);  // a confused engine is restarted at the next game
+        return false;
     }
 
     PlayerSpec _spec;
