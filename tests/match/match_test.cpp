@@ -3,10 +3,16 @@
 #include "tools/match/match.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "tools/uci_child/child_process.h"
 
 namespace xq::match {
 namespace {
@@ -210,6 +216,35 @@ TEST(Match, AnEngineThatCannotStartLosesEveryGame) {
         EXPECT_EQ(rec.reason, REASON_NO_ANSWER);
         EXPECT_EQ(rec.detail, "cannot start /nonexistent/engine");
     }
+}
+
+TEST(MatchProgram, PrintsTheResultLineAndWritesOneRecordPerGame) {
+    const std::string records = testing::TempDir() + "match_program_records.jsonl";
+    std::remove(records.c_str());
+    tools::ChildProcess program;
+    ASSERT_TRUE(program.start({XQ_MATCH_PATH, "--quiet", "--games", "3", "--concurrency", "2",
+                               "--max-plies", "20", "--records", records, "--assets",
+                               "/nonexistent", "book:level=0", "chess:depth=1"}));
+    std::vector<std::string> out;
+    while (const auto line = program.read_line(std::chrono::seconds(120))) out.push_back(*line);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("result: level0 vs chess-d1: ", 0), 0u) << out[0];
+    EXPECT_NE(out[0].find(" (3 games); Elo "), std::string::npos) << out[0];
+    std::ifstream in(records);
+    std::set<int> games;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        games.insert(j["game"].get<int>());
+        EXPECT_EQ(j["fen"], play::start_fen());
+    }
+    EXPECT_EQ(games, (std::set<int>{0, 1, 2}));
+
+    tools::ChildProcess bad;
+    ASSERT_TRUE(bad.start({XQ_MATCH_PATH, "book:level=9", "chess:depth=1"}));
+    EXPECT_FALSE(bad.read_line(std::chrono::seconds(30)));  // refused, nothing played
+    int status = 0;
+    ASSERT_EQ(waitpid(bad.pid(), &status, 0), bad.pid());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 }  // namespace
