@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "duel/duel_setup.h"
@@ -99,12 +100,6 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     head->addSpacing(88);
     col->addLayout(head);
 
-    _status = label(QStringLiteral("status"), QString(), 18, Palette::CINNABAR, _column);
-    _status->setWordWrap(true);
-    _status->setAlignment(Qt::AlignCenter);
-    _status->hide();
-    col->addWidget(_status);
-
     auto* note =
         label(QStringLiteral("note"), QStringLiteral("勾选表示移除该棋子，红黑双方可分别多选。"),
               18, Palette::INK_SOFT, _column);
@@ -138,14 +133,26 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     col->addWidget(_make_side_card(1, QStringLiteral("红方让子"), _red_boxes));
     col->addWidget(_make_side_card(-1, QStringLiteral("黑方让子"), _black_boxes));
 
-    _start = new QPushButton(QStringLiteral("开始本机对弈"), _column);
+    col->addStretch(1);
+
+    // The footer stays in view below the scrolling column: the start button, and above it
+    // the reason a start was refused, so a press always shows its answer.
+    _footer = new QWidget(this);
+    _footer->setObjectName(QStringLiteral("local_footer"));
+    auto* foot = new QVBoxLayout(_footer);
+    foot->setContentsMargins(0, 8, 0, 0);
+    foot->setSpacing(6);
+    _status = label(QStringLiteral("status"), QString(), 18, Palette::CINNABAR, _footer);
+    _status->setWordWrap(true);
+    _status->setAlignment(Qt::AlignCenter);
+    _status->hide();
+    foot->addWidget(_status);
+    _start = new QPushButton(QStringLiteral("开始本机对弈"), _footer);
     _start->setObjectName(QStringLiteral("start_btn"));
     InkUI::button(_start, true, 24);
     _start->setMinimumHeight(56);
     _start->setCursor(Qt::PointingHandCursor);
-    col->addSpacing(4);
-    col->addWidget(_start);
-    col->addStretch(1);
+    foot->addWidget(_start);
     connect(_start, &QPushButton::clicked, this, &LocalGamePage::start_pressed);
     connect(_back, &QPushButton::clicked, this, [this] { handle_back(); });
     _set_first(1);
@@ -255,6 +262,7 @@ void LocalGamePage::set_status(const QString& text) {
     if (lines.size() > STATUS_MAX_LINES) lines = lines.mid(0, STATUS_MAX_LINES);
     _status->setText(lines.join(QLatin1Char('\n')));
     _status->setVisible(!text.isEmpty());
+    _relayout();
 }
 
 QString LocalGamePage::status() const {
@@ -278,14 +286,20 @@ void LocalGamePage::_relayout() {
     const QSizeF view(size());
     const Insets in = InkUI::safe_insets(view, this);
     const QRectF content = InkUI::content_rect(view, MAX_CONTENT_WIDTH, in);
-    // The scroll area spans the safe area so its bar sits at the edge; the column keeps
-    // the content width.
+    const int margin = static_cast<int>(std::lround(18 * InkUI::unit(view)));
+    // The footer at the foot of the content; the scroll area spans the safe area above it
+    // so its bar sits at the edge; the column keeps the content width.
+    const int footer_w = static_cast<int>(content.width());
+    const int footer_h = _footer->layout()->heightForWidth(footer_w) > 0
+                             ? _footer->layout()->heightForWidth(footer_w)
+                             : _footer->sizeHint().height();
+    const double footer_top = view.height() - in.bottom() - margin - footer_h;
+    _footer->setGeometry(QRectF(content.left(), footer_top, footer_w, footer_h).toRect());
     _scroll->setGeometry(QRectF(in.left(), in.top(), view.width() - in.left() - in.right(),
-                                view.height() - in.top() - in.bottom())
+                                std::max(1.0, footer_top - in.top()))
                              .toRect());
     _column->setFixedWidth(static_cast<int>(content.width()));
-    const int margin = static_cast<int>(std::lround(18 * InkUI::unit(view)));
-    _column->layout()->setContentsMargins(0, margin, 0, margin);
+    _column->layout()->setContentsMargins(0, margin, 0, 0);
 }
 
 }  // namespace xq

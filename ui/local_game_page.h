@@ -92,6 +92,7 @@ class LocalGamePage : public PaperPage {
     QPushButton* _back = nullptr;
     QPushButton* _red_first = nullptr;
     QPushButton* _black_first = nullptr;
+    QWidget* _footer = nullptr;  // status line and start button, never scrolled away
     QPushButton* _start = nullptr;
     std::vector<QCheckBox*> _red_boxes;
     std::vector<QCheckBox*> _black_boxes;

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "duel/duel_setup.h"
@@ -83,6 +85,35 @@ class LocalGamePageTest : public QObject {
         QCOMPARE(started.size(), std::size_t(1));
         QCOMPARE(started[0]["red_removed"], (Json{"soldier_3"}));
         QVERIFY(!page.status_label()->isVisibleTo(&page));
+    }
+
+    // On a phone and on a landscape desktop the boxes need scrolling; the start button
+    // and the reason for a refusal stay in view all the same.
+    void start_and_its_answer_stay_in_view() {
+        for (QSize size : {QSize(360, 640), QSize(1280, 800)}) {
+            LocalGamePage page(LocalGamePage::duel_choices(),
+                               [](const Json&) { return std::string("先选好让子"); });
+            page.resize(size);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            const QRect view = page.rect();
+            auto shown = [&](const QWidget* w) {
+                return w->isVisibleTo(&page) &&
+                       view.contains(QRect(w->mapTo(&page, QPoint(0, 0)), w->size()));
+            };
+            QVERIFY(page.scroll_area()->verticalScrollBar()->maximum() > 0);
+            QVERIFY(shown(page.start_button()));
+            page.start_button()->click();
+            QApplication::processEvents();
+            QVERIFY(shown(page.status_label()));
+            QVERIFY(shown(page.start_button()));
+            QVERIFY(
+                page.status_label()->mapTo(&page, QPoint(0, page.status_label()->height())).y() <=
+                page.start_button()->mapTo(&page, QPoint(0, 0)).y());
+            // Nothing of the scrolling column hides under the footer.
+            QVERIFY(page.scroll_area()->geometry().bottom() <
+                    page.status_label()->mapTo(&page, QPoint(0, 0)).y());
+        }
     }
 
     // The page as the game builds it: the duel setup's boxes, and its check on start.
