@@ -72,9 +72,10 @@ void place_board(GameLayout& L, double s, double cx, double top, double max_tray
     L.board = QRectF(cx - bw / 2, cy, bw, bh);
     cy += bh + GameLayout::TRAY_GAP * s;
     L.tray_bottom = QRectF(cx - tw / 2, cy, tw, th);
-    // The check notice: a banner over the top part of the board.
+    // The check notice: a banner laid over the river, the one band of the board without
+    // points; over the top rows it hid the very king and guards it spoke of.
     const double nw = std::min(bw * 0.62, 420.0 * L.unit), nh = std::max(40.0 * L.unit, 64.0 * s);
-    L.notice = QRectF(cx - nw / 2, L.board.top() + 88.0 * s, nw, nh);
+    L.notice = QRectF(cx - nw / 2, L.board.center().y() - nh / 2, nw, nh);
 }
 
 double group_height(double s, double tray_w) {
