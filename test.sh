@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh --with-tests
 build=${XQ_BUILD_DIR:-build}
+# Optimised without debug information: a third less compile time on a small machine.
+# XQ_BUILD_TYPE=RelWithDebInfo keeps the symbols for a debugger.
+build_type=${XQ_BUILD_TYPE:-Release}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
