@@ -5,7 +5,9 @@
 #include <QAbstractSlider>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -54,17 +56,16 @@ QRect drawn_rect(const QWidget* w) {
         text = QSize(std::min(widest, box.width()),
                      std::min(fm.height() * static_cast<int>(lines.size()), box.height()));
     }
-    const QRect local = QStyle::alignedRect(l->layoutDirection(),
-                                            QStyle::visualAlignment(l->layoutDirection(),
-                                                                    l->alignment()),
-                                            text, box);
+    const QRect local = QStyle::alignedRect(
+        l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()), text,
+        box);
     return local.translated(w->pos());
 }
 
 // Content of a scroll area's viewport moves inside it and may be larger.
 bool scrolls(const QWidget* parent) {
-    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())
-                              : nullptr;
+    const auto* area =
+        parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     return area && area->viewport() == parent;
 }
 
@@ -109,11 +110,22 @@ void check_text(const QWidget* w, QStringList& out) {
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
         if (b->text().isEmpty()) return;
         const auto [widest, lines] = text_extent(fm, b->text());
-        if (widest > b->width() + SLACK || fm.height() * lines > b->height() + SLACK) {
-            out << QStringLiteral("%1: caption %2x%3 px on a %4x%5 button")
+        // A push button draws its caption inside its frame's border and padding (from its
+        // style sheet); a short button on a small window can leave too little of it.
+        QSize face = b->size();
+        if (const auto* pb = qobject_cast<const QPushButton*>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(pb);
+            opt.text = pb->text();
+            face = pb->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).size();
+        }
+        if (widest > face.width() + SLACK || fm.height() * lines > face.height() + SLACK) {
+            out << QStringLiteral("%1: caption %2x%3 px in the %4x%5 face of a %6x%7 button")
                        .arg(name_of(w))
                        .arg(widest)
                        .arg(fm.height() * lines)
+                       .arg(face.width())
+                       .arg(face.height())
                        .arg(b->width())
                        .arg(b->height());
         }

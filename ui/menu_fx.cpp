@@ -36,7 +36,7 @@ constexpr double CARD_W = 600;
 const Slot EYEBROW{{80, 30, 600, 40}, 26};
 const Slot TITLE{{80, 66, 600, 108}, 84};
 const Slot SUBTITLE{{40, 190, 680, 44}, 28};
-const Slot CONTINUE{{200, 248, 360, 52}, 26};
+const Slot CONTINUE{{200, 244, 360, 60}, 26};
 const Slot CARD{{80, 246, CARD_W, 476}, 0};
 const Slot SECTION{{40, 18, 520, 46}, 34};
 const Slot CAPTION{{40, 64, 520, 36}, 23};

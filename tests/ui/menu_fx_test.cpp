@@ -9,6 +9,7 @@
 
 #include "ui/animation_scale.h"
 #include "ui/fonts.h"
+#include "ui/layout_audit.h"
 #include "ui/level_picker.h"
 #include "ui/menu_button.h"
 #include "ui/panel_host.h"
@@ -69,6 +70,25 @@ class MenuFxTest : public QObject {
         // An empty view is ignored.
         menu.relayout(QSizeF(0, 0), Insets());
         QVERIFY(qFuzzyCompare(menu.scale(), s2));
+    }
+
+    // With the continue button shown, no text of the menu is cut at phone and desktop
+    // sizes: the short continue button kept too little room inside its padding on a
+    // phone.
+    void the_menu_with_continue_passes_the_layout_audit() {
+        for (QSize size : {QSize(320, 480), QSize(360, 640), QSize(720, 1280), QSize(1280, 800)}) {
+            MenuFx menu(menu_sheet());
+            menu.resize(size);
+            menu.set_continue_visible(true);
+            menu.show();
+            menu.relayout(QSizeF(size), Insets());
+            QApplication::processEvents();
+            const QStringList problems = layout_problems(&menu);
+            QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1x%2: %3")
+                                                        .arg(size.width())
+                                                        .arg(size.height())
+                                                        .arg(problems.join(QStringLiteral("; ")))));
+        }
     }
 
     void texts_come_from_the_sheet_and_never_shrink_below_ten() {
