@@ -21,9 +21,7 @@ using Json = nlohmann::json;
 std::atomic<std::int64_t> UCIEngine::s_request_counter{0};
 
 UCIEngine::UCIEngine(Scheduler& scheduler, EngineEnvironment environment)
-    : _scheduler(scheduler), _env(std::move(environment)) {
-    _frame = _scheduler.on_frame([this](double) { update(); });
-}
+    : _scheduler(scheduler), _env(std::move(environment)) {}
 
 UCIEngine::~UCIEngine() {
     analysis_ready = nullptr;
@@ -69,6 +67,9 @@ std::int64_t UCIEngine::request_analysis(const std::string& position_command, in
     const std::int64_t id = ++s_request_counter;
     _set_active_id(id);
     _busy = true;
+    // Frames step the client only while a request or a worker is out: an idle client
+    // wakes nothing.
+    if (_frame == 0) _frame = _scheduler.on_frame([this](double) { update(); });
     _legacy = legacy;
     last_error.clear();
     last_candidates = Json::array();
@@ -163,22 +164,26 @@ void UCIEngine::update() {
             _deliver(result);
         }
     }
-    if (!_env.android || !_busy) return;
-
-    if (EnginePlugin* plugin = _get_android_bridge()) {
-        const std::string text = plugin->poll_analysis_result();
-        if (!text.empty()) {
-            last_polled_text = utf8_prefix(text, POLLED_TEXT_CHARS);
-            // The record is three levels deep; anything far deeper is damage, and copying
-            // it (last_result is a deep copy) would recurse once per level.
-            Json parsed = parse_untrusted_json(text, POLLED_MAX_NESTING);
-            if (parsed.is_object()) _deliver(parsed);
+    if (_env.android && _busy) {
+        if (EnginePlugin* plugin = _get_android_bridge()) {
+            const std::string text = plugin->poll_analysis_result();
+            if (!text.empty()) {
+                last_polled_text = utf8_prefix(text, POLLED_TEXT_CHARS);
+                // The record is three levels deep; anything far deeper is damage, and copying
+                // it (last_result is a deep copy) would recurse once per level.
+                Json parsed = parse_untrusted_json(text, POLLED_MAX_NESTING);
+                if (parsed.is_object()) _deliver(parsed);
+            }
+        }
+        if (_busy && _android_deadline && _scheduler.now_ms() >= *_android_deadline) {
+            const std::int64_t id = _active_id();
+            if (EnginePlugin* plugin = _get_android_bridge()) plugin->cancel_analysis(id);
+            _deliver(_error_result(id, ERROR_TIMEOUT_ANDROID));
         }
     }
-    if (_busy && _android_deadline && _scheduler.now_ms() >= *_android_deadline) {
-        const std::int64_t id = _active_id();
-        if (EnginePlugin* plugin = _get_android_bridge()) plugin->cancel_analysis(id);
-        _deliver(_error_result(id, ERROR_TIMEOUT_ANDROID));
+    if (_frame != 0 && !_busy && !_worker.joinable()) {
+        _scheduler.cancel(_frame);
+        _frame = 0;
     }
 }
 

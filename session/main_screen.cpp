@@ -35,7 +35,6 @@ MainScreen::MainScreen(Services services)
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
     _captured_by_side[BoardState::RED] = {};
     _captured_by_side[BoardState::BLACK] = {};
-    _frame_timer = _scheduler.on_frame([this](double) { poll_background(); });
 }
 
 MainScreen::~MainScreen() {

@@ -165,7 +165,8 @@ class MainScreen : public AdPluginListener {
     void _start_builtin_ai(int forced_level = -1);
     void _on_engine_analysis(const Json& result);
     void _on_engine_move(const Move& move);
-    // Per-frame poll of the background searches (also driven by the scheduler's frames).
+    // Per-frame poll of the background searches (driven by the scheduler's frames while a
+    // search thread exists).
     void poll_background();
     bool _is_ai_turn() const;
     int _human_side_for_game() const;
@@ -289,6 +290,7 @@ class MainScreen : public AdPluginListener {
     void _finish_animation(const std::shared_ptr<Animation>& anim);
     void _recompute_ai_check_count();
     void _on_builtin_result(Move move);
+    void _poll_while_searching();
     void _log(const std::string& line) const;
     void _show_offer(const std::string& kind);
     bool _use_engine() const;

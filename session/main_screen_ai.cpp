@@ -65,6 +65,14 @@ void MainScreen::_start_builtin_ai(int forced_level) {
 
     BuiltinSearchFn search = _s.builtin_search;
     _ai_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+    _poll_while_searching();
+}
+
+// The searches are polled once per frame only while a thread exists: an idle game
+// screen wakes nothing.
+void MainScreen::_poll_while_searching() {
+    if (_frame_timer == 0)
+        _frame_timer = _scheduler.on_frame([this](double) { poll_background(); });
 }
 
 void MainScreen::poll_background() {
@@ -85,6 +93,10 @@ void MainScreen::poll_background() {
             _hint_job->fen == _current_fen())
             _show_hint_move(move);
         _hint_job.reset();
+    }
+    if (_frame_timer != 0 && !_ai_thread.exists() && !_hint_thread.exists()) {
+        _scheduler.cancel(_frame_timer);
+        _frame_timer = 0;
     }
 }
 

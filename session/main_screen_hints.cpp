@@ -87,6 +87,7 @@ void MainScreen::_start_hint_fallback() {
     req.endgame = !_endgame_title.empty();
     BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
     _hint_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+    _poll_while_searching();
 }
 
 void MainScreen::_refund_hint() {

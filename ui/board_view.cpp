@@ -216,8 +216,24 @@ bool BoardView::is_animating() const {
 }
 
 void BoardView::_ensure_frames() {
-    if (_frame_id != 0 || !is_animating()) return;
+    if (_frame_id != 0 || _paused || !is_animating()) return;
     _frame_id = _scheduler.on_frame([this](double dt) { _on_frame(dt); });
+}
+
+// A hidden board (the menu over the game) takes no frames: the last move's origin ink
+// cycles for as long as it is shown, and would otherwise wake the program every frame
+// behind the menu. Its effects carry on where they were when the board comes back.
+void BoardView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    _paused = true;
+    _scheduler.cancel(_frame_id);
+    _frame_id = 0;
+}
+
+void BoardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _paused = false;
+    _ensure_frames();
 }
 
 void BoardView::_update_world(const QRectF& world) {

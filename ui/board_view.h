@@ -90,6 +90,8 @@ class BoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Slide {
@@ -124,6 +126,7 @@ class BoardView : public QWidget {
     QPixmap _art;
     bool _art_dirty = true;
     bool _input_enabled = true;
+    bool _paused = false;  // hidden after having been shown: no frames
 };
 
 }  // namespace xq::ui

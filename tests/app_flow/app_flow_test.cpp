@@ -128,6 +128,8 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.window->menu()->selected_side(), -1);
         QCOMPARE(g.s().difficulty, 5);
         QCOMPARE(g.s()._player_side, -1);
+        // Nothing moves on the menu, so nothing asks for frames.
+        QTRY_VERIFY(!g.scheduler.frame_timer_active());
     }
 
     void computer_game_as_black_opens_with_the_computers_move_on_a_flipped_board() {
@@ -159,6 +161,8 @@ class AppFlowTest : public QObject {
         g.back();
         QCOMPARE(g.page(), g.window->menu());
         QVERIFY(g.window->menu()->continue_visible());
+        // The game behind the menu is still; nothing asks for frames.
+        QTRY_VERIFY_WITH_TIMEOUT(!g.scheduler.frame_timer_active(), 5000);
         g.back();  // nothing more to close on the menu
         QCOMPARE(g.page(), g.window->menu());
         g.click(g.window->menu()->continue_btn());
