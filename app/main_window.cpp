@@ -34,14 +34,6 @@ namespace {
 // After the menu's entrance fade (0.45 s).
 constexpr int WARM_UP_MS = 600;
 
-// The pieces a side may give up before a two-player game, in the order of the check boxes.
-std::vector<LocalGamePage::Choice> handicap_choices() {
-    std::vector<LocalGamePage::Choice> out;
-    for (const DuelSetup::HandicapChoice& c : DuelSetup::HANDICAP_CHOICES)
-        out.push_back({std::string(c.id), std::string(c.name)});
-    return out;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(AppServices& services, QWidget* parent)
@@ -80,9 +72,7 @@ void MainWindow::_start_up() {
     _show_version_label();
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);
-    _local = new LocalGamePage(handicap_choices(), [](const nlohmann::json& config) {
-        return DuelSetup::validation_error(config);
-    });
+    _local = new LocalGamePage();
     _pages->addWidget(_local);
 
     // The settings panel with the rules text.
