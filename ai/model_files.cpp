@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "persistence/save_file.h"
+
 namespace xq {
 
 // ---- JSON reading -------------------------------------------------------------------
@@ -28,42 +30,8 @@ bool read_text_file(const std::string& path, std::string& out, std::uintmax_t ma
     return out.size() <= max_bytes;
 }
 
-namespace {
-
-// The deepest bracket nesting of a JSON text, ignoring brackets inside strings. Stops
-// counting as soon as `limit` is exceeded.
-int nesting_depth(const std::string& text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
-
 nlohmann::json parse_untrusted_json(const std::string& text, int max_depth) {
-    if (nesting_depth(text, max_depth) > max_depth) return nullptr;
+    if (save_file::text_nesting(text, max_depth) > max_depth) return nullptr;
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return nullptr;
     return parsed;
