@@ -4,23 +4,12 @@
 #include <cctype>
 #include <vector>
 
+#include "ai/line_words.h"
 #include "ai/move_codes.h"
 
 namespace xq {
 
 namespace {
-
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 std::string join(const std::vector<std::string>& words) {
     std::string out;

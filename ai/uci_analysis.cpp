@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/line_words.h"
 #include "ai/move_codes.h"
 #include "ai/uci_engine.h"
 #include "ai/utf8_text.h"
@@ -27,18 +28,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && space(s.front())) s.remove_prefix(1);
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     return s;
-}
-
-std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
 }
 
 bool to_int(std::string_view s, int& out) {
