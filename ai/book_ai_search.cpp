@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ai/book_ai.h"
+#include "ai/root_moves.h"
 
 namespace xq {
 
@@ -230,16 +231,7 @@ std::vector<ScoredMove> BookAI::root_search(BoardState& position, int side, int 
     timed_out = false;
     MoveList moves;
     position.generate_moves(side, moves);
-    if (no_check) {
-        MoveList quiet;
-        for (const Move& m : moves) {
-            const int captured = position.make_move(m.from(), m.to());
-            const bool check = position.is_in_check(-side);
-            position.undo_move(m.from(), m.to(), captured);
-            if (!check) quiet.push_back(m);
-        }
-        if (!quiet.empty()) moves = quiet;
-    }
+    if (no_check) drop_checking_moves(position, side, moves);
     sort_moves(position, moves, depth, _root_hint, true);
 
     std::vector<ScoredMove> ranked;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "ai/root_moves.h"
+
 namespace xq {
 
 namespace {
@@ -103,16 +105,7 @@ ChessAI::Ranked ChessAI::root_search(BoardState& position, int side, int depth, 
     timed_out = false;
     MoveList moves;
     position.generate_moves(side, moves);
-    if (no_check) {
-        MoveList quiet;
-        for (const Move& m : moves) {
-            const int captured = position.make_move(m.from(), m.to());
-            const bool check = position.is_in_check(-side);
-            position.undo_move(m.from(), m.to(), captured);
-            if (!check) quiet.push_back(m);
-        }
-        if (!quiet.empty()) moves = quiet;
-    }
+    if (no_check) drop_checking_moves(position, side, moves);
     order_moves(position, moves, depth);
     Ranked ranked;
     ranked.reserve(moves.size());
