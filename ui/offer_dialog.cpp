@@ -2,12 +2,12 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 #include "ui/fonts.h"
 #include "ui/ink_ui.h"
 #include "ui/palette.h"
+#include "ui/paper_card.h"
 
 namespace xq::ui {
 
@@ -55,14 +55,7 @@ void OfferDialog::apply(const OfferDialogView& view) {
 
 void OfferDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(4, 4, -4, -4);
-    QPainterPath path;
-    path.addRoundedRect(card, 14, 14);
-    p.fillPath(path.translated(0, 3), QColor(0x23, 0x1E, 0x1A, 46));
-    p.fillPath(path, Palette::PAPER);
-    p.setPen(QPen(Palette::LINE, 1.0));
-    p.drawPath(path);
+    paint_paper_card(p, rect());
 }
 
 }  // namespace xq::ui
