@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/midgame_resume.h"
 #include "persistence/storage.h"
 #include "platform/virtual_scheduler.h"
 #include "session/book_ai_search.h"
@@ -35,24 +36,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 1;
     xq::Storage::set_data_dir(tmpl);
 
-    // A middle game with Black (the computer) to move; as an endgame it is searched at
-    // depth 9 for 12 s with no book.
-    const std::vector<std::string> moves = {"h2e2", "h9g7", "b0c2", "b9c7", "c3c4"};
-    xq::BoardState b;
-    b.reset();
-    const std::string start = b.to_fen(xq::BoardState::RED);
-    for (const std::string& code : moves) {
-        const xq::Move m = xq::BoardState::ucci_to_move(code);
-        b.make_move(m.from(), m.to());
-    }
-    xq::GameResume::save({{"schema", 1},
-                          {"initial_fen", start},
-                          {"fen", b.to_fen(xq::BoardState::BLACK)},
-                          {"moves", moves},
-                          {"mode", xq::MainScreen::MODE_AI},
-                          {"difficulty", 5},
-                          {"player_side", xq::BoardState::RED},
-                          {"puzzle", {{"title", "中局"}}}});
+    xq::GameResume::save(xq::bench::midgame_resume());
 
     const auto t_origin = Clock::now();
     xq::MonotonicClock steady = [t_origin] {

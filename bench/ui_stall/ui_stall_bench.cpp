@@ -18,6 +18,7 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "bench/midgame_resume.h"
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"
 #include "platform/qt/qt_scheduler.h"
@@ -38,22 +39,7 @@ int main(int argc, char** argv) {
     xq::Storage::set_value("privacy_accepted", true);
     xq::Fonts::set_assets_dir(assets);
 
-    const std::vector<std::string> moves = {"h2e2", "h9g7", "b0c2", "b9c7", "c3c4"};
-    xq::BoardState b;
-    b.reset();
-    const std::string start = b.to_fen(xq::BoardState::RED);
-    for (const std::string& code : moves) {
-        const xq::Move m = xq::BoardState::ucci_to_move(code);
-        b.make_move(m.from(), m.to());
-    }
-    const nlohmann::json snapshot = {{"schema", 1},
-                                     {"initial_fen", start},
-                                     {"fen", b.to_fen(xq::BoardState::BLACK)},
-                                     {"moves", moves},
-                                     {"mode", xq::MainScreen::MODE_AI},
-                                     {"difficulty", 5},
-                                     {"player_side", xq::BoardState::RED},
-                                     {"puzzle", {{"title", "中局"}}}};
+    const nlohmann::json snapshot = xq::bench::midgame_resume();
     xq::GameResume::save(snapshot);
 
     xq::QtScheduler scheduler;
