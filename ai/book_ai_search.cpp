@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ai/book_ai.h"
+#include "ai/move_sort.h"
 #include "ai/root_moves.h"
 
 namespace xq {
@@ -18,24 +19,6 @@ constexpr double LOSS = -100000.0;
 
 inline int move_key(const Move& m) {
     return (m.from_y * 9 + m.from_x) * 90 + (m.to_y * 9 + m.to_x);
-}
-
-// Sorts moves by key, highest first. Insertion sort: stable, no allocation, and the lists
-// are short (at most a few dozen moves).
-void sort_by_keys(MoveList& moves, std::int64_t* keys) {
-    const std::size_t n = moves.size();
-    for (std::size_t i = 1; i < n; ++i) {
-        const std::int64_t k = keys[i];
-        const Move m = moves[i];
-        std::size_t j = i;
-        while (j > 0 && keys[j - 1] < k) {
-            keys[j] = keys[j - 1];
-            moves[j] = moves[j - 1];
-            --j;
-        }
-        keys[j] = k;
-        moves[j] = m;
-    }
 }
 
 // Rounds to the nearest integer, halves away from zero.

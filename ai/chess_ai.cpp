@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ai/move_sort.h"
 #include "ai/root_moves.h"
 
 namespace xq {
@@ -201,19 +202,7 @@ void ChessAI::order_moves(const BoardState& position, MoveList& moves, int depth
         }
         keys[i] = key;
     }
-    // Stable insertion sort, highest key first.
-    for (std::size_t i = 1; i < n; ++i) {
-        const std::int64_t k = keys[i];
-        const Move m = moves[i];
-        std::size_t j = i;
-        while (j > 0 && keys[j - 1] < k) {
-            keys[j] = keys[j - 1];
-            moves[j] = moves[j - 1];
-            --j;
-        }
-        keys[j] = k;
-        moves[j] = m;
-    }
+    sort_by_keys(moves, keys);
 }
 
 void ChessAI::record_cutoff(const Move& move, int depth) {
