@@ -102,6 +102,11 @@ bool read_integer(const nlohmann::json& root, const char* key, long long missing
     return true;
 }
 
+// A layer's unit count: present, whole, 1..MODEL_UNIT_LIMIT.
+bool read_unit_count(const nlohmann::json& root, const char* key, long long& out) {
+    return read_integer(root, key, 0, out) && out > 0 && out <= MODEL_UNIT_LIMIT;
+}
+
 double clamp_scale(double v) {
     return v < 0.0 ? 0.0 : (v > 500.0 ? 500.0 : v);
 }
@@ -118,10 +123,7 @@ std::shared_ptr<const NnueModel> parse_nnue(const std::string& text) {
     long long format = 0;
     long long hidden = 0;
     if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
-    if (!read_integer(root, "hidden_count", 0, hidden) || hidden <= 0 ||
-        hidden > MODEL_UNIT_LIMIT) {
-        return nullptr;
-    }
+    if (!read_unit_count(root, "hidden_count", hidden)) return nullptr;
     auto m = std::make_shared<NnueModel>();
     const std::size_t h = static_cast<std::size_t>(hidden);
     m->hidden_count = static_cast<int>(hidden);
@@ -160,14 +162,8 @@ std::shared_ptr<const PolicyModel> parse_policy(const std::string& text) {
     long long hidden = 0;
     long long latent = 0;
     if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
-    if (!read_integer(root, "hidden_count", 0, hidden) || hidden <= 0 ||
-        hidden > MODEL_UNIT_LIMIT) {
-        return nullptr;
-    }
-    if (!read_integer(root, "latent_count", 0, latent) || latent <= 0 ||
-        latent > MODEL_UNIT_LIMIT) {
-        return nullptr;
-    }
+    if (!read_unit_count(root, "hidden_count", hidden)) return nullptr;
+    if (!read_unit_count(root, "latent_count", latent)) return nullptr;
     auto m = std::make_shared<PolicyModel>();
     const std::size_t h = static_cast<std::size_t>(hidden);
     const std::size_t l = static_cast<std::size_t>(latent);
