@@ -25,10 +25,10 @@ double column_design_height() {
 // The wide header's texts from `y` down in a column of width `cw`: title, mode line,
 // turn and status, the energy display. Returns the y below them.
 double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, double y, double cw,
-                         double title_w) {
+                         double title_w, bool status_own_row = false) {
     const double u = L.unit, gap = 6.0 * u;
     L.title_font = int(std::lround(38 * u));
-    L.text_font = int(std::lround(18 * u));
+    L.text_font = L.status_font = int(std::lround(18 * u));
     L.button_font = int(std::lround(20 * u));
     const double title_h = 54 * u, line_h = 26 * u;
     L.title = QRectF(x0, y, title_w, title_h);
@@ -38,9 +38,18 @@ double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, do
     y += title_h;
     L.mode = QRectF(x0, y, cw, line_h);
     y += line_h;
-    const double turn_w = std::min(cw * 0.3, 140.0 * u);
-    L.turn = QRectF(x0, y, turn_w, line_h + 4 * u);
-    L.status = QRectF(x0 + turn_w + gap, y, cw - turn_w - gap, line_h + 4 * u);
+    if (status_own_row) {
+        // A narrow column has the height to spare: the status line (hints, messages)
+        // gets the column's whole width under the turn text instead of being cut.
+        L.turn = QRectF(x0, y, cw, line_h + 4 * u);
+        y += line_h + 4 * u;
+        L.status = QRectF(x0, y, cw, line_h + 4 * u);
+        L.status_font = int(std::lround(16 * u));
+    } else {
+        const double turn_w = std::min(cw * 0.3, 140.0 * u);
+        L.turn = QRectF(x0, y, turn_w, line_h + 4 * u);
+        L.status = QRectF(x0 + turn_w + gap, y, cw - turn_w - gap, line_h + 4 * u);
+    }
     y += line_h + 4 * u;
     if (in.energy_visible) {
         y += gap;
@@ -100,7 +109,7 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     double y = top;
     if (L.compact) {
         L.title_font = int(std::lround(28 * u));
-        L.text_font = int(std::lround(15 * u));
+        L.text_font = L.status_font = int(std::lround(15 * u));
         L.button_font = int(std::lround(17 * u));
         const double title_h = 40 * u, line_h = 22 * u, button_h = 44 * u;
         L.title = QRectF(x0, y, cw, title_h);  // centred by the widget's alignment
@@ -184,7 +193,7 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
     place_board(L, s, left + side_w + side_gap + bw / 2.0, top, tray_w);
 
     // The column: texts, then the three header buttons in a row.
-    double y = wide_header_texts(L, in, left, top, side_w, side_w);
+    double y = wide_header_texts(L, in, left, top, side_w, side_w, true);
     y += 3 * gap;
     const double button_h = 46 * u, button_w = (side_w - 2 * gap) / 3.0;
     for (int i = 0; i < 3; ++i)

@@ -59,6 +59,7 @@ struct GameLayout {
     // Font pixel sizes.
     int title_font = 40;
     int text_font = 18;
+    int status_font = 18;  // the status line's; a little smaller in the side column
     int button_font = 20;
 };
 

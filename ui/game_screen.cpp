@@ -444,7 +444,7 @@ void GameScreen::relayout() {
     _mode->setGeometry(L.mode.toRect());
     _turn->setFont(Fonts::chinese(L.text_font));
     _turn->setGeometry(L.turn.toRect());
-    _status->setFont(Fonts::chinese(L.text_font));
+    _status->setFont(Fonts::chinese(L.status_font));
     _status->setGeometry(L.status.toRect());
     _energy->setVisible(_energy_visible);
     if (_energy_visible) _energy->setGeometry(L.energy.toRect());

@@ -1,5 +1,6 @@
 #include "ui/panel_host.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -54,6 +55,15 @@ void PanelHost::open() {
     relayout();
     // Keys reach the panel's controls only through the view's focus.
     setFocus(Qt::OtherFocusReason);
+}
+
+void PanelHost::hideEvent(QHideEvent* ev) {
+    // The page under the panel takes the focus back. Left to Qt, a closing panel hands
+    // its focus to the next button of the page, which then wears the focus frame as if
+    // the player had chosen it.
+    if (parentWidget() && (hasFocus() || isAncestorOf(QApplication::focusWidget())))
+        parentWidget()->setFocus(Qt::OtherFocusReason);
+    QGraphicsView::hideEvent(ev);
 }
 
 void PanelHost::relayout() {

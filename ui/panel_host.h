@@ -50,6 +50,7 @@ class PanelHost : public QGraphicsView {
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void mousePressEvent(QMouseEvent* ev) override;
     void resizeEvent(QResizeEvent* ev) override;
+    void hideEvent(QHideEvent* ev) override;
 
   private:
     QGraphicsScene* _scene;

@@ -213,6 +213,14 @@ class AppFlowTest : public QObject {
         QVERIFY(!g.window->view()->offer_open());
         QCOMPARE(g.screen()->status_label()->text(),
                  QStringLiteral("广告服务不可用，请安装正式 Android 包后重试"));
+        // The closed offer leaves no button of the page wearing the focus frame.
+        QVERIFY(!qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        // Beside the board of a landscape desktop the message shows whole.
+        g.window->resize(1280, 800);
+        QApplication::processEvents();
+        QCOMPARE(g.screen()->status_label()->shown_text(), g.screen()->status_label()->text());
+        g.window->resize(540, 960);
+        QApplication::processEvents();
         // Back closes the offer before anything else.
         g.click(hint);
         QVERIFY(g.window->view()->offer_open());

@@ -41,6 +41,14 @@ class InkUiTest : public QObject {
         w.setFocus();
         QTest::keyClick(&w, Qt::Key_Tab);
         QVERIFY(a->hasFocus() || b->hasFocus());
+        // A panel that closes gives the focus back to the page, not to its next button.
+        w.setFocus();
+        auto* host = new PanelHost(&w, new QWidget, QSizeF(200, 100));
+        host->open();
+        QVERIFY(host->hasFocus());
+        host->hide();
+        QVERIFY(w.hasFocus());
+        QVERIFY(!a->hasFocus() && !b->hasFocus());
     }
 
     void unit_data() {

@@ -118,6 +118,9 @@ class UiGameScreenTest : public QObject {
                 const GameLayout L = compute_game_layout(s, in);
                 const QString at = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
                 QVERIFY2(L.side_column, qPrintable(at));
+                // The status line has the column's width, on its own row.
+                QVERIFY2(near(L.status.width(), L.header.width()), qPrintable(at));
+                QVERIFY2(L.status.top() >= L.turn.bottom() - 1e-6, qPrintable(at));
                 QVERIFY2(L.tray_bottom.bottom() - L.tray_top.top() >= 0.9 * s.height(),
                          qPrintable(at));
             }
