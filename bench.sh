@@ -14,6 +14,13 @@ if [ ! -x "bench/$name/run.sh" ]; then
 fi
 ./scripts/install-deps.sh --with-tests
 build=${XQ_BENCH_BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+# The build's chatter is kept out of the figures, but a failed build shows why it failed.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  echo "bench: the Release build failed" >&2
+  exit 1
+fi
+rm -f "$log"; trap - EXIT
 BUILD_DIR="$(cd "$build" && pwd)" exec "bench/$name/run.sh" "$@"
