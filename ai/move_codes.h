@@ -11,11 +11,17 @@
 namespace xq {
 
 // The move of a code, or NO_MOVE when the code is invalid.
-inline Move move_from_code(std::string_view code) { return BoardState::ucci_to_move(code); }
+inline Move move_from_code(std::string_view code) {
+    return BoardState::ucci_to_move(code);
+}
 
-inline bool is_move_code(std::string_view code) { return !move_from_code(code).is_none(); }
+inline bool is_move_code(std::string_view code) {
+    return !move_from_code(code).is_none();
+}
 
 // The code of a move on the board (no checking; never pass NO_MOVE).
-inline std::string code_of_move(const Move& m) { return BoardState::move_to_ucci(m); }
+inline std::string code_of_move(const Move& m) {
+    return BoardState::move_to_ucci(m);
+}
 
 }  // namespace xq

@@ -22,8 +22,8 @@ DeploymentSettings load_settings(const std::string& path, const EnergyAndAds::Lo
 
 }  // namespace
 
-EnergyAndAds::EnergyAndAds(WallClock& clock, Scheduler& scheduler,
-                           const std::string& settings_path, Log log)
+EnergyAndAds::EnergyAndAds(WallClock& clock, Scheduler& scheduler, const std::string& settings_path,
+                           Log log)
     : _deployment(load_settings(settings_path, log)),
       _energy(clock, scheduler, _deployment.energy),
       _ads(_energy, clock, scheduler, _plugins, _deployment.ads),

@@ -29,8 +29,7 @@ class EnergyAndAds {
     using Log = std::function<void(const std::string&)>;
 
     // `clock` and `scheduler` must outlive this object.
-    EnergyAndAds(WallClock& clock, Scheduler& scheduler, const std::string& settings_path,
-                 Log log);
+    EnergyAndAds(WallClock& clock, Scheduler& scheduler, const std::string& settings_path, Log log);
     ~EnergyAndAds();
     EnergyAndAds(const EnergyAndAds&) = delete;
     EnergyAndAds& operator=(const EnergyAndAds&) = delete;

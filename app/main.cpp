@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
         xq::Storage::set_value(xq::AdStartup::KEY_PRIVACY_ACCEPTED, true);
     }
     xq::SystemWallClock wall_clock;
-    xq::EnergyAndAds energy_and_ads(wall_clock, scheduler,
-                                    paths.asset("deployment_settings.json"),
+    xq::EnergyAndAds energy_and_ads(wall_clock, scheduler, paths.asset("deployment_settings.json"),
                                     [](const std::string& line) { std::cerr << line << '\n'; });
     energy_and_ads.fill(services);
 

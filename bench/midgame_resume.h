@@ -2,10 +2,9 @@
 // The saved game both stall benches resume: a middle game after five opening moves with
 // Black, the computer, to move. Kept in one place so the core and the window benches
 // measure the same search (as a puzzle it is played as an endgame: depth 9, 12 s, no book).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "rules/board_state.h"
 #include "rules/move.h"

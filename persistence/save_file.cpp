@@ -8,7 +8,9 @@
 namespace xq::save_file {
 
 namespace {
-std::string errno_text(int err) { return std::strerror(err); }
+std::string errno_text(int err) {
+    return std::strerror(err);
+}
 }  // namespace
 
 std::optional<std::string> read_text(const std::string& path, std::string* error) {

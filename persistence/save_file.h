@@ -3,10 +3,9 @@
 // a hand-edited or hostile file from exhausting memory or the stack, and the small POSIX
 // helpers the atomic write is built from. No state; Storage sequences these.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace xq::save_file {
 

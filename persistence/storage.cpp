@@ -157,7 +157,9 @@ void Storage::set_data_dir(const std::string& dir) {
     s.disk_text.reset();
 }
 
-const std::string& Storage::data_dir() { return st().dir; }
+const std::string& Storage::data_dir() {
+    return st().dir;
+}
 
 Storage::Json Storage::get_value(const std::string& key, const Json& fallback) {
     ensure_loaded();
@@ -198,6 +200,8 @@ void Storage::set_log_sink(std::function<void(const std::string&)> sink) {
     st().sink = std::move(sink);
 }
 
-int Storage::write_count() { return st().writes; }
+int Storage::write_count() {
+    return st().writes;
+}
 
 }  // namespace xq

@@ -9,14 +9,13 @@
 // per case with a temporary folder; it also drops the cache).
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace xq {
 
 class Storage {
-public:
+  public:
     using Json = nlohmann::json;
 
     static void set_data_dir(const std::string& dir);

@@ -12,7 +12,7 @@ namespace xq {
 using TimerId = std::uint64_t;  // 0 is never a valid id
 
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     // Monotonic milliseconds since an arbitrary origin.
     virtual std::int64_t now_ms() const = 0;

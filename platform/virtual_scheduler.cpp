@@ -28,7 +28,9 @@ void VirtualScheduler::cancel(TimerId id) {
     _frames.erase(id);
 }
 
-std::size_t VirtualScheduler::pending() const { return _timers.size() + _frames.size(); }
+std::size_t VirtualScheduler::pending() const {
+    return _timers.size() + _frames.size();
+}
 
 // Fires, one at a time, every timer due at or before `until`, earliest first; a callback
 // may add or cancel timers, so the map is searched afresh after each one.
@@ -36,7 +38,8 @@ void VirtualScheduler::_fire_due(std::int64_t until) {
     for (;;) {
         auto best = _timers.end();
         for (auto it = _timers.begin(); it != _timers.end(); ++it) {
-            if (it->second.due <= until && (best == _timers.end() || it->second.due < best->second.due)) {
+            if (it->second.due <= until &&
+                (best == _timers.end() || it->second.due < best->second.due)) {
                 best = it;
             }
         }

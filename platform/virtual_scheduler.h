@@ -10,7 +10,7 @@
 namespace xq {
 
 class VirtualScheduler : public Scheduler {
-public:
+  public:
     explicit VirtualScheduler(std::int64_t frame_ms = 16) : _frame_ms(frame_ms) {}
 
     std::int64_t now_ms() const override { return _now; }
@@ -28,7 +28,7 @@ public:
     // Number of pending timers and frame callbacks.
     std::size_t pending() const;
 
-private:
+  private:
     struct Timer {
         std::int64_t due;
         std::int64_t period;  // 0 for one-shot

@@ -16,7 +16,7 @@ struct LocalDateTime {
 };
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual std::int64_t unix_seconds() const = 0;
     virtual LocalDateTime local_now() const = 0;
@@ -24,14 +24,14 @@ public:
 
 // The real clock (std::chrono and localtime_r); only app/ and tools create it.
 class SystemWallClock : public WallClock {
-public:
+  public:
     std::int64_t unix_seconds() const override;
     LocalDateTime local_now() const override;
 };
 
 // A settable clock for tests; local time is UTC plus a fixed offset.
 class FakeWallClock : public WallClock {
-public:
+  public:
     explicit FakeWallClock(std::int64_t unix_seconds = 1767000000, int utc_offset_seconds = 0)
         : _now(unix_seconds), _offset(utc_offset_seconds) {}
     std::int64_t unix_seconds() const override { return _now; }
@@ -39,7 +39,7 @@ public:
     void set(std::int64_t unix_seconds) { _now = unix_seconds; }
     void advance(std::int64_t seconds) { _now += seconds; }
 
-private:
+  private:
     std::int64_t _now;
     int _offset;
 };

@@ -15,7 +15,7 @@
 namespace xq {
 
 class BoardState {
-public:
+  public:
     // Piece types and sides. A piece code is type * side; 0 is an empty point.
     static constexpr int EMPTY = 0;
     static constexpr int KING = 1;
@@ -41,7 +41,9 @@ public:
     void reset();
     static constexpr int side_of(int code) { return code > 0 ? RED : (code < 0 ? BLACK : 0); }
     static constexpr int type_of(int code) { return code < 0 ? -code : code; }
-    static constexpr bool is_inside(int x, int y) { return x >= 0 && x < COLS && y >= 0 && y < ROWS; }
+    static constexpr bool is_inside(int x, int y) {
+        return x >= 0 && x < COLS && y >= 0 && y < ROWS;
+    }
     static constexpr bool is_inside(Point p) { return is_inside(p.x, p.y); }
 
     int get_piece(Point p) const;

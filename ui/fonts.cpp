@@ -72,7 +72,8 @@ void load() {
     if (c.file.isEmpty()) {
         qWarning().noquote() << "[UI] brush font not found; using system CJK fonts";
     } else if (!problem.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("[UI] brush font: %1; using %2").arg(problem, c.file);
+        qWarning().noquote()
+            << QStringLiteral("[UI] brush font: %1; using %2").arg(problem, c.file);
     }
     // A .ttc holds several regional variants: prefer the simplified-Chinese one.
     QStringList families;

@@ -164,8 +164,8 @@ TEST_F(TeacherBookChoice, FirstAcceptableStoredMoveInStrongMode) {
     BookAI none(nullptr, assets.dir());
     ASSERT_TRUE(none.load_evaluation_profile());
     none.set_node_limit(20000);
-    const Move searched = none.best_move(start, BoardState::RED, 5, 1000, 0.0, 0.0, 0.0, 0.0,
-                                         false, {}, false, all_seen, 2);
+    const Move searched = none.best_move(start, BoardState::RED, 5, 1000, 0.0, 0.0, 0.0, 0.0, false,
+                                         {}, false, all_seen, 2);
     EXPECT_GT(none.last_node_count(), 0);
     EXPECT_TRUE(is_legal(start, BoardState::RED, searched));
 

@@ -1,6 +1,8 @@
 // The window as main() builds it, with the desktop's energy and advertising services on a
 // fixed clock: the consent gate of a first run, the privacy panel behind the settings and
 // the order in which the back key closes things.
+#include "app/main_window.h"
+
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -10,7 +12,6 @@
 
 #include "app/app_services.h"
 #include "app/energy_and_ads.h"
-#include "app/main_window.h"
 #include "energy/energy_services.h"
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"

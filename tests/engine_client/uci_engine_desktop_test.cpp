@@ -402,8 +402,9 @@ TEST_F(FakeEngineFixture, LineBreaksInThePositionDoNotBecomeCommands) {
 // are only characters of a file name, never shell syntax.
 TEST_F(FakeEngineFixture, EnginePathIsNeverInterpretedByAShell) {
     fs::remove(engine);
-    const std::string name = "my engine; touch xq-pwned-a $(touch xq-pwned-b) `touch "
-                             "xq-pwned-c` 'q' \"d\" | cat > xq-pwned-d &";
+    const std::string name =
+        "my engine; touch xq-pwned-a $(touch xq-pwned-b) `touch "
+        "xq-pwned-c` 'q' \"d\" | cat > xq-pwned-d &";
     const fs::path odd = dir / name;
     fs::create_symlink(FAKE_ENGINE_PATH, odd);
     std::ofstream(odd.string() + ".script") << GOOD_ENGINE;

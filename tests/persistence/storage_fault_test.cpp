@@ -11,7 +11,7 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 class StoreFaults : public StoreFixture {
-protected:
+  protected:
     // A directory standing where the store wants a file makes that step fail even for
     // root; a file inside keeps a rename from replacing it.
     void block(const std::string& name) {

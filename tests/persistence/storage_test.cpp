@@ -64,7 +64,9 @@ TEST_F(StoreFixture, ChangesMadeByAnotherKeyKeepTheRest) {
     EXPECT_EQ(read_json("save.json"), Json({{"keep", {1, 2, 3}}, {"s", "棋友"}, {"new", true}}));
 }
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 // Every kind of unusable save.json falls back to the backup and is repaired from it.
 TEST_F(StoreFixture, DamagedMainFileFallsBackToBackupAndIsRepaired) {
@@ -130,23 +132,36 @@ TEST_F(StoreFixture, BracketsInsideStringsAreNotNesting) {
 }
 
 TEST_F(StoreFixture, InvalidUtf8IsStoredAsWhatTheFileHolds) {
-    ASSERT_TRUE(Storage::set_values({{"name", std::string("a\xff" "b")}}));
+    ASSERT_TRUE(Storage::set_values({{"name", std::string("a\xff"
+                                                          "b")}}));
     const Json cached = Storage::get_value("name");
     restart();
     EXPECT_EQ(Storage::get_value("name"), cached);
-    EXPECT_EQ(cached, Json("a\xEF\xBF\xBD" "b"));
+    EXPECT_EQ(cached, Json("a\xEF\xBF\xBD"
+                           "b"));
 }
 
 TEST_F(StoreFixture, IntReaderConvertsFiniteNumbersOnly) {
     const int max = std::numeric_limits<int>::max();
     const int min = std::numeric_limits<int>::min();
     const std::vector<std::pair<Json, int>> cases = {
-        {3, 3},           {-5, -5},         {3.9, 3},
-        {-3.9, -3},       {1e12, 99},       {Json(1000000000000LL), 99},
-        {"5", 99},        {true, 99},       {Json::array({1}), 99},
-        {Json::object(), 99}, {nullptr, 99}, {Json(max), max},
-        {Json(min), min}, {Json(2147483648LL), 99}, {Json(18446744073709551615ULL), 99},
-        {1e300, 99},      {std::nan(""), 99},
+        {3, 3},
+        {-5, -5},
+        {3.9, 3},
+        {-3.9, -3},
+        {1e12, 99},
+        {Json(1000000000000LL), 99},
+        {"5", 99},
+        {true, 99},
+        {Json::array({1}), 99},
+        {Json::object(), 99},
+        {nullptr, 99},
+        {Json(max), max},
+        {Json(min), min},
+        {Json(2147483648LL), 99},
+        {Json(18446744073709551615ULL), 99},
+        {1e300, 99},
+        {std::nan(""), 99},
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(value.dump());
@@ -157,8 +172,13 @@ TEST_F(StoreFixture, IntReaderConvertsFiniteNumbersOnly) {
 }
 
 TEST_F(StoreFixture, OtherReadersFallBackOnWrongTypes) {
-    Storage::set_values({{"d", 2}, {"r", 0.25}, {"b", true}, {"s", "棋友"}, {"x", "abc"},
-                         {"one", 1}, {"arr", Json::array()}});
+    Storage::set_values({{"d", 2},
+                         {"r", 0.25},
+                         {"b", true},
+                         {"s", "棋友"},
+                         {"x", "abc"},
+                         {"one", 1},
+                         {"arr", Json::array()}});
     EXPECT_EQ(store::get_double("d", -1), 2.0);
     EXPECT_EQ(store::get_double("r", -1), 0.25);
     EXPECT_EQ(store::get_double("x", -1), -1.0);

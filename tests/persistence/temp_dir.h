@@ -14,7 +14,7 @@
 namespace xq::test {
 
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "xq-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

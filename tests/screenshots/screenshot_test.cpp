@@ -79,8 +79,8 @@ class ScreenshotTest : public QObject {
                                      QStringLiteral("review"),   QStringLiteral("offer")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
-                                   QStringLiteral("720x1280"),
-                                   QStringLiteral("320x480"),   QStringLiteral("3840x2160")};
+                                   QStringLiteral("720x1280"),  QStringLiteral("320x480"),
+                                   QStringLiteral("3840x2160")};
         for (const QString& screen : screens) {
             for (const QString& size : sizes) {
                 QTest::newRow(qPrintable(screen + QLatin1Char('_') + size)) << screen << size;
@@ -115,8 +115,8 @@ class ScreenshotTest : public QObject {
     void an_empty_assets_folder_still_draws_every_panel() {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        for (const QString& screen : {QStringLiteral("menu"), QStringLiteral("settings"),
-                                      QStringLiteral("consent")}) {
+        for (const QString& screen :
+             {QStringLiteral("menu"), QStringLiteral("settings"), QStringLiteral("consent")}) {
             const QString out = empty.filePath(screen + QStringLiteral(".png"));
             QProcess game;
             game.start(QStringLiteral(XQ_GAME_BINARY),
@@ -145,11 +145,11 @@ class ScreenshotTest : public QObject {
         const QString a = QStringLiteral(XQ_SCREENSHOT_DIR "/fen_a.png");
         const QString b = QStringLiteral(XQ_SCREENSHOT_DIR "/fen_b.png");
         QCOMPARE(render({QStringLiteral("--screen"), QStringLiteral("board")}, a), 0);
-        QCOMPARE(render({QStringLiteral("--screen"), QStringLiteral("board"),
-                         QStringLiteral("--fen"),
-                         QStringLiteral("3k5/9/9/9/9/9/9/9/9/4K4 w - - 0 1")},
-                        b),
-                 0);
+        QCOMPARE(
+            render({QStringLiteral("--screen"), QStringLiteral("board"), QStringLiteral("--fen"),
+                    QStringLiteral("3k5/9/9/9/9/9/9/9/9/4K4 w - - 0 1")},
+                   b),
+            0);
         QVERIFY(QImage(a) != QImage(b));
     }
 

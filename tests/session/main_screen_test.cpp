@@ -174,7 +174,7 @@ TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     screen->_undo_move();
     EXPECT_EQ(screen->move_history.size(), 2u);
     EXPECT_EQ(screen->_undo_uses, uses);
-    EXPECT_EQ(store::get_int("undos_used", 0), 0);  // counted only against the computer
+    EXPECT_EQ(store::get_int("undos_used", 0), 0);          // counted only against the computer
     EXPECT_EQ(view->piece_at(4, 3), -BoardState::SOLDIER);  // the piece is back
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_TRUE(view->bottom_tray.codes.empty());

@@ -1,5 +1,7 @@
 // The layout audit on small widget trees, each with one fault of the kind it must report
 // (and the sound version of each, which it must leave alone).
+#include "ui/layout_audit.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,7 +9,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "ui/layout_audit.h"
 #include "ui/panel_host.h"
 
 using namespace xq;

@@ -73,14 +73,14 @@ class PackagedAssetsTest : public QObject {
         const QImage img = load_packaged_image(dir.path(), QStringLiteral("bamboo_grain.png"));
         QCOMPARE(!img.isNull(), loads);
         QCOMPARE(g_lines.size(), loads ? 0 : 1);
-        if (!loads) QVERIFY2(g_lines.first().contains(QLatin1String("bamboo_grain.png")),
-                             qPrintable(g_lines.first()));
+        if (!loads)
+            QVERIFY2(g_lines.first().contains(QLatin1String("bamboo_grain.png")),
+                     qPrintable(g_lines.first()));
     }
 
     void the_packaged_picture_loads() {
-        const QImage img =
-            load_packaged_image(QStringLiteral(XQ_BINARY_DIR "/assets"),
-                                QStringLiteral("bamboo_grain.png"));
+        const QImage img = load_packaged_image(QStringLiteral(XQ_BINARY_DIR "/assets"),
+                                               QStringLiteral("bamboo_grain.png"));
         QVERIFY(!img.isNull());
         QVERIFY(g_lines.isEmpty());
     }

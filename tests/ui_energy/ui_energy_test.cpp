@@ -379,7 +379,8 @@ class UiEnergyTest : public QObject {
     void panels_render_at_phone_and_desktop_sizes() {
         services(0);
         const QString shots = qEnvironmentVariable("XQ_SHOT_DIR");
-        for (QSize size : {QSize(360, 780), QSize(1920, 1080), QSize(320, 480), QSize(3840, 2160)}) {
+        for (QSize size :
+             {QSize(360, 780), QSize(1920, 1080), QSize(320, 480), QSize(3840, 2160)}) {
             _screen->resize(size);
             ConsentPanel consent(_screen.get(), ASSETS, "");
             PrivacyPanel privacy(_screen.get(), ASSETS, "");
