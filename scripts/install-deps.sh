@@ -26,7 +26,7 @@ packages+=(
   fonts-arphic-ukai fonts-noto-cjk
 )
 if [ "$with_tests" = 1 ]; then
-  packages+=(fairy-stockfish xvfb xauth xdotool imagemagick)
+  packages+=(fairy-stockfish xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev)
 fi
 
 missing=()

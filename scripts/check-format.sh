@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the tree differs from what clang-format (the root .clang-format)
+# makes of it, and lists those files. `--fix` formats them in place instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null; then
+  ./scripts/install-deps.sh --with-tests
+fi
+mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.cc' '*.hpp')
+if [ "${1:-}" = "--fix" ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+bad=()
+for f in "${files[@]}"; do
+  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+    bad+=("$f")
+  fi
+done
+if [ ${#bad[@]} -gt 0 ]; then
+  printf 'not formatted (run scripts/check-format.sh --fix):\n' >&2
+  printf '  %s\n' "${bad[@]}" >&2
+  exit 1
+fi
+echo "format: all ${#files[@]} files formatted"
