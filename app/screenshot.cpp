@@ -50,9 +50,11 @@ void play(MainScreen& s, const Move& m) {
 std::optional<Move> mate_in_one(MainScreen& s) {
     const std::vector<Move> moves = s._legal_moves_for_turn();
     for (const Move& m : moves) {
-        BoardState b = s.board_state.clone();
+        BoardState b = s.game.board().clone();
         b.make_move(m.from(), m.to());
-        if (b.is_in_check(-s.current_turn) && b.generate_moves(-s.current_turn).empty()) return m;
+        if (b.is_in_check(-s.game.side_to_move()) &&
+            b.generate_moves(-s.game.side_to_move()).empty())
+            return m;
     }
     return std::nullopt;
 }
@@ -78,7 +80,7 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
     if (!s.game_over) return QStringLiteral("the game did not end");
     if (review) {
         s._start_review();
-        s._seek_review(static_cast<int>(s.move_history.size()));
+        s._seek_review(static_cast<int>(s.game.moves().size()));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "duel/duel_setup.h"
 #include "persistence/save_file.h"
@@ -64,16 +65,33 @@ void GameResume::clear() {
     Storage::erase_key(KEY);
 }
 
-std::optional<DecodedSnapshot> GameResume::load_validated() {
+std::optional<SavedGame> GameResume::load_validated() {
     return decode_snapshot(Storage::get_value(KEY, Json::object()));
 }
 
-std::optional<DecodedSnapshot> GameResume::decode_snapshot(const Json& raw) {
+Json SavedGame::to_json() const {
+    return Json{
+        {"schema", 1},
+        {"initial_fen", game.initial_fen()},
+        {"fen", game.fen()},
+        {"moves", game.codes()},
+        {"mode", mode},
+        {"difficulty", difficulty},
+        {"player_side", player_side},
+        {"puzzle", puzzle.is_object() ? puzzle : Json::object()},
+        {"hint_uses", hint_uses},
+        {"undo_uses", undo_uses},
+        {"hints_used", hints_used},
+        {"duel_config", duel_config.is_object() ? duel_config : Json::object()},
+    };
+}
+
+std::optional<SavedGame> GameResume::decode_snapshot(const Json& raw) {
     // 1. An object of schema 1.
     if (!raw.is_object()) return {};
     if (member_int(raw, "schema", 0) != 1) return {};
 
-    DecodedSnapshot out;
+    SavedGame out;
     // 2. Puzzle record (bounded nesting) and mode.
     Json puzzle = raw.contains("puzzle") ? raw.at("puzzle") : Json::object();
     if (!puzzle.is_object() ||
@@ -107,67 +125,40 @@ std::optional<DecodedSnapshot> GameResume::decode_snapshot(const Json& raw) {
     }
     if (!config.empty() && !DuelSetup::validation_error(config).empty()) return {};
 
-    // 4-6. The starting position.
+    // 4-6. The starting position: a text as this game writes it (six fields, the side
+    // "w" or "b"), one king a side.
     auto fen_it = raw.find("initial_fen");
     if (fen_it == raw.end() || !fen_it->is_string()) return {};
     const std::string initial_fen = fen_it->get<std::string>();
     if (initial_fen.size() > 256) return {};
     const auto fields = split_fields(initial_fen);
-    if (fields.size() != 6 || (fields[1] != "w" && fields[1] != "b")) return {};
-    BoardState state;
-    if (state.from_fen(initial_fen) < 0) return {};
+    if (fields.size() != 6 || fields[1] == "r") return {};
+    std::optional<Game> game = Game::from_fen(initial_fen);
+    if (!game) return {};
     int red_kings = 0, black_kings = 0;
-    for (const auto& row : state.board)
+    for (const auto& row : game->board().board)
         for (int code : row) {
             if (code == BoardState::KING) ++red_kings;
             if (code == -BoardState::KING) ++black_kings;
         }
     if (red_kings != 1 || black_kings != 1) return {};
-    int turn = fields[1] == "b" ? BoardState::BLACK : BoardState::RED;
 
     // 7. The move list, bounded before any entry is looked at.
     Json moves = raw.contains("moves") ? raw.at("moves") : Json::array();
     if (!moves.is_array() || moves.size() > static_cast<std::size_t>(MAX_MOVES)) return {};
 
-    // 8. Replay.
-    out.positions.reserve(moves.size() + 1);
-    out.history.reserve(moves.size());
-    out.moves.reserve(moves.size());
-    out.positions.push_back(state.to_fen(turn));
-    MoveList legal;
-    for (const Json& entry : moves) {
-        if (!entry.is_string()) return {};
-        const std::string& code = entry.get_ref<const std::string&>();
-        if (code.size() != 4) return {};
-        const Move move = BoardState::ucci_to_move(code);
-        if (move.is_none()) return {};
-        state.generate_moves(turn, legal);
-        bool found = false;
-        for (const Move& m : legal)
-            if (m == move) {
-                found = true;
-                break;
-            }
-        if (!found) return {};
-        const int captured = state.make_move(move.from(), move.to());
-        const bool check = state.is_in_check(-turn);
-        out.history.push_back({move.from(), move.to(), captured, turn, check});
-        turn = -turn;
-        out.positions.push_back(state.to_fen(turn));
-        out.moves.push_back(code);
-    }
+    // 8. Replay: every entry a four-character code of a legal move.
+    for (const Json& entry : moves)
+        if (!entry.is_string() || !game->play(entry.get_ref<const std::string&>())) return {};
 
     // 9. The stored end position must be the replayed one.
     auto end_it = raw.find("fen");
-    if (end_it == raw.end() || !end_it->is_string() || *end_it != out.positions.back()) return {};
+    if (end_it == raw.end() || !end_it->is_string() || *end_it != game->fen()) return {};
 
     // 10. Result.
-    out.state = state;
-    out.turn = turn;
-    out.raw = raw;
-    out.raw["moves"] = out.moves;
-    out.raw["duel_config"] = config.empty() ? Json::object() : DuelSetup::normalize(config);
-    out.raw["puzzle"] = std::move(puzzle);
+    out.game = std::move(*game);
+    out.duel_config = config.empty() ? Json::object() : DuelSetup::normalize(config);
+    out.puzzle = std::move(puzzle);
     return out;
 }
 

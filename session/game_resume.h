@@ -1,34 +1,31 @@
 #pragma once
 // GameResume: the saved unfinished game under "active_game_v1". The decoder trusts
 // nothing in the stored object: it type-checks every field, bounds every size, and
-// replays the stored moves from the stored start so that only a legal game whose end
-// matches the stored position is ever restored. Decoding yields all of it or nothing.
+// replays the stored moves from the stored start into a Game, so that only a legal game
+// whose end matches the stored position is ever restored. Decoding yields all of it or
+// nothing; SavedGame::to_json writes what the decoder reads.
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "rules/board_state.h"
-#include "session/move_record.h"
+#include "rules/game.h"
 
 namespace xq {
 
-struct DecodedSnapshot {
-    // The stored object, with "moves" holding the validated codes and "duel_config" the
-    // canonical configuration (an empty object when none).
-    nlohmann::json raw;
-    BoardState state;                    // the replayed position
-    int turn = BoardState::RED;          // side to move there
-    std::vector<MoveRecord> history;     // one record per move
-    std::vector<std::string> positions;  // start FEN, then one FEN after every move
-    std::vector<std::string> moves;      // the move codes
-    // Scalar fields, already read (missing ones at their defaults, not yet clamped).
-    int mode = 1;
+// The unfinished game as the session saves it. Scalars are as stored (missing ones at
+// their defaults, not yet clamped).
+struct SavedGame {
+    Game game;
+    int mode = 1;  // 0 two players on one screen, 1 against the computer
     int difficulty = 1;
-    int player_side = 1;
+    int player_side = BoardState::RED;
     int hint_uses = 1;
     int undo_uses = 1;
     int hints_used = 0;
+    nlohmann::json puzzle = nlohmann::json::object();       // the endgame record, or empty
+    nlohmann::json duel_config = nlohmann::json::object();  // canonical, or empty
+
+    nlohmann::json to_json() const;
 };
 
 class GameResume {
@@ -40,8 +37,8 @@ class GameResume {
 
     static void save(const nlohmann::json& snapshot);
     static void clear();
-    static std::optional<DecodedSnapshot> load_validated();
-    static std::optional<DecodedSnapshot> decode_snapshot(const nlohmann::json& raw);
+    static std::optional<SavedGame> load_validated();
+    static std::optional<SavedGame> decode_snapshot(const nlohmann::json& raw);
 };
 
 }  // namespace xq

@@ -33,8 +33,6 @@ MainScreen::MainScreen(Services services)
     _bound_ad_plugin();
     _ad_dialog.closed = [this] { _update_use_badges(); };
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
-    _captured_by_side[BoardState::RED] = {};
-    _captured_by_side[BoardState::BLACK] = {};
 }
 
 MainScreen::~MainScreen() {
@@ -56,21 +54,15 @@ void MainScreen::_log(const std::string& line) const {
 // ---- legal-move cache -------------------------------------------------------------------
 
 const std::vector<Move>& MainScreen::_legal_moves_for_turn() {
-    const std::string key = _current_fen();
-    if (key != _legal_cache_fen) {
-        _legal_cache = board_state.generate_moves(current_turn);
-        _legal_cache_fen = key;
-    }
-    return _legal_cache;
+    return game.legal_moves();
 }
 
 bool MainScreen::_legal(const Move& move) {
-    const auto& moves = _legal_moves_for_turn();
-    return std::find(moves.begin(), moves.end(), move) != moves.end();
+    return game.is_legal(move);
 }
 
 bool MainScreen::_is_ai_turn() const {
-    return mode == MODE_AI && current_turn == _ai_side_for_game();
+    return mode == MODE_AI && _turn() == _ai_side_for_game();
 }
 
 int MainScreen::_human_side_for_game() const {
@@ -99,7 +91,7 @@ void MainScreen::_handle_click(Point point) {
         _clear_selection();
         return;
     }
-    const bool own = BoardState::side_of(board_state.get_piece(point)) == current_turn;
+    const bool own = BoardState::side_of(game.board().get_piece(point)) == _turn();
     if (!selected_pos.valid()) {
         if (own) _select(point);
         return;
@@ -132,7 +124,7 @@ void MainScreen::_select(Point point) {
     legal_captures.clear();
     for (const Move& m : _legal_moves_for_turn()) {
         if (m.from() != point) continue;
-        if (board_state.get_piece(m.to()) == 0)
+        if (game.board().get_piece(m.to()) == 0)
             legal_moves.push_back(m.to());
         else
             legal_captures.push_back(m.to());
@@ -159,7 +151,7 @@ void MainScreen::_animate_move(Point from, Point to, std::function<void()> done)
     };
     if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return finish_now();
     if (!BoardState::is_inside(from) || !BoardState::is_inside(to)) return finish_now();
-    if (board_state.get_piece(from) == 0 || _animating || game_over) return finish_now();
+    if (game.board().get_piece(from) == 0 || _animating || game_over) return finish_now();
     if (!_legal(Move{from.x, from.y, to.x, to.y})) return finish_now();
 
     auto anim = std::make_shared<Animation>();
@@ -171,7 +163,7 @@ void MainScreen::_animate_move(Point from, Point to, std::function<void()> done)
     _animating = true;
     _animation = anim;
 
-    _view.begin_move(from, current_turn);
+    _view.begin_move(from, _turn());
     _clear_selection();
     _view.play_move_sound();
     _view.animate_move(from, to, MOVE_ANIM_MS, MOVE_FADE_MS);
@@ -195,27 +187,19 @@ void MainScreen::_execute_move(Point from, Point to) {
     const Move move{from.x, from.y, to.x, to.y};
     if (game_over || !_legal(move)) return;
 
-    const int mover = current_turn;
-    const int captured = board_state.make_move(from, to);
-    const bool gives_check = board_state.is_in_check(-mover);
-    move_history.push_back({from, to, captured, mover, gives_check});
-    if (captured != 0) {
-        _captured_by_side[mover].push_back(captured);
-        _refresh_captured_trays();
-    }
-    _game_history.push_back(BoardState::move_to_ucci(move));
+    const int mover = _turn();
+    game.play(move);
+    const int captured = game.moves().back().captured;
+    if (captured != 0) _refresh_captured_trays();
 
     if (captured != 0) _view.remove_piece(to);
     _view.move_piece(from, to);
-    _view.set_last_move(from, to, board_state, mover);
+    _view.set_last_move(from, to, game.board(), mover);
     _view.show_water_ripple(to, RIPPLE_SCALE, mover);
     _view.clear_hint();
 
-    current_turn = -mover;
-    _position_history.push_back(_current_fen());
-
     if (mode == MODE_AI && mover == _ai_side_for_game()) {
-        if (board_state.is_in_check(_human_side_for_game()))
+        if (game.board().is_in_check(_human_side_for_game()))
             ++_ai_check_count;
         else
             _ai_check_count = 0;
@@ -231,9 +215,7 @@ void MainScreen::_execute_move(Point from, Point to) {
 }
 
 std::optional<GameResult> MainScreen::_game_outcome() {
-    const auto& legal = _legal_moves_for_turn();
-    return GameRules::outcome(board_state, current_turn, _position_history,
-                              side_checks(move_history), legal);
+    return game.outcome();
 }
 
 void MainScreen::_check_game_end() {
@@ -265,9 +247,9 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
     // A side without any legal move has lost, whatever was reported.
     const bool no_moves = _legal_moves_for_turn().empty();
     if (reason == "困毙" || ((drawn || winner == 0) && no_moves)) {
-        winner = -current_turn;
+        winner = -_turn();
         drawn = false;
-        reason = board_state.is_in_check(current_turn) ? "将死" : "困毙";
+        reason = game.board().is_in_check(_turn()) ? "将死" : "困毙";
     }
 
     game_over = true;
@@ -325,9 +307,9 @@ void MainScreen::_undo_move() {
         if (_s.lan) _s.lan->request_operation("undo");
         return;
     }
-    if (ai_thinking || _animating || move_history.empty()) return;
+    if (ai_thinking || _animating || game.empty()) return;
     const int human = _human_side_for_game();
-    if (mode == MODE_AI && !game_over && current_turn != human) return;
+    if (mode == MODE_AI && !game_over && _turn() != human) return;
     if (mode == MODE_AI) {
         if (_undo_uses <= 0) {
             _show_offer("undo");
@@ -341,7 +323,7 @@ void MainScreen::_undo_move() {
     _invalidate_async_work();
     _undo_last();
     if (mode == MODE_AI)
-        while (current_turn != human && !move_history.empty()) _undo_last();
+        while (_turn() != human && !game.empty()) _undo_last();
 
     _clear_selection();
     _last_check_side = 0;
@@ -355,23 +337,16 @@ void MainScreen::_undo_move() {
 }
 
 void MainScreen::_undo_last() {
-    if (move_history.empty()) return;
-    const MoveRecord record = move_history.back();
-    move_history.pop_back();
-    if (!_game_history.empty()) _game_history.pop_back();
-    if (_position_history.size() > 1) _position_history.pop_back();
+    if (game.empty()) return;
+    const MoveRecord record = game.moves().back();
+    game.take_back();
     _view.clear_hint();
 
-    const int mover = record.side != 0 ? record.side : -current_turn;
-    board_state.undo_move(record.from, record.to, record.captured);
     _view.move_piece(record.to, record.from);
     if (record.captured != 0) {
         _view.add_piece(record.to, record.captured);
-        auto& list = _captured_by_side[mover];
-        if (!list.empty()) list.pop_back();
         _refresh_captured_trays();
     }
-    current_turn = mover;
     _view.clear_targets();
     _view.clear_last_move();
     game_over = false;
@@ -381,13 +356,7 @@ void MainScreen::_undo_last() {
 }
 
 void MainScreen::_recompute_ai_check_count() {
-    _ai_check_count = 0;
-    const int ai = _ai_side_for_game();
-    for (auto it = move_history.rbegin(); it != move_history.rend(); ++it) {
-        if (it->side != ai) continue;
-        if (!it->gives_check) break;
-        ++_ai_check_count;
-    }
+    _ai_check_count = game.check_streak(_ai_side_for_game());
 }
 
 // ---- new games and loaded positions --------------------------------------------------
@@ -401,11 +370,10 @@ void MainScreen::_start_new_game() {
     _set_panel(Panel::ENERGY_PROMPT, false);
     _current_endgame = Json::object();
     _endgame_title.clear();
-    board_state.reset();
+    game = Game();
+    _game_started = true;
     _flipped = mode == MODE_AI && _player_side == BoardState::BLACK;
     _view.set_flipped(_flipped);
-    current_turn = BoardState::RED;
-    _initial_fen = board_state.to_fen(BoardState::RED);
     game_over = false;
     _overlay_shown = false;
     _view.hide_result_overlay();
@@ -413,15 +381,12 @@ void MainScreen::_start_new_game() {
     legal_moves.clear();
     legal_captures.clear();
     ai_thinking = false;
-    move_history.clear();
-    _game_history.clear();
-    _position_history = {_initial_fen};
     _ai_moves = 0;
     _ai_check_count = 0;
     _hints_used_this_game = 0;
     _last_check_side = 0;
     _hide_check_notice();
-    _reset_captured_trays();
+    _refresh_captured_trays();
     _reset_use_counts();
     _rebuild_piece_nodes();
     _view.clear_targets();
@@ -471,12 +436,8 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
     game_over = false;
     _current_endgame = Json::object();
     _endgame_title.clear();
-    board_state = decoded->state;
-    current_turn = decoded->turn;
-    _initial_fen = raw["initial_fen"].get<std::string>();
-    _game_history = decoded->moves;
-    _position_history = decoded->positions;
-    move_history = decoded->history;
+    game = decoded->game;
+    _game_started = true;
     _flipped = flipped;
     _view.set_flipped(flipped);
     selected_pos = Point{};
@@ -485,7 +446,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
     _view.set_selected(Point{}, false);
     _ai_check_count = 0;
     _hints_used_this_game = 0;
-    _rebuild_captured_from_history();
+    _refresh_captured_trays();
     _reset_use_counts();
     _rebuild_piece_nodes();
     _view.clear_targets();
@@ -506,16 +467,8 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
     return true;
 }
 
-void MainScreen::_rebuild_captured_from_history() {
-    _captured_by_side[BoardState::RED].clear();
-    _captured_by_side[BoardState::BLACK].clear();
-    for (const MoveRecord& r : move_history)
-        if (r.captured != 0) _captured_by_side[r.side].push_back(r.captured);
-    _refresh_captured_trays();
-}
-
 void MainScreen::_rebuild_piece_nodes() {
-    _view.set_pieces(board_state);
+    _view.set_pieces(game.board());
 }
 
 void MainScreen::_reset_use_counts() {
@@ -544,7 +497,7 @@ void MainScreen::_invalidate_async_work() {
 // ---- notation ----------------------------------------------------------------------------
 
 std::string MainScreen::_move_chinese(const Move& move) const {
-    return move_chinese(move, board_state);
+    return move_chinese(move, game.board());
 }
 
 std::string MainScreen::_move_chinese(const Move& move, const BoardState& position) const {

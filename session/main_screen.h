@@ -34,6 +34,7 @@
 #include "platform/ad_plugin.h"
 #include "platform/scheduler.h"
 #include "rules/board_state.h"
+#include "rules/game.h"
 #include "rules/game_rules.h"
 #include "rules/move.h"
 #include "session/ad_dialog.h"
@@ -41,7 +42,6 @@
 #include "session/engine_client.h"
 #include "session/game_view.h"
 #include "session/lan_board_hooks.h"
-#include "session/move_record.h"
 
 namespace xq {
 
@@ -200,14 +200,15 @@ class MainScreen : public AdPluginListener {
     std::string _move_chinese(const Move& move) const;
     std::string _move_chinese(const Move& move, const BoardState& position) const;
     void _refresh_captured_trays();
-    void _reset_captured_trays();
 
     // ---- state (names as the game's design uses them) ------------------------------------
     int mode = MODE_HOTSEAT;
     int difficulty = 1;
     int _player_side = BoardState::RED;
-    BoardState board_state;
-    int current_turn = BoardState::RED;
+    // The game in progress (the standard start before the first game). `_game_started`:
+    // a game was set up since start-up, so there is a record to save and review.
+    Game game;
+    bool _game_started = false;
     Point selected_pos;
     std::vector<Point> legal_moves;
     std::vector<Point> legal_captures;
@@ -216,15 +217,10 @@ class MainScreen : public AdPluginListener {
     bool _animating = false;
     bool _hint_requested = false;
     bool _has_active_game = false;
-    std::vector<MoveRecord> move_history;
-    std::vector<std::string> _game_history;
-    std::vector<std::string> _position_history;
-    std::string _initial_fen;
     std::int64_t _game_generation = 0;
     Json _current_endgame = Json::object();
     std::string _endgame_title;
     Json _hotseat_config = Json::object();
-    std::map<int, std::vector<int>> _captured_by_side;
     int _last_check_side = 0;
     int _ai_moves = 0;
     int _ai_check_count = 0;
@@ -233,14 +229,11 @@ class MainScreen : public AdPluginListener {
     int _hints_used_this_game = 0;
     double ai_style = 0.0;
     std::string _ai_backend_label = "本地AI";
-    std::string _legal_cache_fen;
-    std::vector<Move> _legal_cache;
     std::string _last_saved_game_payload;
     // Review.
     bool _reviewing = false;
     int _review_index = 0;
     BoardState _review_state;
-    std::map<int, std::vector<int>> _review_captured;
     // Screen.
     bool _menu_shown = false;
     bool _overlay_shown = false;
@@ -270,14 +263,14 @@ class MainScreen : public AdPluginListener {
         std::int64_t id = 0;
     };
 
-    std::string _current_fen() const { return board_state.to_fen(current_turn); }
+    const std::string& _current_fen() const { return game.fen(); }
+    int _turn() const { return game.side_to_move(); }
     bool _legal(const Move& move);
     std::optional<GameResult> _game_outcome();
     void _check_game_end(const std::optional<GameResult>& result);
     void _select(Point point);
     void _clear_selection();
     void _rebuild_piece_nodes();
-    void _rebuild_captured_from_history();
     void _reset_use_counts();
     void _set_status(const std::string& text, TextInk ink = TextInk::NORMAL);
     void _show_check_notice(int side);

@@ -29,7 +29,7 @@ void MainScreen::_on_hint_pressed() {
         _set_status("提示仅在人机对战可用");
         return;
     }
-    if (current_turn != _human_side_for_game()) {
+    if (_turn() != _human_side_for_game()) {
         _set_status("");
         return;
     }
@@ -64,10 +64,10 @@ void MainScreen::_on_hint_pressed() {
 Move MainScreen::_endgame_solution_hint() {
     if (_endgame_title.empty() || !_s.solution_moves) return NO_MOVE;
     const std::vector<std::string> solution = _s.solution_moves(_current_endgame);
-    if (_game_history.size() >= solution.size()) return NO_MOVE;
-    for (std::size_t i = 0; i < _game_history.size(); ++i)
-        if (_game_history[i] != solution[i]) return NO_MOVE;
-    const Move next = BoardState::ucci_to_move(solution[_game_history.size()]);
+    if (game.codes().size() >= solution.size()) return NO_MOVE;
+    for (std::size_t i = 0; i < game.codes().size(); ++i)
+        if (game.codes()[i] != solution[i]) return NO_MOVE;
+    const Move next = BoardState::ucci_to_move(solution[game.codes().size()]);
     if (next.is_none() || !_legal(next)) return NO_MOVE;
     return next;
 }
@@ -79,11 +79,11 @@ void MainScreen::_start_hint_fallback() {
     }
     _hint_job = BuiltinJob{_game_generation, _current_fen()};
     BuiltinSearchRequest req;
-    req.position = board_state.clone();
-    req.side = current_turn;
+    req.position = game.board();
+    req.side = _turn();
     req.depth = 6;
     req.time = 3000;
-    req.history = _game_history;
+    req.history = game.codes();
     req.endgame = !_endgame_title.empty();
     BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
     _hint_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
@@ -98,7 +98,7 @@ void MainScreen::_refund_hint() {
 
 void MainScreen::_show_hint_move(const Move& move) {
     _hint_requested = false;
-    if (game_over || current_turn != _human_side_for_game() || move.is_none() || !_legal(move)) {
+    if (game_over || _turn() != _human_side_for_game() || move.is_none() || !_legal(move)) {
         _refund_hint();
         _set_status("暂时无法给出提示，次数已退回");
     } else {

@@ -9,26 +9,21 @@
 namespace xq {
 
 MainScreen::Json MainScreen::build_snapshot() const {
-    Json snapshot = {
-        {"schema", 1},
-        {"initial_fen", _initial_fen},
-        {"fen", board_state.to_fen(current_turn)},
-        {"moves", _game_history},
-        {"mode", mode},
-        {"difficulty", difficulty},
-        {"player_side", _player_side},
-        {"puzzle", _current_endgame.is_object() ? _current_endgame : Json::object()},
-        {"hint_uses", _hint_uses},
-        {"undo_uses", _undo_uses},
-        {"hints_used", _hints_used_this_game},
-        {"duel_config",
-         mode == MODE_HOTSEAT && _hotseat_config.is_object() ? _hotseat_config : Json::object()},
-    };
-    return snapshot;
+    SavedGame saved;
+    saved.game = game;
+    saved.mode = mode;
+    saved.difficulty = difficulty;
+    saved.player_side = _player_side;
+    saved.puzzle = _current_endgame;
+    saved.hint_uses = _hint_uses;
+    saved.undo_uses = _undo_uses;
+    saved.hints_used = _hints_used_this_game;
+    if (mode == MODE_HOTSEAT) saved.duel_config = _hotseat_config;
+    return saved.to_json();
 }
 
 void MainScreen::_save_current_game() {
-    if (mode == MODE_LAN || !_has_active_game || game_over || _initial_fen.empty()) return;
+    if (mode == MODE_LAN || !_has_active_game || game_over || !_game_started) return;
     const Json snapshot = build_snapshot();
     const std::string text = snapshot.dump();
     if (text == _last_saved_game_payload && Storage::has_key(GameResume::KEY)) return;
@@ -59,18 +54,14 @@ void MainScreen::_resume_saved_game() {
     _invalidate_async_work();
     _has_active_game = true;
     game_over = false;
-    board_state = decoded->state;
-    current_turn = decoded->turn;
+    game = decoded->game;
+    _game_started = true;
 
     mode = std::clamp(decoded->mode, 0, 1);
-    _hotseat_config = mode == MODE_HOTSEAT ? decoded->raw["duel_config"] : Json::object();
+    _hotseat_config = mode == MODE_HOTSEAT ? decoded->duel_config : Json::object();
     difficulty = std::clamp(decoded->difficulty, 0, 5);
-    _initial_fen = decoded->raw["initial_fen"].get<std::string>();
-    _game_history = decoded->moves;
-    _position_history = decoded->positions;
-    move_history = decoded->history;
 
-    _current_endgame = decoded->raw["puzzle"];
+    _current_endgame = decoded->puzzle;
     _endgame_title.clear();
     if (auto it = _current_endgame.find("title"); it != _current_endgame.end() && it->is_string())
         _endgame_title = it->get<std::string>();
@@ -92,7 +83,7 @@ void MainScreen::_resume_saved_game() {
     _last_check_side = 0;
     _hide_check_notice();
 
-    _rebuild_captured_from_history();
+    _refresh_captured_trays();
     _rebuild_piece_nodes();
     selected_pos = Point{};
     legal_moves.clear();

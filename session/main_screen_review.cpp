@@ -1,6 +1,6 @@
 // Replaying a finished game on the same board: every step shows a stored position of the
 // game, the move that led there in Chinese notation, its last-move marker and the
-// captures up to that point. Nothing is replayed; the position history is the source.
+// captures up to that point, all read from the game's record.
 #include <algorithm>
 
 #include "session/main_screen.h"
@@ -27,8 +27,7 @@ ReviewPanelView review_panel(int index, int total) {
 }  // namespace
 
 void MainScreen::_start_review() {
-    if (!game_over || _initial_fen.empty() || _position_history.size() != move_history.size() + 1)
-        return;
+    if (!game_over || !_game_started) return;
     _invalidate_async_work();
     selected_pos = Point{};
     legal_moves.clear();
@@ -37,7 +36,7 @@ void MainScreen::_start_review() {
     _view.set_selected(Point{}, false);
     _hide_check_notice();
     _reviewing = true;
-    _view.show_review_panel(review_panel(0, static_cast<int>(move_history.size())));
+    _view.show_review_panel(review_panel(0, static_cast<int>(game.size())));
     _overlay_shown = false;
     _view.hide_result_overlay();
     _seek_review(0);
@@ -46,45 +45,28 @@ void MainScreen::_start_review() {
 
 void MainScreen::_seek_review(int index) {
     if (!_reviewing) return;
-    const int total = static_cast<int>(move_history.size());
+    const int total = static_cast<int>(game.size());
     index = std::clamp(index, 0, total);
+    const auto ply = static_cast<std::size_t>(index);
 
-    BoardState shown;
-    if (index >= static_cast<int>(_position_history.size()) ||
-        shown.from_fen(_position_history[index]) < 0) {
-        _stop_review(true);
-        return;
-    }
+    const BoardState shown = game.position_at(ply);
     _review_index = index;
     _review_state = shown;
-    _review_captured[BoardState::RED].clear();
-    _review_captured[BoardState::BLACK].clear();
-    for (int i = 0; i < index; ++i) {
-        const MoveRecord& r = move_history[i];
-        if (r.captured != 0) _review_captured[r.side].push_back(r.captured);
-    }
     _view.set_pieces(shown);
     _refresh_captured_trays();
     _view.clear_targets();
     _view.clear_hint();
     _view.clear_last_move();
 
-    const std::string& fen = _position_history[index];
-    const auto space = fen.find(' ');
-    const bool black = space != std::string::npos && fen.compare(space + 1, 1, "b") == 0;
-    const int side = black ? BoardState::BLACK : BoardState::RED;
+    const int side = game.side_at(ply);
     _view.set_turn_text(BoardState::side_name(side) + "行棋",
                         side == BoardState::RED ? TextInk::RED : TextInk::BLACK);
 
     if (index == 0) {
         _set_status("开局");
     } else {
-        const MoveRecord& r = move_history[index - 1];
-        BoardState before;
-        if (before.from_fen(_position_history[index - 1]) >= 0)
-            _set_status(move_chinese(r.move(), before));
-        else
-            _set_status(BoardState::move_to_ucci(r.move()));
+        const MoveRecord& r = game.moves()[ply - 1];
+        _set_status(move_chinese(r.move(), game.position_at(ply - 1)));
         _view.set_last_move(r.from, r.to, shown, r.side);
     }
     _view.show_review_panel(review_panel(index, total));
@@ -95,16 +77,15 @@ void MainScreen::_stop_review(bool show_result) {
     _reviewing = false;
     _review_index = 0;
     _review_state = BoardState();
-    _review_captured.clear();
     _view.hide_review_panel();
     _rebuild_piece_nodes();
     _refresh_captured_trays();
     _view.clear_targets();
     _view.clear_hint();
     _view.clear_last_move();
-    if (!move_history.empty()) {
-        const MoveRecord& r = move_history.back();
-        _view.set_last_move(r.from, r.to, board_state, r.side);
+    if (!game.empty()) {
+        const MoveRecord& r = game.moves().back();
+        _view.set_last_move(r.from, r.to, game.board(), r.side);
     }
     _view.set_turn_text("对局结束", TextInk::NORMAL);
     _set_status(_overlay.title, _overlay.title_ink);

@@ -23,9 +23,9 @@ void MainScreen::_update_ui() {
     _update_mode_label();
     _restart_caption = mode == MODE_LAN ? "重开对局" : "新开局";
     _view.set_restart_caption(_restart_caption);
-    _view.set_turn_text(BoardState::side_name(current_turn) + "行棋", side_ink(current_turn));
+    _view.set_turn_text(BoardState::side_name(_turn()) + "行棋", side_ink(_turn()));
 
-    const int checked = board_state.who_in_check();
+    const int checked = game.board().who_in_check();
     if (checked != _last_check_side) {
         _last_check_side = checked;
         if (checked != 0)
@@ -97,20 +97,20 @@ void MainScreen::_hide_check_notice() {
 }
 
 bool MainScreen::_can_undo() const {
-    if (move_history.empty() || ai_thinking || _animating) return false;
+    if (game.empty() || ai_thinking || _animating) return false;
     if (mode == MODE_LAN) {
         if (!_s.lan || !_s.lan->connected() || _s.lan->applying_move() || _s.lan->input_pending() ||
             _s.lan->operation_pending())
             return false;
     }
-    if (mode == MODE_AI && !game_over && current_turn != _human_side_for_game()) return false;
+    if (mode == MODE_AI && !game_over && _turn() != _human_side_for_game()) return false;
     return true;
 }
 
 void MainScreen::_update_history_btn() {
     HistoryButtonsView buttons;
     buttons.undo_enabled = _can_undo();
-    buttons.overlay_review_enabled = !_initial_fen.empty();
+    buttons.overlay_review_enabled = _game_started;
     buttons.undo_caption = mode == MODE_LAN ? "申请悔棋" : "悔棋";
     buttons.overlay_undo_caption = mode == MODE_LAN ? "申请悔棋" : "悔棋继续";
     _view.set_history_buttons(buttons);
@@ -146,9 +146,8 @@ TrayView MainScreen::_tray_for(int side) const {
     tray.side = side;
     tray.caption = tray_caption(side);
     tray.caption_ink = side == BoardState::RED ? TextInk::CINNABAR : TextInk::INK;
-    const auto& lists = _reviewing ? _review_captured : _captured_by_side;
-    auto it = lists.find(side);
-    if (it != lists.end()) tray.codes = it->second;
+    tray.codes = _reviewing ? game.captured_by(side, static_cast<std::size_t>(_review_index))
+                            : game.captured_by(side);
     tray.placeholder = TRAY_EMPTY_TEXT;
     return tray;
 }
@@ -156,12 +155,6 @@ TrayView MainScreen::_tray_for(int side) const {
 void MainScreen::_refresh_captured_trays() {
     const int top = _flipped ? BoardState::RED : BoardState::BLACK;
     _view.set_trays(_tray_for(top), _tray_for(-top));
-}
-
-void MainScreen::_reset_captured_trays() {
-    _captured_by_side[BoardState::RED].clear();
-    _captured_by_side[BoardState::BLACK].clear();
-    _refresh_captured_trays();
 }
 
 void MainScreen::_close_end_overlay() {

@@ -101,11 +101,11 @@ int main() {
     // A quiet move that leads to a new position.
     xq::Move next = xq::NO_MOVE;
     for (const xq::Move& m : screen._legal_moves_for_turn()) {
-        xq::BoardState b = screen.board_state;
+        xq::BoardState b = screen.game.board();
         b.make_move(m.from(), m.to());
-        const std::string fen = b.to_fen(-screen.current_turn);
-        if (std::find(screen._position_history.begin(), screen._position_history.end(), fen) ==
-            screen._position_history.end()) {
+        const std::string fen = b.to_fen(-screen.game.side_to_move());
+        if (std::find(screen.game.positions().begin(), screen.game.positions().end(), fen) ==
+            screen.game.positions().end()) {
             next = m;
             break;
         }
@@ -117,7 +117,7 @@ int main() {
         auto t0 = Clock::now();
         screen._execute_move(next.from(), next.to());
         move.push_back(ms_since(t0));
-        if (static_cast<int>(screen.move_history.size()) != decoded_moves + 1 ||
+        if (static_cast<int>(screen.game.moves().size()) != decoded_moves + 1 ||
             xq::Storage::write_count() != writes + 1)
             return 4;
         screen._undo_move();

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (screen.ai_thinking) return 3;
     scheduler.advance(xq::MainScreen::MOVE_WAIT_MS);
     std::filesystem::remove_all(tmpl);
-    if (screen.move_history.size() != 6) return 4;
+    if (screen.game.moves().size() != 6) return 4;
 
     std::sort(frames.begin(), frames.end());
     std::printf("search: %.0f ms, %zu frames, median frame step %.3f ms\n", search_ms,

@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
     if (session.ai_thinking) return 3;
     QElapsedTimer settle;
     settle.start();
-    while (session.move_history.size() != 6 && settle.elapsed() < 3000)
+    while (session.game.moves().size() != 6 && settle.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (session.move_history.size() != 6) return 4;
+    if (session.game.moves().size() != 6) return 4;
 
     // Closing the window while the computer thinks: the program ends its searches rather
     // than waiting out their time.

@@ -43,7 +43,7 @@ using Json = nlohmann::json;
 namespace {
 
 // One run of the game: a fresh data folder, the services main() would build, the window.
-struct Game {
+struct AppGame {
     QTemporaryDir data;
     QtScheduler scheduler;
     FakeAudioBackend audio;
@@ -54,8 +54,8 @@ struct Game {
 
     // `before` runs on the fresh store before the window exists (a saved game, say).
     // `engine` is what --engine would say; `diagnostics` is --pikafish-diagnostics.
-    explicit Game(const std::function<void()>& before = {}, const std::string& engine = "builtin",
-                  bool diagnostics = false) {
+    explicit AppGame(const std::function<void()>& before = {},
+                     const std::string& engine = "builtin", bool diagnostics = false) {
         Storage::set_data_dir(data.path().toStdString());
         if (before) before();
         sound = std::make_unique<Sound>(audio, XQ_ASSETS_DIR);
@@ -71,7 +71,7 @@ struct Game {
         window->show();
         QTest::qWait(20);
     }
-    ~Game() { window.reset(); }
+    ~AppGame() { window.reset(); }
 
     MainScreen& s() { return window->session(); }
     ui::GameScreen* screen() { return window->game_screen(); }
@@ -93,13 +93,13 @@ struct Game {
 };
 
 // A legal move of the side to move, played by two taps; returns once the session took it.
-void play_first_legal_move(Game& g) {
-    const std::size_t before = g.s().move_history.size();
+void play_first_legal_move(AppGame& g) {
+    const std::size_t before = g.s().game.moves().size();
     const Move m = g.s()._legal_moves_for_turn().front();
     g.tap(m.from());
     QVERIFY(g.s().selected_pos == m.from());
     g.tap(m.to());
-    QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), before + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), before + 1, 5000);
 }
 
 // Red mates at once with a1a9: the rook on (0, 8) runs up to Black's back rank while the
@@ -118,7 +118,7 @@ class AppFlowTest : public QObject {
     }
 
     void start_up_shows_the_menu_with_the_stored_choices() {
-        Game g([] {
+        AppGame g([] {
             Storage::set_value("difficulty", 9);  // clamped to 5
             Storage::set_value("player_side", -1);
         });
@@ -133,7 +133,7 @@ class AppFlowTest : public QObject {
     }
 
     void computer_game_as_black_opens_with_the_computers_move_on_a_flipped_board() {
-        Game g;
+        AppGame g;
         g.click(g.window->menu()->btn_ai());
         QVERIFY(g.window->menu()->is_difficulty_picker_open());
         LevelPicker* picker = g.window->menu()->picker();
@@ -146,12 +146,12 @@ class AppFlowTest : public QObject {
         QCOMPARE(store::get_int("difficulty", -1), 0);
         QVERIFY(g.screen()->board()->is_flipped());
         QVERIFY(g.screen()->mode_label()->text().contains(QStringLiteral("你执黑 · 萌新")));
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 10000);
-        QCOMPARE(g.s().move_history[0].side, BoardState::RED);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 10000);
+        QCOMPARE(g.s().game.moves()[0].side, BoardState::RED);
         QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
         // Black's pieces stand at the bottom: a tap low on the board selects one of them.
         play_first_legal_move(g);
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(3), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(3), 10000);
         QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
 
         // The back key leaves for the menu, which now offers to continue; continuing
@@ -167,14 +167,15 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.page(), g.window->menu());
         g.click(g.window->menu()->continue_btn());
         QCOMPARE(g.page(), g.screen());
-        QVERIFY(g.s()._game_history == before["moves"].get<std::vector<std::string>>());
+        QVERIFY(g.s().game.codes() == before["moves"].get<std::vector<std::string>>());
         QVERIFY(g.s()._current_endgame == Json::object());
         QVERIFY(g.screen()->board()->is_flipped());
-        QCOMPARE(g.s().board_state.to_fen(g.s().current_turn), before["fen"].get<std::string>());
+        QCOMPARE(g.s().game.board().to_fen(g.s().game.side_to_move()),
+                 before["fen"].get<std::string>());
     }
 
     void going_to_the_background_abandons_the_computers_move_and_coming_back_restarts_it() {
-        Game g([] { Storage::set_value("player_side", -1); });
+        AppGame g([] { Storage::set_value("player_side", -1); });
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->level_button(0));
         QVERIFY(g.s().ai_thinking);
@@ -182,14 +183,14 @@ class AppFlowTest : public QObject {
         QVERIFY(!g.s().ai_thinking);
         QVERIFY(g.saved().is_object());
         QTest::qWait(50);
-        QCOMPARE(g.s().move_history.size(), std::size_t(0));
+        QCOMPARE(g.s().game.moves().size(), std::size_t(0));
         g.notices.handle_state(Qt::ApplicationActive);
         QVERIFY(g.s().ai_thinking);
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 10000);
     }
 
     void a_hint_shows_its_marker_then_the_offer_of_more() {
-        Game g;
+        AppGame g;
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->red_button());
         g.click(g.window->menu()->picker()->level_button(0));
@@ -238,11 +239,11 @@ class AppFlowTest : public QObject {
     }
     void a_failing_engine_hands_the_move_over() {
         QFETCH(bool, diagnostics);
-        Game g([] { Storage::set_value("player_side", -1); }, "/bin/false", diagnostics);
+        AppGame g([] { Storage::set_value("player_side", -1); }, "/bin/false", diagnostics);
         QVERIFY(g.window->engine() != nullptr);
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->level_button(0));
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().move_history.size(), std::size_t(1), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 20000);
         QCOMPARE(g.s()._ai_backend_label, std::string("本地AI"));
         ui::EngineReportWindow* report = g.window->engine_report();
         QCOMPARE(report->isVisible(), diagnostics);
@@ -253,7 +254,7 @@ class AppFlowTest : public QObject {
     }
 
     void hot_seat_game_from_the_two_player_page() {
-        Game g;
+        AppGame g;
         g.click(g.window->menu()->btn_hot());
         LocalGamePage* local = g.window->local_page();
         QCOMPARE(g.page(), local);
@@ -265,14 +266,14 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.screen()->mode_label()->text(), QStringLiteral("本机双人 · 黑方先手"));
         QVERIFY(!g.screen()->board()->is_flipped());
         QVERIFY(g.screen()->board()->piece_at(Point(0, 9)) == nullptr);  // Red gave a rook
-        QCOMPARE(g.s().current_turn, BoardState::BLACK);
+        QCOMPARE(g.s().game.side_to_move(), BoardState::BLACK);
         play_first_legal_move(g);
         play_first_legal_move(g);
         QTRY_VERIFY(g.screen()->bar_button(BarButton::UNDO)->isEnabled());
         // A hot-seat take-back removes exactly one move and spends nothing.
         g.click(g.screen()->bar_button(BarButton::UNDO));
-        QCOMPARE(g.s().move_history.size(), std::size_t(1));
-        QCOMPARE(g.s().current_turn, BoardState::RED);
+        QCOMPARE(g.s().game.moves().size(), std::size_t(1));
+        QCOMPARE(g.s().game.side_to_move(), BoardState::RED);
         // The header's restart of a configured game reopens the page with its settings.
         g.click(g.screen()->restart_button());
         QCOMPARE(g.page(), local);
@@ -282,7 +283,7 @@ class AppFlowTest : public QObject {
     }
 
     void the_two_player_page_returns_to_the_menu() {
-        Game g;
+        AppGame g;
         g.click(g.window->menu()->btn_hot());
         QCOMPARE(g.page(), g.window->local_page());
         g.back();
@@ -294,7 +295,7 @@ class AppFlowTest : public QObject {
     }
 
     void back_key_closes_the_topmost_thing_first() {
-        Game g;
+        AppGame g;
         // On the menu: the picker closes alone, then the key does nothing.
         g.click(g.window->menu()->btn_ai());
         g.back();
@@ -327,7 +328,7 @@ class AppFlowTest : public QObject {
                                {"player_side", 1}, {"puzzle", Json::object()},
                                {"hint_uses", 1},   {"undo_uses", 1},
                                {"hints_used", 0},  {"duel_config", Json::object()}};
-        Game g([&] { Storage::set_value("active_game_v1", snapshot); });
+        AppGame g([&] { Storage::set_value("active_game_v1", snapshot); });
         QVERIFY(g.window->menu()->continue_visible());
         g.click(g.window->menu()->continue_btn());
         QCOMPARE(g.page(), g.screen());
@@ -375,7 +376,7 @@ class AppFlowTest : public QObject {
                                {"fen", MATE_END},
                                {"moves", {"a1a9"}},
                                {"mode", 0}};
-        Game g([&] { Storage::set_value("active_game_v1", snapshot); });
+        AppGame g([&] { Storage::set_value("active_game_v1", snapshot); });
         g.click(g.window->menu()->continue_btn());
         ui::ResultOverlay* overlay = g.screen()->result_overlay();
         QVERIFY(g.screen()->result_overlay_shown());
@@ -384,7 +385,7 @@ class AppFlowTest : public QObject {
         g.click(overlay->undo_button());
         QVERIFY(!g.screen()->result_overlay_shown());
         QVERIFY(!g.s().game_over);
-        QCOMPARE(g.s().board_state.to_fen(g.s().current_turn), std::string(MATE_START));
+        QCOMPARE(g.s().game.board().to_fen(g.s().game.side_to_move()), std::string(MATE_START));
         g.tap(Point(0, 8));
         g.tap(Point(0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(g.screen()->result_overlay_shown(), 5000);
@@ -394,7 +395,7 @@ class AppFlowTest : public QObject {
         QVERIFY(!g.screen()->result_overlay_shown());
         BoardState opening;
         opening.reset();
-        QCOMPARE(g.s()._initial_fen, opening.to_fen(BoardState::RED));
+        QCOMPARE(g.s().game.initial_fen(), opening.to_fen(BoardState::RED));
         QCOMPARE(g.screen()->board()->pieces().size(), std::size_t(32));
         g.click(g.screen()->menu_button());
         QCOMPARE(g.page(), g.window->menu());

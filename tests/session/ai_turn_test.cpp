@@ -18,9 +18,9 @@ TEST_F(SessionFixture, ComputerOpensWhenThePlayerIsBlack) {
     EXPECT_EQ(view->status.text, "AI思考中…");
     EXPECT_FALSE(view->history.undo_enabled);
     settle_ai();
-    ASSERT_EQ(screen->move_history.size(), 1u);
-    EXPECT_EQ(screen->move_history[0].side, BoardState::RED);
-    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+    ASSERT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
     EXPECT_TRUE(view->history.undo_enabled);
     expect_invariants();
 }
@@ -34,15 +34,15 @@ TEST_F(SessionFixture, TakeBackOfTheComputersOpeningMoveLetsItMoveAgain) {
     EXPECT_EQ(store::get_int("undos_used", 0), undos + 1);
     EXPECT_EQ(view->badges.undo_uses, 0);
     EXPECT_EQ(view->badges.undo_ink, TextInk::CINNABAR);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_TRUE(screen->ai_thinking);  // at once
     settle_ai();
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
     // No take-back left: the offer instead, nothing taken back.
     screen->_undo_move();
     ASSERT_TRUE(view->offer_dialog);
     EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
     // With today's advertisements used up, the daily-limit view.
     screen->ad_dialog().hide_dialog();
     use_up_ads("悔棋");
@@ -57,10 +57,10 @@ TEST_F(SessionFixture, TakeBackAgainstTheComputerRemovesBothMoves) {
     start_ai(2, BoardState::RED);
     play("h2e2");
     settle_ai();
-    ASSERT_EQ(screen->move_history.size(), 2u);
+    ASSERT_EQ(screen->game.moves().size(), 2u);
     screen->_undo_move();
-    EXPECT_TRUE(screen->move_history.empty());
-    EXPECT_EQ(screen->current_turn, BoardState::RED);
+    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
     EXPECT_FALSE(screen->ai_thinking);
     expect_invariants();
 }
@@ -81,8 +81,8 @@ TEST_F(SessionFixture, TakeBackAfterTheComputerLostReturnsToThePlayer) {
     screen->_undo_move();
     EXPECT_FALSE(screen->game_over);
     EXPECT_FALSE(view->overlay);
-    EXPECT_TRUE(screen->move_history.empty());
-    EXPECT_EQ(screen->current_turn, BoardState::RED);
+    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
     EXPECT_EQ(view->turn.text, "红方行棋");
 }
 
@@ -94,13 +94,13 @@ TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
     EXPECT_TRUE(screen->ai_thinking);
     search.release();  // the old search answers: dropped, the queued one starts
     wait_started(2);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     search.release();
     settle_ai();
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(search.started(), 2);
     for (int i = 0; i < 50; ++i) sched.run_frames(1);
-    EXPECT_EQ(screen->move_history.size(), 1u);  // exactly one computer move
+    EXPECT_EQ(screen->game.moves().size(), 1u);  // exactly one computer move
 }
 
 TEST_F(SessionFixture, MenuDuringAComputerMoveThenResume) {
@@ -113,15 +113,15 @@ TEST_F(SessionFixture, MenuDuringAComputerMoveThenResume) {
     // (The search had already started or has not; either way its answer is void.)
     search.unhold();
     for (int i = 0; i < 100; ++i) sched.run_frames(1);
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
     restart();
     make_screen();
     screen->_resume_saved_game();
-    EXPECT_EQ(screen->move_history.size(), 1u);
-    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
     EXPECT_TRUE(screen->ai_thinking);  // the computer moves again
     settle_ai();
-    EXPECT_EQ(screen->move_history.size(), 2u);
+    EXPECT_EQ(screen->game.moves().size(), 2u);
 }
 
 TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
@@ -130,7 +130,7 @@ TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
     screen->on_board_press({0, 0});
     screen->on_board_press({0, 1});  // a chariot step
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    ASSERT_EQ(screen->move_history.size(), 2u);
+    ASSERT_EQ(screen->game.moves().size(), 2u);
     screen->_on_app_paused();
     restart();
     make_screen();
@@ -139,7 +139,7 @@ TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
     EXPECT_EQ(screen->difficulty, 3);
     EXPECT_TRUE(screen->ai_thinking);
     settle_ai();
-    EXPECT_EQ(screen->move_history.size(), 3u);
+    EXPECT_EQ(screen->game.moves().size(), 3u);
 }
 
 TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
@@ -152,7 +152,7 @@ TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
     EXPECT_TRUE(screen->ai_thinking);
     search.unhold();
     settle_ai();
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
 }
 
 TEST_F(SessionFixture, LevelSettingsAndTheNoCheckRule) {
@@ -224,7 +224,7 @@ TEST_F(SessionFixture, EndgamesSearchAtTheTopLevelAtFullStrength) {
         EXPECT_EQ(req.style, 0.0);
         EXPECT_TRUE(req.endgame);
         EXPECT_EQ(req.side, BoardState::BLACK);
-        EXPECT_EQ(screen->move_history.size(), 2u);
+        EXPECT_EQ(screen->game.moves().size(), 2u);
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(SessionFixture, AnIllegalAnswerIsSearchedAgain) {
     start_ai(1, BoardState::BLACK);
     settle_ai();
     EXPECT_EQ(search.started(), 2);
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
 }
 
 }  // namespace

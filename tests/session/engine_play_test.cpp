@@ -53,11 +53,11 @@ TEST_F(EnginePlay, FairyStockfishPlaysBothComputerMoves) {
     start_ai(0, BoardState::BLACK);
     EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 萌新 · AI");
     wait_for_computer();
-    ASSERT_EQ(screen->move_history.size(), 1u);
+    ASSERT_EQ(screen->game.moves().size(), 1u);
     play(BoardState::move_to_ucci(screen->_legal_moves_for_turn().front()));
     wait_for_computer();
-    ASSERT_EQ(screen->move_history.size(), 3u);
-    EXPECT_EQ(screen->move_history[2].side, BoardState::RED);
+    ASSERT_EQ(screen->game.moves().size(), 3u);
+    EXPECT_EQ(screen->game.moves()[2].side, BoardState::RED);
     EXPECT_TRUE(engine_reports.empty());
     EXPECT_EQ(search.started(), 0);
     EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 萌新 · AI");
@@ -69,7 +69,7 @@ TEST_F(EnginePlay, AnEngineThatDiesLeavesTheMoveToTheBuiltInOpponent) {
     start_with("/bin/false");
     start_ai(2, BoardState::BLACK);
     wait_for_computer();
-    ASSERT_EQ(screen->move_history.size(), 1u);
+    ASSERT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     EXPECT_FALSE(client->last_error().empty());
     EXPECT_EQ(search.started(), 1);

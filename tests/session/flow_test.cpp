@@ -95,8 +95,8 @@ TEST_F(SessionFixture, ResumeRestoresTheExactGame) {
     EXPECT_TRUE(view->continue_visible);
     screen->_resume_saved_game();
     EXPECT_FALSE(view->menu_visible);
-    EXPECT_EQ(screen->move_history.size(), 3u);
-    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
+    EXPECT_EQ(screen->game.moves().size(), 3u);
+    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
     EXPECT_EQ(view->mode_text, "本机双人 · 红方先手");
     EXPECT_EQ(view->bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
@@ -172,7 +172,7 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     start_from("3k5/9/9/9/9/R3p4/9/9/9/4K4 w - - 0 1");
     play("a4e4");
     play("d9d8");
-    ASSERT_EQ(screen->current_turn, BoardState::RED);
+    ASSERT_EQ(screen->game.side_to_move(), BoardState::RED);
     ASSERT_FALSE(screen->game_over);
     screen->_end_game(BoardState::RED, false, "认输");
     screen->_start_review();
@@ -193,7 +193,7 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     EXPECT_EQ(view->status.text, "將四进一");
     ASSERT_TRUE(view->last_move);
     EXPECT_EQ(view->last_move->to, (Point{3, 1}));
-    EXPECT_TRUE(view->pieces_match(screen->board_state));
+    EXPECT_TRUE(view->pieces_match(screen->game.board()));
 
     screen->_seek_review(1);
     EXPECT_EQ(view->status.text, "車九平五");
@@ -207,7 +207,7 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     screen->_on_restart();
     EXPECT_FALSE(screen->_reviewing);
     EXPECT_FALSE(view->review_panel);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_FALSE(screen->game_over);
 }
 
@@ -232,11 +232,11 @@ TEST_F(SessionFixture, BackgroundSavesAndInvalidates) {
     screen->on_board_press({4, 7});
     screen->_on_app_paused();
     sched.advance(1000);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_TRUE(Storage::has_key(GameResume::KEY));
     screen->_on_app_resumed();
     play("h2e2");
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
 }
 
 }  // namespace

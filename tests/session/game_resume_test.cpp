@@ -45,16 +45,16 @@ const std::vector<std::string> GAME = {"h2e2", "h9g7", "e2e6", "c6c5"};  // a ca
 TEST(GameResume, DecodesALegalGameWithHistoryAndPositions) {
     auto d = GameResume::decode_snapshot(snapshot_of(GAME));
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->moves, GAME);
-    ASSERT_EQ(d->history.size(), 4u);
-    ASSERT_EQ(d->positions.size(), 5u);
-    EXPECT_EQ(d->positions.front(), START);
-    EXPECT_EQ(d->positions.back(), d->state.to_fen(d->turn));
-    EXPECT_EQ(d->turn, BoardState::RED);
-    EXPECT_EQ(d->history[2].captured, -BoardState::SOLDIER);  // e2e6 takes the centre soldier
-    EXPECT_EQ(d->history[2].side, BoardState::RED);
-    EXPECT_FALSE(d->history[2].gives_check);  // no screen left between cannon and king
-    EXPECT_EQ(d->history[1].side, BoardState::BLACK);
+    EXPECT_EQ(d->game.codes(), GAME);
+    ASSERT_EQ(d->game.moves().size(), 4u);
+    ASSERT_EQ(d->game.positions().size(), 5u);
+    EXPECT_EQ(d->game.positions().front(), START);
+    EXPECT_EQ(d->game.positions().back(), d->game.board().to_fen(d->game.side_to_move()));
+    EXPECT_EQ(d->game.side_to_move(), BoardState::RED);
+    EXPECT_EQ(d->game.moves()[2].captured, -BoardState::SOLDIER);  // e2e6 takes the centre soldier
+    EXPECT_EQ(d->game.moves()[2].side, BoardState::RED);
+    EXPECT_FALSE(d->game.moves()[2].gives_check);  // no screen left between cannon and king
+    EXPECT_EQ(d->game.moves()[1].side, BoardState::BLACK);
     EXPECT_EQ(d->difficulty, 2);
     EXPECT_EQ(d->player_side, -1);
     EXPECT_EQ(d->hint_uses, 0);
@@ -69,8 +69,8 @@ TEST(GameResume, MissingOptionalFieldsTakeTheirDefaults) {
     EXPECT_EQ(d->mode, 1);
     EXPECT_EQ(d->difficulty, 1);
     EXPECT_EQ(d->hint_uses, 1);
-    EXPECT_TRUE(d->moves.empty());
-    EXPECT_EQ(d->raw["duel_config"], Json::object());
+    EXPECT_TRUE(d->game.codes().empty());
+    EXPECT_EQ(d->duel_config, Json::object());
 }
 
 TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
@@ -83,9 +83,9 @@ TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
                         {"black_removed", Json::array()}};
     auto d = GameResume::decode_snapshot(s);
     ASSERT_TRUE(d);
-    EXPECT_TRUE(d->raw["duel_config"]["first_side"].is_number_integer());
-    EXPECT_EQ(d->raw["duel_config"]["first_side"], 1);
-    EXPECT_EQ(d->raw["duel_config"]["host_side"], -1);
+    EXPECT_TRUE(d->duel_config["first_side"].is_number_integer());
+    EXPECT_EQ(d->duel_config["first_side"], 1);
+    EXPECT_EQ(d->duel_config["host_side"], -1);
     EXPECT_EQ(d->mode, 0);
 }
 
@@ -170,7 +170,7 @@ TEST(GameResume, ExactlyTheLimitOfMovesIsAccepted) {
     Json s = snapshot_of(moves);
     auto d = GameResume::decode_snapshot(s);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->positions.size(), 4097u);
+    EXPECT_EQ(d->game.positions().size(), 4097u);
     moves.push_back("h0g2");
     EXPECT_FALSE(GameResume::decode_snapshot(snapshot_of(moves)));
 }
@@ -183,7 +183,7 @@ TEST_F(GameResumeStore, SaveClearAndLoad) {
     restart();
     auto d = GameResume::load_validated();
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->moves, GAME);
+    EXPECT_EQ(d->game.codes(), GAME);
     GameResume::clear();
     restart();
     EXPECT_FALSE(Storage::has_key(GameResume::KEY));

@@ -107,7 +107,7 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
         search.answers = {BoardState::ucci_to_move("i9i8")};
         resume_endgame(3);
         settle_ai();
-        ASSERT_EQ(screen->_game_history, (std::vector<std::string>{"a0a1", "i9i8"}));
+        ASSERT_EQ(screen->game.codes(), (std::vector<std::string>{"a0a1", "i9i8"}));
         const int searches = search.started();
         screen->_on_hint_pressed();
         if (c.from_solution) {
@@ -202,8 +202,8 @@ TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer
     EXPECT_EQ(screen->_hint_uses, 1);  // refunded once, not twice
     fake.answer(again.id, "b2e2");
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"b2e2"}));
-    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"b2e2"}));
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
 }
 
 TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
@@ -214,7 +214,7 @@ TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
     wait_started(2);
     screen->_undo_move();  // the computer's opening goes; its new search has its own thread
     wait_started(3);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_EQ(view->badges.hint_uses, 1);
     search.unhold();
     settle_ai();
@@ -222,8 +222,8 @@ TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
-    ASSERT_EQ(screen->move_history.size(), 1u);
-    EXPECT_EQ(screen->move_history[0].side, BoardState::RED);
+    ASSERT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
     EXPECT_FALSE(view->hint);  // the overtaken hint stays unshown
     EXPECT_EQ(search.started(), 3);
 }
@@ -402,7 +402,7 @@ TEST_F(AdSession, TakeBackTopUp) {
     EXPECT_EQ(screen->_undo_uses, 3);
     screen->_undo_move();
     EXPECT_EQ(screen->_undo_uses, 2);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
 }
 
 }  // namespace

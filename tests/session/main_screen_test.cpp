@@ -59,13 +59,13 @@ TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
     EXPECT_EQ(view->animation->fade_ms, 300);
     EXPECT_EQ(view->move_sounds, 1);
     sched.advance(599);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
     screen->on_board_press({1, 0});  // presses while animating are ignored
     EXPECT_FALSE(screen->selected_pos.valid());
     sched.advance(1);
-    ASSERT_EQ(screen->move_history.size(), 1u);
-    EXPECT_EQ(screen->_game_history, (std::vector<std::string>{"h2e2"}));
+    ASSERT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2"}));
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_EQ(view->turn.text, "黑方行棋");
     ASSERT_TRUE(view->last_move);
@@ -83,7 +83,7 @@ TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
     EXPECT_FALSE(view->animation);
     EXPECT_FALSE(screen->_animating);
     sched.advance(1000);
-    EXPECT_TRUE(screen->move_history.empty());
+    EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
     expect_invariants();
 }
@@ -98,7 +98,7 @@ TEST_F(SessionFixture, AnimationCompletionRunsForPlayedAndDroppedMoves) {
     EXPECT_EQ(done, 2);
     screen->_animate_move({0, 0}, {0, 5}, [&] { ++done; });  // not legal
     EXPECT_EQ(done, 3);
-    EXPECT_EQ(screen->move_history.size(), 1u);
+    EXPECT_EQ(screen->game.moves().size(), 1u);
 }
 
 TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
@@ -170,15 +170,15 @@ TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     play("h9g7");
     play("e2e6");  // takes the centre soldier
     const int uses = screen->_undo_uses;
-    ASSERT_EQ(screen->_captured_by_side[1].size(), 1u);
+    ASSERT_EQ(screen->game.captured_by(1).size(), 1u);
     screen->_undo_move();
-    EXPECT_EQ(screen->move_history.size(), 2u);
+    EXPECT_EQ(screen->game.moves().size(), 2u);
     EXPECT_EQ(screen->_undo_uses, uses);
     EXPECT_EQ(store::get_int("undos_used", 0), 0);          // counted only against the computer
     EXPECT_EQ(view->piece_at(4, 3), -BoardState::SOLDIER);  // the piece is back
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_TRUE(view->bottom_tray.codes.empty());
-    EXPECT_EQ(screen->current_turn, BoardState::RED);
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
     expect_invariants();
 }
 
@@ -187,7 +187,7 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
     for (int game = 0; game < 6; ++game) {
         start_hotseat();
         for (int step = 0; step < 60 && !screen->game_over; ++step) {
-            if (!screen->move_history.empty() && rng() % 4 == 0) {
+            if (!screen->game.moves().empty() && rng() % 4 == 0) {
                 screen->_undo_move();
             } else {
                 const auto moves = screen->_legal_moves_for_turn();
@@ -195,7 +195,7 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
                 // Prefer captures now and then, so the trays fill.
                 Move pick = moves[rng() % moves.size()];
                 for (const Move& m : moves)
-                    if (screen->board_state.get_piece(m.to()) != 0 && rng() % 2) pick = m;
+                    if (screen->game.board().get_piece(m.to()) != 0 && rng() % 2) pick = m;
                 play(BoardState::move_to_ucci(pick));
             }
             expect_invariants();
@@ -208,19 +208,19 @@ TEST_F(SessionFixture, ConfiguredHotseatGames) {
     start_hotseat();
     screen->_start_configured_hotseat(Json{{"king", 1}});
     EXPECT_EQ(view->status.text, "未知对战设置：king");
-    EXPECT_EQ(screen->move_history.size(), 0u);
+    EXPECT_EQ(screen->game.moves().size(), 0u);
 
     screen->_start_configured_hotseat(
         Json{{"first_side", -1}, {"red_removed", {"horse_right", "rook_left"}}});
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
-    EXPECT_EQ(screen->current_turn, BoardState::BLACK);
+    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
     EXPECT_EQ(view->piece_at(0, 9), 0);
     EXPECT_EQ(view->piece_at(7, 9), 0);
     EXPECT_EQ(view->mode_text, "本机双人 · 黑方先手");
     EXPECT_EQ(screen->_hotseat_config["red_removed"], Json({"rook_left", "horse_right"}));
     auto saved = GameResume::load_validated();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->raw["duel_config"], screen->_hotseat_config);
+    EXPECT_EQ(saved->duel_config, screen->_hotseat_config);
     // Restarting a configured game reopens the configuration page.
     screen->_on_restart();
     EXPECT_TRUE(view->panel_visible(Panel::DUEL));

@@ -189,15 +189,10 @@ class SessionFixture : public StoreFixture {
     // The invariants that hold whenever no move is half-done.
     void expect_invariants() {
         const MainScreen& s = *screen;
-        ASSERT_EQ(s._position_history.size(), s.move_history.size() + 1);
-        ASSERT_EQ(s._game_history.size(), s.move_history.size());
-        EXPECT_EQ(s._position_history.back(), s.board_state.to_fen(s.current_turn));
-        EXPECT_TRUE(view->pieces_match(s.board_state));
+        EXPECT_TRUE(view->pieces_match(s.game.board()));
         std::map<int, std::vector<int>> expect{{1, {}}, {-1, {}}};
-        for (const MoveRecord& r : s.move_history)
+        for (const MoveRecord& r : s.game.moves())
             if (r.captured != 0) expect[r.side].push_back(r.captured);
-        EXPECT_EQ(s._captured_by_side.at(1), expect[1]);
-        EXPECT_EQ(s._captured_by_side.at(-1), expect[-1]);
         // The trays show the same lists (Black on top unless flipped).
         const int top = view->flipped ? 1 : -1;
         EXPECT_EQ(view->top_tray.side, top);

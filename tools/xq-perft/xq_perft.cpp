@@ -3,10 +3,12 @@
 // Exit status 2 for a malformed position text or bad arguments.
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "rules/board_state.h"
+#include "rules/game.h"
 #include "rules/perft.h"
 
 namespace {
@@ -14,21 +16,6 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: xq-perft FEN DEPTH [--divide]\n");
     return 2;
-}
-
-// The side field of the position text: "w" (or "r") for Red, "b" for Black, Red when absent.
-bool parse_side(std::string_view fen, int& side) {
-    const std::size_t space = fen.find(' ');
-    side = xq::BoardState::RED;
-    if (space == std::string_view::npos) return true;
-    std::string_view rest = fen.substr(space + 1);
-    rest = rest.substr(0, rest.find(' '));
-    if (rest == "w" || rest == "r") return true;
-    if (rest == "b") {
-        side = xq::BoardState::BLACK;
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -52,14 +39,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     xq::BoardState board;
-    int side = xq::BoardState::RED;
-    if (board.from_fen(fen) < 0 || !parse_side(fen, side)) {
+    const std::optional<int> side_field = xq::fen_side(fen);
+    if (board.from_fen(fen) < 0 || !side_field) {
         std::fprintf(stderr,
                      "xq-perft: malformed position text \"%s\" (expected ten ranks of piece "
                      "letters krnbacp/KRNBACP and digits, nine points each, then w or b)\n",
                      argv[1]);
         return 2;
     }
+    const int side = *side_field;
     if (divide) {
         std::uint64_t total = 0;
         for (const auto& [code, count] : xq::perft_divide(board, side, depth)) {
