@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -62,6 +65,36 @@ bool is_executable_file(const std::string& path) {
     return ::access(path.c_str(), X_OK) == 0;
 }
 
+std::string find_program(const std::string& name) {
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        if (dir.empty()) dir = ".";
+        const std::string candidate = dir + "/" + name;
+        if (is_executable_file(candidate)) return candidate;
+        if (colon == std::string_view::npos) return {};
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::start_command(const std::vector<std::string>& argv,
+                                                          std::string* error) {
+    if (argv.empty()) {
+        if (error) *error = "no program";
+        return nullptr;
+    }
+    const std::string path = find_program(argv.front());
+    if (path.empty()) {
+        if (error) *error = "no such program: " + argv.front();
+        return nullptr;
+    }
+    return start(path, std::vector<std::string>(argv.begin() + 1, argv.end()), error);
+}
+
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& path,
                                                   const std::vector<std::string>& args,
                                                   std::string* error) {
@@ -86,7 +119,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& path,
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    // The child starts with default signal handling whatever this program changed.
+    // The child starts with default signal handling whatever this program changed, as the
+    // leader of a new process group (see the header).
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, all_default;
@@ -95,7 +129,9 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& path,
     sigaddset(&all_default, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all_default);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -178,6 +214,35 @@ ChildProcess::ReadStatus ChildProcess::read_some(std::string& out, std::size_t m
     return ReadStatus::CLOSED;
 }
 
+bool ChildProcess::write_line(std::string_view line, int timeout_ms) {
+    std::string data(line);
+    data += '\n';
+    return write_all(data, timeout_ms);
+}
+
+std::optional<std::string> ChildProcess::read_line(int timeout_ms) {
+    const std::int64_t deadline = steady_now_ms() + std::max(0, timeout_ms);
+    std::string chunk;
+    while (true) {
+        if (auto line = _lines.next()) return line;
+        if (output_closed()) return std::nullopt;
+        const std::int64_t left = deadline - steady_now_ms();
+        if (left <= 0) return std::nullopt;
+        chunk.clear();
+        switch (read_some(chunk, 65536, static_cast<int>(left))) {
+            case ReadStatus::DATA:
+                _lines.feed(chunk);
+                break;
+            case ReadStatus::CLOSED:
+                _eof = true;
+                _lines.finish();
+                break;
+            case ReadStatus::TIMEOUT:
+                break;
+        }
+    }
+}
+
 bool ChildProcess::has_exited() const {
     if (_reaped || _pid <= 0) return true;
     siginfo_t info{};
@@ -188,24 +253,59 @@ bool ChildProcess::has_exited() const {
 }
 
 void ChildProcess::kill() {
-    if (!_reaped && _pid > 0) ::kill(_pid, SIGKILL);
+    if (!_reaped && _pid > 0) ::kill(-_pid, SIGKILL);
 }
 
 void ChildProcess::close_pipes() {
     close_fd(_in);
     close_fd(_out);
+    _eof = true;
 }
 
 void ChildProcess::reap() {
     if (_reaped || _pid <= 0) return;
+    ::kill(-_pid, SIGKILL);  // helpers left in the group; the child is unreaped, its id ours
     int status = 0;
     while (::waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
     }
     _reaped = true;
 }
 
+void ChildProcess::stop(int grace_ms) {
+    close_pipes();
+    if (_reaped || _pid <= 0) return;
+    const std::int64_t deadline = steady_now_ms() + std::max(0, grace_ms);
+    while (!has_exited() && steady_now_ms() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill();
+    reap();
+}
+
+std::optional<int> ChildProcess::wait_for_exit(int timeout_ms) {
+    if (_reaped || _pid <= 0) return std::nullopt;
+    const std::int64_t deadline = steady_now_ms() + std::max(0, timeout_ms);
+    while (!has_exited() && steady_now_ms() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const bool ended = has_exited();
+    std::optional<int> status;
+    if (ended) {
+        siginfo_t info{};
+        // WNOWAIT: the pid stays reserved until reap() below.
+        if (::waitid(P_PID, static_cast<id_t>(_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == _pid) {
+            status =
+                info.si_code == CLD_EXITED ? (info.si_status & 0xff) << 8 : info.si_status & 0x7f;
+        }
+    }
+    kill();
+    reap();
+    return status;
+}
+
 void ChildProcess::kill_pid(int pid) {
-    if (pid > 0) ::kill(pid, SIGKILL);
+    if (pid > 0) ::kill(-pid, SIGKILL);
 }
 
 }  // namespace xq

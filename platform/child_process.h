@@ -1,8 +1,14 @@
 #pragma once
 // ChildProcess: one external program with pipes to its standard input and output, for the
-// desktop engine back end. Plain POSIX: the program is started with posix_spawn and an
-// argument array (never through a shell, so no path or argument is ever interpreted),
-// its standard error goes to /dev/null, and only this child's own pid is ever signalled.
+// desktop engine back end, the match runner and the tests that drive engines. Plain
+// POSIX: the program is started with posix_spawn and an argument array (never through a
+// shell, so no path or argument is ever interpreted) and its standard error goes to
+// /dev/null.
+//
+// The child leads a process group of its own, and every kill goes to that whole group:
+// an engine that starts helper processes leaves none behind. The group is always killed
+// before the child is reaped; while the child is unreaped its pid cannot be reused, so the
+// group id signalled is still this child's.
 //
 // An instance belongs to one thread. The one exception is kill_pid(), which another
 // thread may call with a pid it was handed, as long as the owner has not reaped the child
@@ -10,9 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/bounded_lines.h"
 
 namespace xq {
 
@@ -21,6 +30,9 @@ std::int64_t steady_now_ms();
 
 // True when `path` names a regular file this process may execute.
 bool is_executable_file(const std::string& path);
+// `name` itself when it holds a slash, else the first executable file of that name in the
+// folders of PATH; "" when there is none.
+std::string find_program(const std::string& name);
 
 class ChildProcess {
   public:
@@ -30,7 +42,10 @@ class ChildProcess {
     static std::unique_ptr<ChildProcess> start(const std::string& path,
                                                const std::vector<std::string>& args = {},
                                                std::string* error = nullptr);
-    ~ChildProcess();  // kills the child unless it was reaped, then reaps it
+    // Starts argv[0] (looked up on PATH when it holds no slash) with the rest as arguments.
+    static std::unique_ptr<ChildProcess> start_command(const std::vector<std::string>& argv,
+                                                       std::string* error = nullptr);
+    ~ChildProcess();  // kills the child's group unless it was reaped, then reaps it
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -42,15 +57,31 @@ class ChildProcess {
     // Waits up to `timeout_ms` for output and appends at most `max_bytes` of it to `out`.
     // CLOSED when the child's output is closed (it exited or closed it).
     ReadStatus read_some(std::string& out, std::size_t max_bytes, int timeout_ms);
+    // Line form of the two above, for dialogues read line by line (do not mix read_some and
+    // read_line on one child). write_line adds the newline; read_line returns the next line
+    // (cut at BoundedLines::DEFAULT_CAP), or nothing on timeout or once the output closed
+    // and every line was taken.
+    bool write_line(std::string_view line, int timeout_ms = 2000);
+    std::optional<std::string> read_line(int timeout_ms);
+    bool output_closed() const { return _out < 0 || _eof; }
+
     // Whether the child has ended; does not reap it, so its pid stays reserved.
     bool has_exited() const;
-    // SIGKILL to the child (ignored once reaped).
+    // SIGKILL to the child's process group (ignored once reaped).
     void kill();
     void close_pipes();
     // Waits for the child to end and releases its pid. Call kill() first unless it ended.
+    // Helpers the child left in its group are killed first.
     void reap();
+    // Closes the pipes (a well-behaved engine then leaves), gives the child up to `grace_ms`
+    // to end, then kills its group and reaps it.
+    void stop(int grace_ms = 500);
+    // Waits up to `timeout_ms` for the child to end by itself; then, as stop() does, kills
+    // what is left of its group and reaps it. The wait status when it ended in time.
+    std::optional<int> wait_for_exit(int timeout_ms);
 
-    // SIGKILL to `pid` (> 0), for cancelling from another thread (see above).
+    // SIGKILL to the process group led by `pid` (> 0), for cancelling from another thread
+    // (see above).
     static void kill_pid(int pid);
 
   private:
@@ -59,6 +90,8 @@ class ChildProcess {
     int _in = -1;   // write end of the child's standard input
     int _out = -1;  // read end of the child's standard output
     bool _reaped = false;
+    bool _eof = false;
+    BoundedLines _lines;
 };
 
 }  // namespace xq

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tools/uci_child/child_process.h"
+#include "platform/child_process.h"
 
 namespace xq::match {
 namespace {
@@ -221,12 +221,13 @@ TEST(Match, AnEngineThatCannotStartLosesEveryGame) {
 TEST(MatchProgram, PrintsTheResultLineAndWritesOneRecordPerGame) {
     const std::string records = testing::TempDir() + "match_program_records.jsonl";
     std::remove(records.c_str());
-    tools::ChildProcess program;
-    ASSERT_TRUE(program.start({XQ_MATCH_PATH, "--quiet", "--games", "3", "--concurrency", "2",
-                               "--max-plies", "20", "--records", records, "--assets",
-                               "/nonexistent", "book:level=0", "chess:depth=1"}));
+    const auto program =
+        ChildProcess::start(XQ_MATCH_PATH, {"--quiet", "--games", "3", "--concurrency", "2",
+                                            "--max-plies", "20", "--records", records, "--assets",
+                                            "/nonexistent", "book:level=0", "chess:depth=1"});
+    ASSERT_TRUE(program);
     std::vector<std::string> out;
-    while (const auto line = program.read_line(std::chrono::seconds(120))) out.push_back(*line);
+    while (const auto line = program->read_line(120000)) out.push_back(*line);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].rfind("result: level0 vs chess-d1: ", 0), 0u) << out[0];
     EXPECT_NE(out[0].find(" (3 games); Elo "), std::string::npos) << out[0];
@@ -239,12 +240,13 @@ TEST(MatchProgram, PrintsTheResultLineAndWritesOneRecordPerGame) {
     }
     EXPECT_EQ(games, (std::set<int>{0, 1, 2}));
 
-    tools::ChildProcess bad;
-    ASSERT_TRUE(bad.start({XQ_MATCH_PATH, "book:level=9", "chess:depth=1"}));
-    EXPECT_FALSE(bad.read_line(std::chrono::seconds(30)));  // refused, nothing played
-    int status = 0;
-    ASSERT_EQ(waitpid(bad.pid(), &status, 0), bad.pid());
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const auto bad = ChildProcess::start(XQ_MATCH_PATH, {"book:level=9", "chess:depth=1"});
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->read_line(30000));  // refused, nothing played
+    const std::optional<int> status = bad->wait_for_exit(30000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
 }
 
 }  // namespace

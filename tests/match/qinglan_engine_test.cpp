@@ -8,25 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "tools/play/game_track.h"
-#include "tools/uci_child/child_process.h"
 
 namespace xq {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* MATE_IN_ONE = "4k4/R8/9/9/9/9/9/9/9/3K4R w";
 
 class EngineTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(_engine.start({QINGLAN_ENGINE_PATH})); }
-    void send(const std::string& line) { ASSERT_TRUE(_engine.write_line(line)); }
+    void SetUp() override {
+        _engine = ChildProcess::start(QINGLAN_ENGINE_PATH);
+        ASSERT_TRUE(_engine);
+    }
+    void send(const std::string& line) { ASSERT_TRUE(_engine->write_line(line)); }
     // Every line up to and including the first that starts with `word`.
     std::vector<std::string> until(const std::string& word) {
         std::vector<std::string> lines;
         for (;;) {
-            const auto line = _engine.read_line(60s);
+            const auto line = _engine->read_line(60000);
             if (!line) {
                 ADD_FAILURE() << "no '" << word << "' line";
                 return lines;
@@ -43,7 +44,7 @@ class EngineTest : public ::testing::Test {
         words >> b >> move;
         return move;
     }
-    tools::ChildProcess _engine;
+    std::unique_ptr<ChildProcess> _engine;
 };
 
 play::GameTrack after(std::vector<std::string> codes) {
@@ -131,11 +132,11 @@ TEST_F(EngineTest, StopNodesMovetimeLevelsAndQuit) {
     send("go depth 3");
     EXPECT_EQ(bestmove(), "(none)");
     send("quit");
-    EXPECT_FALSE(_engine.read_line(10s));  // its output closes
-    int status = 0;
-    ASSERT_EQ(waitpid(_engine.pid(), &status, 0), _engine.pid());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(_engine->read_line(10000));  // its output closes
+    const std::optional<int> status = _engine->wait_for_exit(10000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 }  // namespace

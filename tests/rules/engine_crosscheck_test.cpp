@@ -2,20 +2,17 @@
 // start and from handicap set-ups, each compared with fairy-stockfish's "go perft 1".
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
 
+#include "ai/engine_dialect.h"
+#include "platform/child_process.h"
 #include "rules/board_state.h"
-#include "tools/uci_child/child_process.h"
-#include "tools/uci_child/fairy_dialect.h"
 
 namespace xq {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::string engine_path() {
     const char* env = std::getenv("XQ_FAIRY_STOCKFISH");
@@ -25,39 +22,40 @@ std::string engine_path() {
 class Fairy {
   public:
     bool start() {
-        if (!_child.start({engine_path()})) return false;
-        _child.write_line("uci");
+        _child = ChildProcess::start(engine_path());
+        if (!_child) return false;
+        _child->write_line("uci");
         if (!wait_for("uciok")) return false;
-        _child.write_line("setoption name UCI_Variant value xiangqi");
-        _child.write_line("isready");
+        _child->write_line("setoption name UCI_Variant value xiangqi");
+        _child->write_line("isready");
         return wait_for("readyok");
     }
     // The engine's legal moves of the position, in our move codes; nothing on failure.
     std::optional<std::set<std::string>> legal_moves(const std::string& fen) {
-        _child.write_line("position fen " + fen);
-        _child.write_line("go perft 1");
+        _child->write_line("position fen " + fen);
+        _child->write_line("go perft 1");
         std::set<std::string> out;
         for (;;) {
-            const auto line = _child.read_line(10s);
+            const auto line = _child->read_line(10000);
             if (!line) return std::nullopt;
             if (line->rfind("Nodes searched", 0) == 0) return out;
             const auto colon = line->find(':');
             if (colon == std::string::npos) continue;
-            const std::string ours = tools::from_engine_ranks(line->substr(0, colon));
-            if (ours.empty()) return std::nullopt;
-            out.insert(ours);
+            const auto ours = code_from_ranks_1_10(line->substr(0, colon));
+            if (!ours) return std::nullopt;
+            out.insert(*ours);
         }
     }
 
   private:
     bool wait_for(const std::string& word) {
         for (;;) {
-            const auto line = _child.read_line(10s);
+            const auto line = _child->read_line(10000);
             if (!line) return false;
             if (*line == word) return true;
         }
     }
-    tools::ChildProcess _child;
+    std::unique_ptr<ChildProcess> _child;
 };
 
 std::set<std::string> our_moves(BoardState& b, int side) {
@@ -107,20 +105,6 @@ TEST(EngineCrossCheck, LegalMovesEqualFairyStockfish) {
         }
     }
     EXPECT_GE(compared, 200);
-}
-
-TEST(EngineDialect, RankTranslation) {
-    EXPECT_EQ(tools::to_engine_ranks("h2e2"), "h3e3");
-    EXPECT_EQ(tools::to_engine_ranks("a9a8"), "a10a9");
-    EXPECT_EQ(tools::to_engine_ranks("h2e"), "");
-    EXPECT_EQ(tools::to_engine_ranks("j0a0"), "");
-    EXPECT_EQ(tools::from_engine_ranks("h3e3"), "h2e2");
-    EXPECT_EQ(tools::from_engine_ranks("a10a9"), "a9a8");
-    EXPECT_EQ(tools::from_engine_ranks("a11a9"), "");
-    EXPECT_EQ(tools::from_engine_ranks("a0a9"), "");
-    EXPECT_EQ(tools::from_engine_ranks("a1a"), "");
-    EXPECT_EQ(tools::from_engine_ranks("a1a2q"), "");
-    EXPECT_EQ(tools::from_engine_ranks("(none)"), "");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "ai/chess_ai.h"
+#include "platform/child_process.h"
 #include "tools/play/level_player.h"
-#include "tools/uci_child/child_process.h"
 
 namespace xq::match {
 
@@ -81,15 +81,16 @@ class UciPlayer final : public Player {
   public:
     explicit UciPlayer(const PlayerSpec& spec) : _spec(spec), _name(player_name(spec)) {}
     ~UciPlayer() override {
-        if (_child.running()) _child.write_line("quit");
-        _child.stop(500ms);
+        if (!_child) return;
+        _child->write_line("quit");
+        _child->stop(500);
     }
     std::string name() const override { return _name; }
     std::string last_error() const override { return _error; }
 
     bool new_game(std::uint64_t) override {
-        if (!_child.running() && !_start()) return false;
-        if (!_child.write_line("ucinewgame") || !_child.write_line("isready") ||
+        if (!_child && !_start()) return false;
+        if (!_child->write_line("ucinewgame") || !_child->write_line("isready") ||
             !_wait_for("readyok", 10s)) {
             _fail("no readyok after ucinewgame");
             return false;
@@ -99,7 +100,7 @@ class UciPlayer final : public Player {
 
     std::string choose(const play::GameTrack& game) override {
         _error.clear();
-        if (!_child.running()) {
+        if (!_child) {
             _error = "engine not running";
             return {};
         }
@@ -116,8 +117,8 @@ class UciPlayer final : public Player {
             }
             cmd = *translated;
         }
-        if (!_child.write_line(cmd) ||
-            !_child.write_line("go movetime " + std::to_string(_spec.movetime_ms))) {
+        if (!_child->write_line(cmd) ||
+            !_child->write_line("go movetime " + std::to_string(_spec.movetime_ms))) {
             _fail("engine input closed");
             return {};
         }
@@ -126,7 +127,7 @@ class UciPlayer final : public Player {
         const auto wait = std::chrono::milliseconds(_spec.movetime_ms) + 5s;
         std::optional<std::string> best = _read_bestmove(wait);
         if (!best) {
-            _child.write_line("stop");
+            _child->write_line("stop");
             best = _read_bestmove(2s);
         }
         if (!best) {
@@ -149,23 +150,24 @@ class UciPlayer final : public Player {
   private:
     bool _start() {
         _error.clear();
-        if (!_child.start(_spec.argv)) {
+        _child = ChildProcess::start_command(_spec.argv);
+        if (!_child) {
             _error = "cannot start " + _spec.argv.front();
             return false;
         }
         std::string handshake;
-        if (!_child.write_line("uci")) return _fail("engine input closed");
+        if (!_child->write_line("uci")) return _fail("engine input closed");
         for (;;) {
-            const auto line = _child.read_line(10s);
+            const auto line = _child->read_line(10000);
             if (!line) return _fail("no uciok");
             handshake += *line + "\n";
             if (*line == "uciok") break;
         }
         _dialect = _spec.dialect == EngineDialect::AUTO ? dialect_from_handshake(handshake)
                                                         : _spec.dialect;
-        if (_dialect == EngineDialect::RANKS_1_10) _child.write_line(XIANGQI_VARIANT_OPTION);
+        if (_dialect == EngineDialect::RANKS_1_10) _child->write_line(XIANGQI_VARIANT_OPTION);
         for (const auto& [name, value] : _spec.options)
-            _child.write_line("setoption name " + name + " value " + value);
+            _child->write_line("setoption name " + name + " value " + value);
         return true;
     }
     bool _wait_for(const std::string& word, std::chrono::milliseconds timeout) {
@@ -174,7 +176,7 @@ class UciPlayer final : public Player {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
-            const auto line = _child.read_line(left);
+            const auto line = _child->read_line(static_cast<int>(left.count()));
             if (!line) return false;
             if (*line == word) return true;
         }
@@ -185,7 +187,7 @@ class UciPlayer final : public Player {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return std::nullopt;
-            const auto line = _child.read_line(left);
+            const auto line = _child->read_line(static_cast<int>(left.count()));
             if (!line) return std::nullopt;
             std::istringstream words(*line);
             std::string first, move;
@@ -196,13 +198,14 @@ class UciPlayer final : public Player {
     // Always false, so that failing paths can return it.
     bool _fail(const std::string& why) {
         _error = why;
-        _child.stop(200ms);  // a confused engine is restarted at the next game
+        _child->stop(200);  // a confused engine is restarted at the next game
+        _child.reset();
         return false;
     }
 
     PlayerSpec _spec;
     std::string _name;
-    tools::ChildProcess _child;
+    std::unique_ptr<ChildProcess> _child;
     EngineDialect _dialect = EngineDialect::RANKS_0_9;
     std::string _error;
 };
