@@ -23,11 +23,11 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sound.h"
 #include "platform/wall_clock.h"
-#include "ui/animation_scale.h"
-#include "ui/captured_tray.h"
-#include "ui/fonts.h"
-#include "ui/menu_fx.h"
-#include "ui/packaged_image.h"
+#include "ui/board/captured_tray.h"
+#include "ui/kit/animation_scale.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/packaged_image.h"
+#include "ui/screens/menu_fx.h"
 
 namespace {
 
@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
         services.data_dir = paths.data_dir;
     }
     xq::Storage::set_data_dir(services.data_dir);
-    xq::Fonts::set_assets_dir(services.assets_dir);
+    xq::ui::Fonts::set_assets_dir(services.assets_dir);
     // The trays' bamboo slip; without the picture they draw their own fibres.
     xq::ui::CapturedBambooTray::set_grain_image(
-        xq::load_packaged_image(services.assets_dir, QStringLiteral("bamboo_grain.png")));
+        xq::ui::load_packaged_image(services.assets_dir, QStringLiteral("bamboo_grain.png")));
 
     // Sound reads its settings from the store, so it comes after the data folder.
     std::unique_ptr<xq::AudioBackend> audio;

@@ -16,18 +16,20 @@
 #include "platform/qt/qt_scheduler.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
-#include "ui/board_view.h"
-#include "ui/engine_report_window.h"
-#include "ui/game_layout.h"
-#include "ui/game_screen.h"
-#include "ui/ink_ui.h"
-#include "ui/local_game_page.h"
-#include "ui/menu_fx.h"
-#include "ui/qt_game_view.h"
-#include "ui/rules_dialog.h"
-#include "ui/settings_panel.h"
+#include "ui/board/board_view.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/panels/engine_report_window.h"
+#include "ui/panels/rules_dialog.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/screens/game_layout.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/local_game_page.h"
+#include "ui/screens/menu_fx.h"
+#include "ui/screens/qt_game_view.h"
 
 namespace xq {
+
+using namespace ui;
 
 namespace {
 

@@ -14,25 +14,25 @@
 #include <memory>
 
 #include "session/background_search.h"
-#include "ui/panel_style_sheet.h"
+#include "ui/kit/panel_style_sheet.h"
 
 namespace xq {
 
-class LocalGamePage;
 class MainScreen;
 class UCIEngine;
 class UciEngineClient;
-class MenuFx;
-class PanelHost;
-class PrivacyPanel;
-class RulesDialog;
-class SplashStartup;
-class SettingsPanel;
 
 namespace ui {
 class EngineReportWindow;
 class GameScreen;
+class LocalGamePage;
+class MenuFx;
+class PanelHost;
+class PrivacyPanel;
 class QtGameView;
+class RulesDialog;
+class SettingsPanel;
+class SplashStartup;
 }  // namespace ui
 
 struct AppServices;
@@ -43,20 +43,20 @@ class MainWindow : public QWidget {
     explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    MenuFx* menu() const { return _menu; }
-    SettingsPanel* settings() const { return _settings; }
-    RulesDialog* rules() const { return _rules; }
+    ui::MenuFx* menu() const { return _menu; }
+    ui::SettingsPanel* settings() const { return _settings; }
+    ui::RulesDialog* rules() const { return _rules; }
     QStackedWidget* pages() const { return _pages; }
     ui::GameScreen* game_screen() const { return _screen; }
-    LocalGamePage* local_page() const { return _local; }
+    ui::LocalGamePage* local_page() const { return _local; }
     ui::QtGameView* view() const { return _view.get(); }
     MainScreen& session() const { return *_session; }
     // The external engine's client, or null when the built-in opponent plays alone.
     UCIEngine* engine() const { return _engine.get(); }
     ui::EngineReportWindow* engine_report() const { return _report; }
-    PrivacyPanel* privacy() const { return _privacy; }
+    ui::PrivacyPanel* privacy() const { return _privacy; }
     // Null when the services carry no advertising start-up.
-    SplashStartup* startup_gate() const { return _gate; }
+    ui::SplashStartup* startup_gate() const { return _gate; }
     // The consent panel of a first run is open (it covers everything).
     bool consent_open() const;
 
@@ -86,13 +86,13 @@ class MainWindow : public QWidget {
 
     AppServices& _services;
     QStackedWidget* _pages = nullptr;
-    MenuFx* _menu = nullptr;
+    ui::MenuFx* _menu = nullptr;
     ui::GameScreen* _screen = nullptr;
-    LocalGamePage* _local = nullptr;
-    SettingsPanel* _settings = nullptr;
-    RulesDialog* _rules = nullptr;
-    PrivacyPanel* _privacy = nullptr;
-    SplashStartup* _gate = nullptr;
+    ui::LocalGamePage* _local = nullptr;
+    ui::SettingsPanel* _settings = nullptr;
+    ui::RulesDialog* _rules = nullptr;
+    ui::PrivacyPanel* _privacy = nullptr;
+    ui::SplashStartup* _gate = nullptr;
     ui::EngineReportWindow* _report = nullptr;
     std::unique_ptr<ui::QtGameView> _view;
     // The engine client outlives the session that holds it.

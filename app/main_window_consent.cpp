@@ -4,12 +4,14 @@
 #include "app/main_window.h"
 #include "energy/ad_startup.h"
 #include "session/main_screen.h"
-#include "ui/menu_fx.h"
-#include "ui/privacy_panel.h"
-#include "ui/settings_panel.h"
-#include "ui/splash_startup.h"
+#include "ui/panels/privacy_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/screens/menu_fx.h"
+#include "ui/screens/splash_startup.h"
 
 namespace xq {
+
+using namespace ui;
 
 // "v" and the version the advertising plugin reports; hidden without a plugin.
 void MainWindow::_show_version_label() {

@@ -16,11 +16,13 @@
 #include "session/engine_report.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
-#include "ui/engine_report_window.h"
-#include "ui/level_picker.h"
-#include "ui/qt_game_view.h"
+#include "ui/panels/engine_report_window.h"
+#include "ui/panels/level_picker.h"
+#include "ui/screens/qt_game_view.h"
 
 namespace xq {
+
+using namespace ui;
 
 namespace {
 

@@ -8,12 +8,14 @@
 
 #include "app/main_window.h"
 #include "session/main_screen.h"
-#include "ui/layout_audit.h"
-#include "ui/menu_fx.h"
-#include "ui/rules_dialog.h"
-#include "ui/settings_panel.h"
+#include "ui/kit/layout_audit.h"
+#include "ui/panels/rules_dialog.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/screens/menu_fx.h"
 
 namespace xq {
+
+using namespace ui;
 
 namespace {
 

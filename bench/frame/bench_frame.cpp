@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/virtual_scheduler.h"
-#include "ui/board_view.h"
+#include "ui/board/board_view.h"
 
 using namespace xq;
 using namespace xq::ui;

@@ -25,10 +25,10 @@
 #include "platform/sound.h"
 #include "session/game_resume.h"
 #include "session/main_screen.h"
-#include "ui/animation_scale.h"
-#include "ui/board_view.h"
-#include "ui/fonts.h"
-#include "ui/game_screen.h"
+#include "ui/board/board_view.h"
+#include "ui/kit/animation_scale.h"
+#include "ui/kit/fonts.h"
+#include "ui/screens/game_screen.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (!data.isValid()) return 1;
     xq::Storage::set_data_dir(data.path().toStdString());
     xq::Storage::set_value("privacy_accepted", true);
-    xq::Fonts::set_assets_dir(assets);
+    xq::ui::Fonts::set_assets_dir(assets);
 
     const nlohmann::json snapshot = xq::bench::midgame_resume();
     xq::GameResume::save(snapshot);

@@ -18,13 +18,14 @@
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sound.h"
 #include "platform/wall_clock.h"
-#include "ui/consent_panel.h"
-#include "ui/menu_fx.h"
-#include "ui/privacy_panel.h"
-#include "ui/settings_panel.h"
-#include "ui/splash_startup.h"
+#include "ui/panels/consent_panel.h"
+#include "ui/panels/privacy_panel.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/screens/menu_fx.h"
+#include "ui/screens/splash_startup.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");

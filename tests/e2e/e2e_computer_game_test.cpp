@@ -23,15 +23,16 @@
 
 #include "platform/virtual_scheduler.h"
 #include "rules/board_state.h"
-#include "ui/board_view.h"
-#include "ui/classic_ui.h"
-#include "ui/game_screen.h"
-#include "ui/level_picker.h"
-#include "ui/menu_fx.h"
-#include "ui/palette.h"
+#include "ui/board/board_view.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/palette.h"
+#include "ui/panels/level_picker.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/menu_fx.h"
 #include "xdo_driver.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 

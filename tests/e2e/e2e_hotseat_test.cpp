@@ -24,11 +24,12 @@
 #include "duel/duel_setup.h"
 #include "rules/board_state.h"
 #include "rules/game_rules.h"
-#include "ui/palette.h"
+#include "ui/kit/palette.h"
 #include "window_points.h"
 #include "xdo_driver.h"
 
 using namespace xq;
+using namespace xq::ui;
 using Json = nlohmann::json;
 
 namespace {

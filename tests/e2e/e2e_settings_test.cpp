@@ -8,12 +8,13 @@
 #include <QThread>
 #include <QtTest>
 
-#include "ui/classic_ui.h"
-#include "ui/menu_fx.h"
-#include "ui/settings_panel.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/panels/settings_panel.h"
+#include "ui/screens/menu_fx.h"
 #include "xdo_driver.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 

@@ -9,17 +9,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ui/board_geometry.h"
-#include "ui/classic_ui.h"
-#include "ui/fonts.h"
-#include "ui/game_layout.h"
-#include "ui/game_review_panel.h"
-#include "ui/ink_ui.h"
-#include "ui/local_game_page.h"
-#include "ui/menu_fx.h"
-#include "ui/result_overlay.h"
+#include "ui/board/board_geometry.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/panels/result_overlay.h"
+#include "ui/screens/game_layout.h"
+#include "ui/screens/game_review_panel.h"
+#include "ui/screens/local_game_page.h"
+#include "ui/screens/menu_fx.h"
 
 namespace xq::e2e {
+
+using namespace xq::ui;
 
 WindowPoints::WindowPoints(QSize window, const QString& assets_dir) : _window(window) {
     Fonts::set_assets_dir(assets_dir);

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace xq {
+namespace xq::ui {
 class LocalGamePage;
 }
 
@@ -57,7 +57,7 @@ class WindowPoints {
     QPoint _centre_of(const QWidget* w) const;
     QSize _window;
     std::unique_ptr<QWidget> _root;
-    LocalGamePage* _page = nullptr;
+    ui::LocalGamePage* _page = nullptr;
 };
 
 }  // namespace xq::e2e

@@ -1,7 +1,7 @@
 // The engine report window: what it shows, the copy button and its 1.5 s caption (in
 // virtual time), a second report during the caption, the stacked buttons of a narrow
 // screen, and closing, which only hides it.
-#include "ui/engine_report_window.h"
+#include "ui/panels/engine_report_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,19 +1,20 @@
 // The ink UI kit: the fitting formulas, panel scaling, phone font scaling and fitting,
 // and the packaged style sheets.
-#include "ui/ink_ui.h"
+#include "ui/kit/ink_ui.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/classic_ui.h"
-#include "ui/fonts.h"
-#include "ui/mobile_font_scale.h"
-#include "ui/panel_host.h"
-#include "ui/panel_style_sheet.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mobile_font_scale.h"
+#include "ui/kit/panel_host.h"
+#include "ui/kit/panel_style_sheet.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 class InkUiTest : public QObject {
     Q_OBJECT

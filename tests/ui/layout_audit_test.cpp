@@ -1,6 +1,6 @@
 // The layout audit on small widget trees, each with one fault of the kind it must report
 // (and the sound version of each, which it must leave alone).
-#include "ui/layout_audit.h"
+#include "ui/kit/layout_audit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,9 +9,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "ui/panel_host.h"
+#include "ui/kit/panel_host.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 QLabel* label(QWidget* parent, const QString& text, QRect at, Qt::Alignment align = Qt::AlignLeft) {

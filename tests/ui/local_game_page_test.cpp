@@ -1,6 +1,6 @@
 // The local two-player page: filling and reading the rules editor, the check on start
 // and the status line.
-#include "ui/local_game_page.h"
+#include "ui/screens/local_game_page.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include "duel/duel_setup.h"
 
 using namespace xq;
+using namespace xq::ui;
 using Json = nlohmann::json;
 
 namespace {

@@ -1,21 +1,22 @@
 // The main menu page and the level picker: the canvas scale, the continue button's
 // shift, the entrance, hover, and the picker's events and description threshold.
-#include "ui/menu_fx.h"
+#include "ui/screens/menu_fx.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/animation_scale.h"
-#include "ui/fonts.h"
-#include "ui/layout_audit.h"
-#include "ui/level_picker.h"
-#include "ui/menu_button.h"
-#include "ui/panel_host.h"
-#include "ui/panel_style_sheet.h"
+#include "ui/kit/animation_scale.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/layout_audit.h"
+#include "ui/kit/menu_button.h"
+#include "ui/kit/panel_host.h"
+#include "ui/kit/panel_style_sheet.h"
+#include "ui/panels/level_picker.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 PanelStyleSheet menu_sheet() {

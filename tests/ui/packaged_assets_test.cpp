@@ -6,10 +6,11 @@
 #include <QImage>
 #include <QtTest>
 
-#include "ui/fonts.h"
-#include "ui/packaged_image.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/packaged_image.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 

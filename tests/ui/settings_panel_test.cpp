@@ -1,6 +1,6 @@
 // The settings panel against the real Sound service over a fake audio back end and a
 // temporary save folder; the rules dialog.
-#include "ui/settings_panel.h"
+#include "ui/panels/settings_panel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,11 +12,12 @@
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"
 #include "platform/sound.h"
-#include "ui/panel_host.h"
-#include "ui/panel_style_sheet.h"
-#include "ui/rules_dialog.h"
+#include "ui/kit/panel_host.h"
+#include "ui/kit/panel_style_sheet.h"
+#include "ui/panels/rules_dialog.h"
 
 using namespace xq;
+using namespace xq::ui;
 
 namespace {
 PanelStyleSheet sheet(const char* name) {

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "platform/virtual_scheduler.h"
-#include "ui/animation_scale.h"
-#include "ui/board_view.h"
-#include "ui/game_background.h"
+#include "ui/board/board_view.h"
+#include "ui/kit/animation_scale.h"
+#include "ui/screens/game_background.h"
 
 using namespace xq;
 using namespace xq::ui;

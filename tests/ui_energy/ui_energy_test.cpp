@@ -18,14 +18,15 @@
 #include "platform/virtual_scheduler.h"
 #include "platform/wall_clock.h"
 #include "tests/energy/fake_ad_plugin.h"
-#include "ui/consent_panel.h"
-#include "ui/energy_prompt.h"
-#include "ui/layout_audit.h"
-#include "ui/privacy_panel.h"
-#include "ui/splash_startup.h"
-#include "ui/version_label.h"
+#include "ui/kit/layout_audit.h"
+#include "ui/kit/version_label.h"
+#include "ui/panels/consent_panel.h"
+#include "ui/panels/energy_prompt.h"
+#include "ui/panels/privacy_panel.h"
+#include "ui/screens/splash_startup.h"
 
 using namespace xq;
+using namespace xq::ui;
 using xq::test::FakeAdPlugin;
 using xq::test::FakeAdPluginProvider;
 

@@ -10,16 +10,16 @@
 #include <cmath>
 
 #include "platform/virtual_scheduler.h"
-#include "ui/animation_scale.h"
-#include "ui/board_view.h"
-#include "ui/captured_tray.h"
-#include "ui/check_notice.h"
-#include "ui/elided_label.h"
-#include "ui/game_layout.h"
-#include "ui/game_review_panel.h"
-#include "ui/game_screen.h"
-#include "ui/ink_ui.h"
-#include "ui/result_overlay.h"
+#include "ui/board/board_view.h"
+#include "ui/board/captured_tray.h"
+#include "ui/board/check_notice.h"
+#include "ui/kit/animation_scale.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/panels/result_overlay.h"
+#include "ui/screens/game_layout.h"
+#include "ui/screens/game_review_panel.h"
+#include "ui/screens/game_screen.h"
 
 using namespace xq;
 using namespace xq::ui;

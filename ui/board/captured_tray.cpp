@@ -1,0 +1,197 @@
+#include "ui/board/captured_tray.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "session/tray_text.h"
+#include "ui/board/board_art.h"
+#include "ui/board/ink_brush.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/palette.h"
+
+namespace xq::ui {
+
+namespace {
+
+QImage& grain_image() {
+    static QImage image;
+    return image;
+}
+
+QColor alpha(QColor c, double a) {
+    c.setAlphaF(std::clamp(a, 0.0, 1.0));
+    return c;
+}
+
+const QColor BAMBOO{0xD9, 0xC2, 0x8E};
+const QColor BAMBOO_DARK{0x9C, 0x80, 0x4E};
+const QColor CORD{0x6B, 0x3B, 0x2A};
+
+}  // namespace
+
+// ---- token ----------------------------------------------------------------------------
+
+void CapturedPieceToken::setup(int code) {
+    _code = code;
+    _text = QString::fromStdString(captured_token_text(code));
+}
+
+void CapturedPieceToken::paint(QPainter& p, QPointF at) const {
+    if (_code == 0) return;
+    const QPointF c = at + QPointF(WIDTH / 2.0, HEIGHT / 2.0);
+    const double r = WIDTH / 2.0 - 1.0;
+    const QColor ink = _code > 0 ? Palette::CINNABAR : Palette::INK;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(Palette::INK, 0.22));
+    p.drawEllipse(c + QPointF(0, 1.5), r + 0.5, r + 0.5);
+    QRadialGradient g(c - QPointF(r * 0.3, r * 0.3), r * 1.3);
+    g.setColorAt(0.0, QColor(0xF8, 0xF0, 0xDF));
+    g.setColorAt(1.0, QColor(0xE9, 0xDB, 0xBF));
+    p.setBrush(g);
+    p.setPen(QPen(Palette::INK_SOFT, 1.2));
+    p.drawEllipse(c, r, r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(alpha(ink, 0.85), 1.2));
+    p.drawEllipse(c, r - 3.2, r - 3.2);
+    draw_centered_text(p, _text, c, 21, ink);
+    p.restore();
+}
+
+// ---- tray -----------------------------------------------------------------------------
+
+CapturedBambooTray::CapturedBambooTray(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CapturedBambooTray::set_grain_image(const QImage& image) {
+    grain_image() = image;
+}
+
+void CapturedBambooTray::refresh(const QString& caption, const QColor& caption_colour,
+                                 const std::vector<int>& codes, const QString& placeholder) {
+    _caption = caption;
+    _caption_colour = caption_colour;
+    _placeholder = placeholder;
+    _tokens.clear();
+    for (int code : codes) {
+        CapturedPieceToken t;
+        t.setup(code);
+        _tokens.push_back(t);
+    }
+    update();
+}
+
+void CapturedBambooTray::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _slip = QPixmap();
+}
+
+void CapturedBambooTray::_render_slip() {
+    const qreal dpr = devicePixelRatioF();
+    _slip = QPixmap(QSize(std::max(1, int(width() * dpr)), std::max(1, int(height() * dpr))));
+    _slip.setDevicePixelRatio(dpr);
+    _slip.fill(Qt::transparent);
+    QPainter p(&_slip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(width() / DESIGN_WIDTH, height() / DESIGN_HEIGHT);
+    const QRectF slip(6, 10, DESIGN_WIDTH - 12, DESIGN_HEIGHT - 22);
+
+    // Shadow, then the slip itself with its grain, dark edges and chipped long edges.
+    QPainterPath shape;
+    shape.addRoundedRect(slip, 8, 8);
+    p.fillPath(shape.translated(0, 3), alpha(Palette::INK, 0.16));
+    QLinearGradient body(slip.topLeft(), slip.bottomLeft());
+    body.setColorAt(0.0, BAMBOO.lighter(106));
+    body.setColorAt(0.5, BAMBOO);
+    body.setColorAt(1.0, BAMBOO.darker(108));
+    p.fillPath(shape, body);
+    p.save();
+    p.setClipPath(shape);
+    const QImage& grain = grain_image();
+    if (!grain.isNull()) {
+        p.setOpacity(0.5);
+        p.drawImage(slip, grain);
+        p.setOpacity(1.0);
+    } else {
+        // Lengthwise fibres of the cane.
+        for (int i = 0; i < 46; ++i) {
+            const double yy = slip.top() + slip.height() * hash01(2.3, i);
+            const double x1 = slip.left() + slip.width() * hash01(4.1, i) * 0.6;
+            const double len = slip.width() * (0.25 + 0.5 * hash01(6.7, i));
+            p.setPen(QPen(alpha(BAMBOO_DARK, 0.10 + 0.14 * hash01(8.9, i)), 0.6 + hash01(1.7, i)));
+            p.drawLine(QPointF(x1, yy), QPointF(std::min(slip.right(), x1 + len), yy));
+        }
+    }
+    QLinearGradient edge(slip.topLeft(), slip.bottomLeft());
+    edge.setColorAt(0.0, alpha(BAMBOO_DARK, 0.55));
+    edge.setColorAt(0.12, alpha(BAMBOO_DARK, 0.0));
+    edge.setColorAt(0.88, alpha(BAMBOO_DARK, 0.0));
+    edge.setColorAt(1.0, alpha(BAMBOO_DARK, 0.6));
+    p.fillRect(slip, edge);
+    p.restore();
+    p.setPen(QPen(alpha(BAMBOO_DARK, 0.9), 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(Palette::PAPER, 0.85));
+    for (int i = 0; i < 9; ++i) {
+        const double x = slip.left() + 30 + (slip.width() - 60) * hash01(12.5, i);
+        const bool top_edge = hash01(13.5, i) < 0.5;
+        const double yy = top_edge ? slip.top() : slip.bottom();
+        const double r = 1.2 + 1.6 * hash01(14.5, i);
+        p.drawEllipse(QPointF(x, yy + (top_edge ? 0.6 : -0.6)), r * 1.6, r);
+    }
+    // Two cords with knots near the ends.
+    for (double cx : {slip.left() + 26.0, slip.right() - 26.0}) {
+        p.setPen(QPen(CORD, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(cx - 2, slip.top() - 6), QPointF(cx + 2, slip.bottom() + 6));
+        p.setPen(QPen(CORD.lighter(130), 1.0));
+        p.drawLine(QPointF(cx + 1.5, slip.top() - 4), QPointF(cx + 4.5, slip.bottom() + 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(CORD);
+        p.drawEllipse(QPointF(cx, slip.center().y()), 4.5, 3.6);
+        p.setBrush(CORD.lighter(140));
+        p.drawEllipse(QPointF(cx - 1.2, slip.center().y() - 1.0), 1.4, 1.0);
+    }
+}
+
+void CapturedBambooTray::paintEvent(QPaintEvent*) {
+    if (_slip.isNull() || _slip.size() != size() * devicePixelRatioF()) _render_slip();
+    QPainter p(this);
+    p.drawPixmap(0, 0, _slip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(width() / DESIGN_WIDTH, height() / DESIGN_HEIGHT);
+    const double cy = 10 + (DESIGN_HEIGHT - 22) / 2.0;
+    const double caption_x = 48;
+    // The slip shrinks with the board (to under half its size on a small phone), so its
+    // texts are as large as the slip allows and the placeholder is soft ink, not the
+    // disabled grey, which vanishes on the cane.
+    const QFont f = Fonts::chinese(CAPTION_SIZE);
+    const double caption_w = QFontMetricsF(f).horizontalAdvance(_caption);
+    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), CAPTION_SIZE,
+                       _caption_colour);
+    double x = caption_x + caption_w + 14;
+    if (_tokens.empty()) {
+        const double w =
+            QFontMetricsF(Fonts::chinese(PLACEHOLDER_SIZE)).horizontalAdvance(_placeholder);
+        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), PLACEHOLDER_SIZE,
+                           alpha(Palette::INK_SOFT, 0.8));
+        return;
+    }
+    // Tokens overlap their neighbour a little; a long list squeezes closer rather than
+    // running past the second cord.
+    const double room = DESIGN_WIDTH - 48 - x - CapturedPieceToken::WIDTH;
+    const double step =
+        _tokens.size() > 1 ? std::min(TOKEN_STEP, room / double(_tokens.size() - 1)) : TOKEN_STEP;
+    for (const CapturedPieceToken& t : _tokens) {
+        t.paint(p, QPointF(x, cy - CapturedPieceToken::HEIGHT / 2.0));
+        x += step;
+    }
+}
+
+}  // namespace xq::ui

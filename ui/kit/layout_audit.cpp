@@ -1,0 +1,210 @@
+#include "ui/kit/layout_audit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "ui/kit/panel_host.h"
+
+namespace xq::ui {
+
+namespace {
+
+// One pixel of rounding is not a fault.
+constexpr int SLACK = 1;
+
+QString name_of(const QWidget* w) {
+    QString n = w->objectName();
+    if (n.isEmpty()) n = QString::fromLatin1(w->metaObject()->className());
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (!l->text().isEmpty()) n += QStringLiteral(" \"%1\"").arg(l->text().left(12));
+    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (!b->text().isEmpty()) n += QStringLiteral(" \"%1\"").arg(b->text().left(12));
+    }
+    return n;
+}
+
+bool is_judged(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return !l->text().isEmpty();
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w);
+}
+
+// Where a widget puts ink, in its parent's coordinates: for a label the box its text
+// takes within it (by its alignment), for a control its whole face.
+QRect drawn_rect(const QWidget* w) {
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) {
+        return w->geometry();
+    }
+    const QRect box = l->contentsRect();
+    QSize text;
+    if (l->wordWrap()) {
+        text = QSize(box.width(), std::min(box.height(), l->heightForWidth(l->width())));
+    } else {
+        const QFontMetrics fm(l->font());
+        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        text = QSize(std::min(widest, box.width()),
+                     std::min(fm.height() * static_cast<int>(lines.size()), box.height()));
+    }
+    const QRect local = QStyle::alignedRect(
+        l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()), text,
+        box);
+    return local.translated(w->pos());
+}
+
+// Content of a scroll area's viewport moves inside it and may be larger.
+bool scrolls(const QWidget* parent) {
+    const auto* area =
+        parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+
+bool inside(const QRect& inner, const QRect& outer) {
+    return inner.left() >= outer.left() - SLACK && inner.top() >= outer.top() - SLACK &&
+           inner.right() <= outer.right() + SLACK && inner.bottom() <= outer.bottom() + SLACK;
+}
+
+// The widest line and the line count of a plain text.
+std::pair<int, int> text_extent(const QFontMetrics& fm, const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+    return {widest, static_cast<int>(lines.size())};
+}
+
+void check_text(const QWidget* w, QStringList& out) {
+    const QFontMetrics fm(w->font());
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) return;
+        const QRect box = l->contentsRect();
+        if (l->wordWrap()) {
+            if (l->heightForWidth(l->width()) > l->height() + SLACK) {
+                out << QStringLiteral("%1: wrapped text needs %2 px, has %3")
+                           .arg(name_of(w))
+                           .arg(l->heightForWidth(l->width()))
+                           .arg(l->height());
+            }
+            return;
+        }
+        const auto [widest, lines] = text_extent(fm, l->text());
+        if (widest > box.width() + SLACK || fm.height() * lines > box.height() + SLACK) {
+            out << QStringLiteral("%1: text %2x%3 px cut to %4x%5")
+                       .arg(name_of(w))
+                       .arg(widest)
+                       .arg(fm.height() * lines)
+                       .arg(box.width())
+                       .arg(box.height());
+        }
+        return;
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (b->text().isEmpty()) return;
+        const auto [widest, lines] = text_extent(fm, b->text());
+        // A push button draws its caption inside its frame's border and padding (from its
+        // style sheet); a short button on a small window can leave too little of it.
+        QSize face = b->size();
+        if (const auto* pb = qobject_cast<const QPushButton*>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(pb);
+            opt.text = pb->text();
+            face = pb->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, pb).size();
+        }
+        if (widest > face.width() + SLACK || fm.height() * lines > face.height() + SLACK) {
+            out << QStringLiteral("%1: caption %2x%3 px in the %4x%5 face of a %6x%7 button")
+                       .arg(name_of(w))
+                       .arg(widest)
+                       .arg(fm.height() * lines)
+                       .arg(face.width())
+                       .arg(face.height())
+                       .arg(b->width())
+                       .arg(b->height());
+        }
+    }
+}
+
+void audit_tree(QWidget* root, QStringList& out);
+
+void audit_children(QWidget* parent, QWidget* root, QStringList& out) {
+    std::vector<QWidget*> judged;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(root)) continue;
+        if (auto* host = qobject_cast<PanelHost*>(w)) {
+            audit_tree(host, out);
+            continue;
+        }
+        w->ensurePolished();
+        if (is_judged(w)) {
+            judged.push_back(w);
+            check_text(w, out);
+            if (!scrolls(parent) && !inside(w->geometry(), parent->rect())) {
+                out << QStringLiteral("%1: %2,%3 %4x%5 leaves its %6x%7 parent %8")
+                           .arg(name_of(w))
+                           .arg(w->x())
+                           .arg(w->y())
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(parent->width())
+                           .arg(parent->height())
+                           .arg(name_of(parent));
+            }
+        }
+        audit_children(w, root, out);
+    }
+    for (std::size_t i = 0; i < judged.size(); ++i) {
+        for (std::size_t j = i + 1; j < judged.size(); ++j) {
+            const QRect common = drawn_rect(judged[i]) & drawn_rect(judged[j]);
+            if (common.width() > SLACK && common.height() > SLACK) {
+                out << QStringLiteral("%1 and %2 overlap by %3x%4")
+                           .arg(name_of(judged[i]), name_of(judged[j]))
+                           .arg(common.width())
+                           .arg(common.height());
+            }
+        }
+    }
+}
+
+void audit_tree(QWidget* root, QStringList& out) {
+    QStringList found;
+    if (auto* host = qobject_cast<PanelHost*>(root)) {
+        const QRect placed = host->panel_rect().toAlignedRect();
+        if (!inside(placed, host->rect())) {
+            found << QStringLiteral("panel %1x%2 at %3,%4 leaves the %5x%6 window")
+                         .arg(placed.width())
+                         .arg(placed.height())
+                         .arg(placed.x())
+                         .arg(placed.y())
+                         .arg(host->width())
+                         .arg(host->height());
+        }
+        if (QWidget* panel = host->panel()) {
+            panel->ensurePolished();
+            audit_children(panel, panel, found);
+        }
+    } else {
+        audit_children(root, root, found);
+    }
+    const auto* host = qobject_cast<PanelHost*>(root);
+    const QString prefix = name_of(host && host->panel() ? host->panel() : root);
+    for (const QString& f : found) out << prefix + QStringLiteral(": ") + f;
+}
+
+}  // namespace
+
+QStringList layout_problems(QWidget* window) {
+    QStringList out;
+    audit_tree(window, out);
+    return out;
+}
+
+}  // namespace xq::ui

@@ -1,0 +1,120 @@
+#include "ui/panels/consent_panel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "persistence/storage.h"
+#include "platform/qt/desktop_services.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/panel_style_sheet.h"
+
+namespace xq::ui {
+
+namespace {
+
+QLabel* text_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                   const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setFont(font);
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; background: transparent; }")
+                         .arg(name, Palette::css(colour)));
+    return l;
+}
+
+}  // namespace
+
+ConsentPanel::ConsentPanel(QWidget* parent, const QString& assets_dir, std::string policy_url,
+                           UrlOpener open_url)
+    : PanelHost(parent, new QWidget, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
+      _policy_url(std::move(policy_url)),
+      _open_url(open_url ? std::move(open_url) : UrlOpener(open_web_page)) {
+    QWidget* root = panel();
+    root->setObjectName(QStringLiteral("consent_panel"));
+    root->setAttribute(Qt::WA_StyledBackground, true);
+    root->setStyleSheet(QStringLiteral("QWidget#consent_panel { %1 }")
+                            .arg(InkUI::box(Palette::PAPER, Palette::LINE, 16).declarations()));
+    const PanelStyleSheet sheet =
+        PanelStyleSheet::load(assets_dir, QStringLiteral("consent_panel"));
+
+    auto* title = text_label(root, QStringLiteral("title"), sheet.text("title", "隐私政策提示"),
+                             Fonts::title(30), Palette::INK);
+    title->setAlignment(Qt::AlignHCenter);
+    auto* body = text_label(root, QStringLiteral("body"),
+                            sheet.text("body", "请阅读并同意《青岚弈苑 隐私政策》后开始游戏。"),
+                            Fonts::body(18), Palette::INK_SOFT);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _hint = text_label(root, QStringLiteral("decline_hint"),
+                       sheet.text("decline_hint", "需要同意隐私政策后才能开始游戏。"),
+                       Fonts::body(16), Palette::CINNABAR);
+    _hint->setAlignment(Qt::AlignHCenter);
+
+    _view = new QPushButton(sheet.text("view", "查看完整隐私政策"), root);
+    _view->setObjectName(QStringLiteral("btn_view"));
+    _decline = new QPushButton(sheet.text("decline", "不同意"), root);
+    _decline->setObjectName(QStringLiteral("btn_decline"));
+    _agree = new QPushButton(sheet.text("agree", "同意并继续"), root);
+    _agree->setObjectName(QStringLiteral("btn_agree"));
+    ClassicUI::apply(root, sheet);
+    InkUI::button(_view, false, 20);
+    InkUI::button(_decline, false, 22);
+    InkUI::button(_agree, true, 22);
+    for (QPushButton* b : {_view, _decline, _agree}) {
+        b->setMinimumHeight(52);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto* v = new QVBoxLayout(root);
+    v->setContentsMargins(36, 32, 36, 28);
+    v->setSpacing(16);
+    v->addWidget(title);
+    v->addWidget(body, 1);
+    v->addWidget(_view);
+    v->addWidget(_hint);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(_decline, 1);
+    row->addWidget(_agree, 1);
+    v->addLayout(row);
+
+    connect(_agree, &QPushButton::clicked, this, [this] { _on_agree(); });
+    connect(_decline, &QPushButton::clicked, this, [this] { _hint->show(); });
+    connect(_view, &QPushButton::clicked, this, [this] {
+        // Without a configured page, or without a browser, nothing happens.
+        if (!_policy_url.empty()) _open_url(_policy_url);
+    });
+    // The panel already sits in the host's scene, so children added since do not
+    // show by themselves.
+    for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
+    root->layout()->activate();
+    _hint->hide();
+}
+
+void ConsentPanel::open() {
+    _hint->hide();
+    PanelHost::open();
+}
+
+void ConsentPanel::_on_agree() {
+    Storage::set_value("privacy_accepted", true);
+    emit agreed();
+    hide();
+}
+
+void ConsentPanel::keyPressEvent(QKeyEvent* ev) {
+    // Escape and the system back key never dismiss the panel.
+    if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Back) {
+        ev->accept();
+        return;
+    }
+    PanelHost::keyPressEvent(ev);
+}
+
+}  // namespace xq::ui

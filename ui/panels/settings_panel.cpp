@@ -1,0 +1,199 @@
+#include "ui/panels/settings_panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cmath>
+
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/panel_frame.h"
+#include "ui/kit/panel_host.h"
+
+namespace xq::ui {
+namespace {
+
+// Design positions inside the 480 x 460 panel.
+constexpr int PAD = 40;
+constexpr QRect TITLE_RECT(PAD, 22, 400, 48);
+constexpr int ROW_H = 56;
+constexpr int SFX_Y = 96, BGM_Y = 164, VOLUME_Y = 232;
+constexpr QRect TOGGLE_AT(330, 0, 110, ROW_H);
+constexpr QRect SLIDER_AT(168, 0, 212, ROW_H);
+constexpr QRect NUMBER_AT(384, 0, 56, ROW_H);
+constexpr QRect PRIVACY_RECT(PAD, 314, 190, 54);
+constexpr QRect RULES_RECT(250, 314, 190, 54);
+constexpr QRect CLOSE_RECT(140, 388, 200, 52);
+
+QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int size,
+                   const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(Fonts::chinese(size));
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; background: transparent; }")
+                         .arg(name, Palette::css(colour)));
+    return l;
+}
+
+QString slider_sheet() {
+    return QStringLiteral(
+               "QSlider::groove:horizontal { height: 6px; background: %1; border-radius: 3px; }"
+               "QSlider::sub-page:horizontal { background: %2; border-radius: 3px; }"
+               "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }"
+               "QSlider::handle:horizontal { background: %3; border: 2px solid %2; width: 22px;"
+               " height: 22px; margin: -10px 0; border-radius: 13px; }"
+               "QSlider::handle:horizontal:hover { border-color: %4; }"
+               "QSlider { background: transparent; }")
+        .arg(Palette::css(Palette::PAPER_DEEP), Palette::css(Palette::CINNABAR),
+             Palette::css(Palette::PAPER), Palette::css(Palette::INK));
+}
+
+}  // namespace
+
+QRect SettingsPanel::design_rect(const QString& name) {
+    if (name == QLatin1String("sfx_toggle")) return TOGGLE_AT.translated(0, SFX_Y);
+    if (name == QLatin1String("bgm_toggle")) return TOGGLE_AT.translated(0, BGM_Y);
+    if (name == QLatin1String("volume_slider")) return SLIDER_AT.translated(0, VOLUME_Y);
+    if (name == QLatin1String("privacy_btn")) return PRIVACY_RECT;
+    if (name == QLatin1String("rules_btn")) return RULES_RECT;
+    if (name == QLatin1String("close_btn")) return CLOSE_RECT;
+    return {};
+}
+
+QString SettingsPanel::toggle_caption(bool on) {
+    return on ? QStringLiteral("开") : QStringLiteral("关");
+}
+
+void SettingsPanel::_style_toggle(QPushButton* b, bool on) {
+    // On: ink-dark frame and text. Off: cinnabar frame and text.
+    const QColor c = on ? Palette::INK : Palette::CINNABAR;
+    ControlStyle cs;
+    cs.frames[style_state::NORMAL] = InkUI::box(Palette::PAPER, c);
+    cs.frames[style_state::HOVER] = InkUI::box(Palette::PAPER, c);
+    cs.frames[style_state::PRESSED] = InkUI::box(Palette::PAPER_DEEP, c);
+    cs.frames[style_state::FOCUS] = InkUI::box(Palette::PAPER, c);
+    for (const char* s :
+         {style_state::NORMAL, style_state::HOVER, style_state::PRESSED, style_state::FOCUS}) {
+        cs.colours[s] = c;
+    }
+    for (auto it = cs.frames.begin(); it != cs.frames.end(); ++it) it->border_width = 2;
+    cs.font_size = 22;
+    ClassicUI::set_applied_style(b, cs);
+    b->setText(toggle_caption(on));
+}
+
+SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget* window)
+    : QObject(window), _sound(sound) {
+    auto t = [&](const char* key, const char* fallback) {
+        return sheet.text(QLatin1String(key), QString::fromUtf8(fallback));
+    };
+    _panel = new PanelFrame(nullptr, 78);
+    _panel->setObjectName(QStringLiteral("settings_panel"));
+    _panel->setFont(Fonts::chinese(20));
+    auto* title = make_label(_panel, QStringLiteral("title"), t("title", "设置"), 30, Palette::INK);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(TITLE_RECT);
+
+    auto row_label = [&](const char* name, const QString& text, int y) {
+        auto* l = make_label(_panel, QLatin1String(name), text, 22, Palette::INK);
+        l->setGeometry(PAD, y, 160, ROW_H);
+        l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    };
+    row_label("sfx_label", t("sfx", "音效"), SFX_Y);
+    row_label("bgm_label", t("bgm", "背景音乐"), BGM_Y);
+    row_label("volume_label", t("volume", "音量"), VOLUME_Y);
+
+    _sfx = new QPushButton(_panel);
+    _sfx->setObjectName(QStringLiteral("sfx_toggle"));
+    _sfx->setGeometry(TOGGLE_AT.translated(0, SFX_Y));
+    _bgm = new QPushButton(_panel);
+    _bgm->setObjectName(QStringLiteral("bgm_toggle"));
+    _bgm->setGeometry(TOGGLE_AT.translated(0, BGM_Y));
+    for (QPushButton* b : {_sfx, _bgm}) b->setCursor(Qt::PointingHandCursor);
+
+    _slider = new QSlider(Qt::Horizontal, _panel);
+    _slider->setObjectName(QStringLiteral("volume_slider"));
+    _slider->setRange(0, 100);
+    _slider->setSingleStep(1);
+    _slider->setPageStep(10);
+    _slider->setGeometry(SLIDER_AT.translated(0, VOLUME_Y));
+    _slider->setStyleSheet(slider_sheet());
+    _number = make_label(_panel, QStringLiteral("volume_number"), QString(), 22, Palette::INK_SOFT);
+    _number->setGeometry(NUMBER_AT.translated(0, VOLUME_Y));
+    _number->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+
+    _privacy = new QPushButton(t("privacy", "隐私政策"), _panel);
+    _privacy->setObjectName(QStringLiteral("privacy_btn"));
+    _rules = new QPushButton(t("rules", "玩法说明"), _panel);
+    _rules->setObjectName(QStringLiteral("rules_btn"));
+    _close = new QPushButton(t("close", "关闭"), _panel);
+    _close->setObjectName(QStringLiteral("close_btn"));
+    for (QPushButton* b : {_privacy, _rules, _close}) b->setGeometry(design_rect(b->objectName()));
+    InkUI::button(_privacy, false, 22);
+    InkUI::button(_rules, false, 22);
+    InkUI::button(_close, true, 22);
+    ClassicUI::apply(_panel, sheet);
+    _panel->setFont(Fonts::chinese(20));
+
+    _host = new PanelHost(window, _panel, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT));
+    _host->setObjectName(QStringLiteral("settings_host"));
+
+    connect(_sfx, &QPushButton::clicked, this, [this] { _sound.set_sfx(!_sound.sfx_enabled()); });
+    connect(_bgm, &QPushButton::clicked, this, [this] { _sound.set_bgm(!_sound.bgm_enabled()); });
+    connect(_slider, &QSlider::valueChanged, this,
+            [this](int v) { _sound.set_bgm_volume(v / 100.0); });
+    connect(_privacy, &QPushButton::clicked, this, &SettingsPanel::privacy_requested);
+    connect(_rules, &QPushButton::clicked, this, &SettingsPanel::rules_requested);
+    connect(_close, &QPushButton::clicked, this, &SettingsPanel::close);
+
+    _sfx_listener = _sound.connect_sfx_toggled([this](bool on) { _refresh_sfx(on); });
+    _bgm_listener = _sound.connect_bgm_toggled([this](bool on) { _refresh_bgm(on); });
+    _volume_listener = _sound.connect_bgm_volume_changed([this](double v) { _refresh_volume(v); });
+    _refresh_sfx(_sound.sfx_enabled());
+    _refresh_bgm(_sound.bgm_enabled());
+    _refresh_volume(_sound.bgm_volume());
+}
+
+SettingsPanel::~SettingsPanel() {
+    _sound.disconnect(_sfx_listener);
+    _sound.disconnect(_bgm_listener);
+    _sound.disconnect(_volume_listener);
+}
+
+void SettingsPanel::open() {
+    _refresh_sfx(_sound.sfx_enabled());
+    _refresh_bgm(_sound.bgm_enabled());
+    _refresh_volume(_sound.bgm_volume());
+    _host->open();
+}
+
+void SettingsPanel::close() {
+    _host->hide();
+}
+
+bool SettingsPanel::is_open() const {
+    return _host->isVisible();
+}
+
+void SettingsPanel::_refresh_sfx(bool on) {
+    _style_toggle(_sfx, on);
+}
+
+void SettingsPanel::_refresh_bgm(bool on) {
+    _style_toggle(_bgm, on);
+}
+
+void SettingsPanel::_refresh_volume(double v) {
+    const int percent = static_cast<int>(std::floor(v * 100.0 + 1e-9));
+    {
+        // Showing the stored value is not a new change.
+        const QSignalBlocker block(_slider);
+        _slider->setValue(static_cast<int>(std::lround(v * 100.0)));
+    }
+    _number->setText(QString::number(percent));
+}
+
+}  // namespace xq::ui

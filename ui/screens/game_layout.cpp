@@ -1,0 +1,228 @@
+#include "ui/screens/game_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/kit/ink_ui.h"
+
+namespace xq::ui {
+
+namespace {
+
+// Width of the title "青岚弈苑" in brush-font ems, with a little room for the side bearings.
+constexpr double TITLE_EMS = 4.2;
+
+// The page unit follows the width; a short, wide window (a landscape desktop) would
+// then spend its height on chrome, so the unit also stays within the height's share.
+double page_unit(double w, double h) {
+    return std::min(InkUI::unit(QSizeF(w, h)), std::max(0.8, h / 560.0));
+}
+
+double column_design_height() {
+    return GameLayout::BOARD_DESIGN_H + 2 * (GameLayout::TRAY_DESIGN_H + GameLayout::TRAY_GAP);
+}
+
+// The wide header's texts from `y` down in a column of width `cw`: title, mode line,
+// turn and status, the energy display. Returns the y below them.
+double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, double y, double cw,
+                         double title_w, bool status_own_row = false) {
+    const double u = L.unit, gap = 6.0 * u;
+    L.title_font = int(std::lround(38 * u));
+    L.text_font = L.status_font = int(std::lround(18 * u));
+    L.button_font = int(std::lround(20 * u));
+    const double title_h = 54 * u, line_h = 26 * u;
+    L.title = QRectF(x0, y, title_w, title_h);
+    // Next to buttons that keep their share of a narrow header the four-character title
+    // gives up size rather than being cut under them.
+    L.title_font = std::min(L.title_font, int(std::floor(title_w / TITLE_EMS)));
+    y += title_h;
+    L.mode = QRectF(x0, y, cw, line_h);
+    y += line_h;
+    if (status_own_row) {
+        // A narrow column has the height to spare: the status line (hints, messages)
+        // gets the column's whole width under the turn text instead of being cut.
+        L.turn = QRectF(x0, y, cw, line_h + 4 * u);
+        y += line_h + 4 * u;
+        L.status = QRectF(x0, y, cw, line_h + 4 * u);
+        L.status_font = int(std::lround(16 * u));
+    } else {
+        const double turn_w = std::min(cw * 0.3, 140.0 * u);
+        L.turn = QRectF(x0, y, turn_w, line_h + 4 * u);
+        L.status = QRectF(x0 + turn_w + gap, y, cw - turn_w - gap, line_h + 4 * u);
+    }
+    y += line_h + 4 * u;
+    if (in.energy_visible) {
+        y += gap;
+        L.energy = QRectF(x0, y, cw, 40 * u);
+        y += 40 * u;
+    }
+    return y;
+}
+
+// The menu caption follows the buttons' width, and the longest caption (four
+// characters) stays inside its frame, whose side margins are 14 each.
+void fit_button_captions(GameLayout& L) {
+    L.long_menu_caption = L.buttons[2].width() >= GameLayout::MENU_CAPTION_WIDTH;
+    const int fit =
+        int(std::floor((L.buttons[2].width() - 30.0) / (L.long_menu_caption ? 4.3 : 3.3)));
+    L.button_font = std::max(10, std::min(L.button_font, fit));
+}
+
+// The board at scale `s` with a tray above and below, horizontally centred on `cx`, from
+// `top` down; trays are never wider than `max_tray_w`.
+void place_board(GameLayout& L, double s, double cx, double top, double max_tray_w) {
+    L.board_scale = s;
+    const double bw = GameLayout::BOARD_DESIGN_W * s, bh = GameLayout::BOARD_DESIGN_H * s;
+    const double tw = std::min(GameLayout::TRAY_DESIGN_W * s, max_tray_w);
+    const double th = GameLayout::TRAY_DESIGN_H * tw / GameLayout::TRAY_DESIGN_W;
+    double cy = top;
+    L.tray_top = QRectF(cx - tw / 2, cy, tw, th);
+    cy += th + GameLayout::TRAY_GAP * s;
+    L.board = QRectF(cx - bw / 2, cy, bw, bh);
+    cy += bh + GameLayout::TRAY_GAP * s;
+    L.tray_bottom = QRectF(cx - tw / 2, cy, tw, th);
+    // The check notice: a banner laid over the river, the one band of the board without
+    // points; over the top rows it hid the very king and guards it spoke of.
+    const double nw = std::min(bw * 0.62, 420.0 * L.unit), nh = std::max(40.0 * L.unit, 64.0 * s);
+    L.notice = QRectF(cx - nw / 2, L.board.center().y() - nh / 2, nw, nh);
+}
+
+double group_height(double s, double tray_w) {
+    return GameLayout::BOARD_DESIGN_H * s +
+           2 * (GameLayout::TRAY_DESIGN_H * tray_w / GameLayout::TRAY_DESIGN_W +
+                GameLayout::TRAY_GAP * s);
+}
+
+// Portrait and narrow windows: header on top, the board with its trays below it, the bar
+// (or the review panel) at the bottom.
+GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
+    GameLayout L;
+    const double u = page_unit(w, h);
+    L.unit = u;
+    L.compact = w < GameLayout::COMPACT_WIDTH;
+    const QRectF content = InkUI::content_rect(QSizeF(w, h), 840.0);
+    const double x0 = content.left(), cw = content.width();
+    const double top = std::min(content.top(), 14.0 * u);  // the header sits high
+    const double gap = 6.0 * u;
+
+    // 1. Header.
+    double y = top;
+    if (L.compact) {
+        L.title_font = int(std::lround(28 * u));
+        L.text_font = L.status_font = int(std::lround(15 * u));
+        L.button_font = int(std::lround(17 * u));
+        const double title_h = 40 * u, line_h = 22 * u, button_h = 44 * u;
+        L.title = QRectF(x0, y, cw, title_h);  // centred by the widget's alignment
+        y += title_h;
+        L.mode = QRectF(x0, y, cw, line_h);
+        y += line_h;
+        const double turn_w = std::min(cw * 0.38, 120.0 * u);
+        L.turn = QRectF(x0, y, turn_w, line_h + 4 * u);
+        L.status = QRectF(x0 + turn_w + gap, y, cw - turn_w - gap, line_h + 4 * u);
+        y += line_h + 4 * u + gap;
+        if (in.energy_visible) {
+            L.energy = QRectF(x0, y, cw, 36 * u);
+            y += 36 * u + gap;
+        }
+        const double bw = (cw - 2 * gap) / 3.0;
+        for (int i = 0; i < 3; ++i) L.buttons[i] = QRectF(x0 + i * (bw + gap), y, bw, button_h);
+        y += button_h;
+    } else {
+        const double button_h = 46 * u, title_h = 54 * u;
+        const double bw = std::min(150.0 * u, (cw * 0.62 - 2 * gap) / 3.0);
+        const double buttons_w = 3 * bw + 2 * gap;
+        for (int i = 0; i < 3; ++i) {
+            L.buttons[i] = QRectF(x0 + cw - buttons_w + i * (bw + gap),
+                                  y + (title_h - button_h) / 2, bw, button_h);
+        }
+        y = wide_header_texts(L, in, x0, y, cw, cw - buttons_w - gap);
+    }
+    L.header = QRectF(0, 0, w, y + gap);
+    fit_button_captions(L);
+
+    // 2. Bottom bar or review panel.
+    const double bottom_margin = std::min(content.top(), 14.0 * u);
+    double bottom = h - bottom_margin;
+    if (in.review_visible) {
+        const double rh = 150 * u;
+        L.review = QRectF(x0, bottom - rh, cw, rh);
+        bottom = L.review.top();
+    } else if (in.bar_visible) {
+        const double bh = 56 * u;
+        L.bar = QRectF(x0, bottom - bh, cw, bh);
+        bottom = L.bar.top();
+    }
+
+    // 3. Board with its two trays, centred in what is left.
+    const double area_top = L.header.bottom();
+    const double area_h = std::max(1.0, bottom - gap - area_top);
+    const double area_w = std::max(1.0, w - 8 * u);
+    double s = std::min({GameLayout::MAX_BOARD_SCALE, area_w / GameLayout::BOARD_DESIGN_W,
+                         area_h / column_design_height()});
+    s = std::max(s, 0.05);
+    const double tray_w = std::min(GameLayout::TRAY_DESIGN_W * s, w - 2 * 4 * u);
+    place_board(L, s, w / 2.0, area_top + std::max(0.0, (area_h - group_height(s, tray_w)) / 2.0),
+                tray_w);
+    return L;
+}
+
+// Landscape windows: the board and its trays take the window's height; title, texts,
+// header buttons and, at the foot, the bar or the review panel stand in a column on the
+// left; the pair is centred. Board scale 0 when the column does not fit beside the board.
+GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
+    GameLayout L;
+    const double u = page_unit(w, h);
+    L.unit = u;
+    L.side_column = true;
+    const double margin_x = 18.0 * u, margin_y = 14.0 * u, gap = 6.0 * u;
+    const double side_gap = GameLayout::SIDE_GAP * u;
+    const double tall =
+        std::min(GameLayout::MAX_BOARD_SCALE, (h - 2 * margin_y) / column_design_height());
+    // A window that is only a little wider than tall narrows the column before the board.
+    const double side_w =
+        std::clamp(w - 2 * margin_x - side_gap - GameLayout::BOARD_DESIGN_W * tall,
+                   GameLayout::SIDE_MIN_WIDTH * u, GameLayout::SIDE_WIDTH * u);
+    const double s =
+        std::min(tall, (w - 2 * margin_x - side_w - side_gap) / GameLayout::BOARD_DESIGN_W);
+    if (s <= 0.05) return L;
+    const double bw = GameLayout::BOARD_DESIGN_W * s;
+    const double tray_w = GameLayout::TRAY_DESIGN_W * s;
+    const double group_h = group_height(s, tray_w);
+    const double left = (w - (side_w + side_gap + bw)) / 2.0;
+    const double top = (h - group_h) / 2.0, bottom = top + group_h;
+    place_board(L, s, left + side_w + side_gap + bw / 2.0, top, tray_w);
+
+    // The column: texts, then the three header buttons in a row.
+    double y = wide_header_texts(L, in, left, top, side_w, side_w, true);
+    y += 3 * gap;
+    const double button_h = 46 * u, button_w = (side_w - 2 * gap) / 3.0;
+    for (int i = 0; i < 3; ++i)
+        L.buttons[i] = QRectF(left + i * (button_w + gap), y, button_w, button_h);
+    y += button_h;
+    L.header = QRectF(left, top, side_w, y - top);
+    fit_button_captions(L);
+    double foot = y;
+    if (in.review_visible) {
+        L.review = QRectF(left, bottom - 150 * u, side_w, 150 * u);
+        foot = L.review.top();
+    } else if (in.bar_visible) {
+        L.bar = QRectF(left, bottom - 56 * u, side_w, 56 * u);
+        foot = L.bar.top();
+    }
+    if (foot < y + gap) L.board_scale = 0.0;  // the column is too short for the window
+    return L;
+}
+
+}  // namespace
+
+GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
+    const double w = std::max(1.0, view.width());
+    const double h = std::max(1.0, view.height());
+    GameLayout stacked = stacked_layout(w, h, in);
+    if (stacked.compact || w <= h) return stacked;
+    // Moving the chrome aside pays only when it lets the board grow noticeably.
+    GameLayout side = side_layout(w, h, in);
+    return side.board_scale > stacked.board_scale * 1.08 ? side : stacked;
+}
+
+}  // namespace xq::ui

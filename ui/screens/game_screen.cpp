@@ -1,0 +1,476 @@
+#include "ui/screens/game_screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "ui/board/board_view.h"
+#include "ui/board/captured_tray.h"
+#include "ui/board/check_notice.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/ink_ui.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/panel_host.h"
+#include "ui/panels/result_overlay.h"
+#include "ui/screens/game_background.h"
+#include "ui/screens/game_review_panel.h"
+
+namespace xq::ui {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The window's theme sheet colours every widget's text, which overrides a palette; a
+// label's own sheet wins over the inherited one.
+void set_text_colour(QLabel* l, const QColor& c) {
+    l->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(c.name()));
+}
+
+const char* bar_caption(BarButton b) {
+    switch (b) {
+        case BarButton::HINT:
+            return "提示";
+        case BarButton::UNDO:
+            return "悔棋";
+        case BarButton::REVIEW:
+            return "复盘";
+        case BarButton::DRAW:
+            return "求和";
+        case BarButton::RESIGN:
+            return "认输";
+    }
+    return "";
+}
+
+}  // namespace
+
+// ---- construction ---------------------------------------------------------------------
+
+GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), _scheduler(scheduler) {
+    setObjectName("game_screen");
+    _background = new GameBackground(this);
+    _content = new QWidget(this);
+    _content->setObjectName("game_content");
+
+    _title = new QLabel(QString::fromUtf8("青岚弈苑"), _content);
+    _title->setObjectName("game_title");
+    set_text_colour(_title, Palette::INK);
+    _mode = new QLabel(_content);
+    _mode->setObjectName("game_mode");
+    set_text_colour(_mode, Palette::INK_SOFT);
+    _turn = new QLabel(_content);
+    _turn->setObjectName("game_turn");
+    _status = new ElidedLabel(_content);
+    _status->setObjectName("game_status");
+    _settings_btn = new QPushButton(QString::fromUtf8("设置"), _content);
+    _settings_btn->setObjectName("settings_btn");
+    _restart_btn = new QPushButton(QString::fromUtf8("新开局"), _content);
+    _restart_btn->setObjectName("restart_btn");
+    _menu_btn = new QPushButton(QString::fromUtf8("返回菜单"), _content);
+    _menu_btn->setObjectName("menu_btn");
+    _energy = new QWidget(_content);
+    _energy->setObjectName("energy_area");
+    _energy->hide();
+
+    _tray_top = new CapturedBambooTray(_content);
+    _tray_top->setObjectName("tray_top");
+    _tray_bottom = new CapturedBambooTray(_content);
+    _tray_bottom->setObjectName("tray_bottom");
+    _board = new BoardView(scheduler, _content);
+    _board->setObjectName("board");
+    _notice = new CheckNotice(scheduler, _content);
+    _notice->setObjectName("check_notice");
+
+    const BarButton roles[5] = {BarButton::HINT, BarButton::UNDO, BarButton::REVIEW,
+                                BarButton::DRAW, BarButton::RESIGN};
+    for (BarButton r : roles) {
+        auto* b = new QPushButton(QString::fromUtf8(bar_caption(r)), _content);
+        b->setObjectName(QStringLiteral("bar_%1").arg(int(r)));
+        b->hide();
+        _bar_buttons[std::size_t(r)] = b;
+    }
+    _hint_badge = new QLabel(_content);
+    _undo_badge = new QLabel(_content);
+    for (QLabel* badge : {_hint_badge, _undo_badge}) {
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->hide();
+    }
+    _review = new GameReviewPanel(_content);
+    _review->hide();
+
+    _overlay = new ResultOverlay();
+    _overlay_host = new PanelHost(
+        this, _overlay, QSizeF(ResultOverlay::DESIGN_WIDTH, ResultOverlay::DESIGN_HEIGHT));
+    _overlay_host->hide();
+
+    // Presses out.
+    connect(_board, &BoardView::point_pressed, this, &GameScreen::board_pressed);
+    connect(_settings_btn, &QPushButton::clicked, this, &GameScreen::settings_requested);
+    connect(_restart_btn, &QPushButton::clicked, this, &GameScreen::restart_requested);
+    connect(_menu_btn, &QPushButton::clicked, this, &GameScreen::menu_requested);
+    connect(bar_button(BarButton::HINT), &QPushButton::clicked, this, &GameScreen::hint_requested);
+    connect(bar_button(BarButton::UNDO), &QPushButton::clicked, this, &GameScreen::undo_requested);
+    connect(bar_button(BarButton::REVIEW), &QPushButton::clicked, this,
+            &GameScreen::review_requested);
+    connect(bar_button(BarButton::DRAW), &QPushButton::clicked, this, &GameScreen::draw_requested);
+    connect(bar_button(BarButton::RESIGN), &QPushButton::clicked, this,
+            &GameScreen::resign_requested);
+    connect(_overlay, &ResultOverlay::review_requested, this,
+            &GameScreen::overlay_review_requested);
+    connect(_overlay, &ResultOverlay::undo_requested, this, &GameScreen::overlay_undo_requested);
+    connect(_overlay, &ResultOverlay::again_requested, this, &GameScreen::overlay_again_requested);
+    connect(_overlay, &ResultOverlay::menu_requested, this, &GameScreen::overlay_menu_requested);
+    connect(_overlay, &ResultOverlay::close_requested, this, &GameScreen::overlay_close_requested);
+    connect(_review, &GameReviewPanel::seek_requested, this, &GameScreen::review_seek_requested);
+    connect(_review, &GameReviewPanel::exit_requested, this, &GameScreen::review_exit_requested);
+
+    TrayView black_tray{-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
+    TrayView red_tray{1, "红方所吃", TextInk::CINNABAR, {}, "尚未吃子"};
+    set_trays(black_tray, red_tray);
+    relayout();
+}
+
+GameScreen::~GameScreen() = default;
+
+// ---- board and pieces -----------------------------------------------------------------
+
+void GameScreen::set_flipped(bool flipped) {
+    _board->set_flipped(flipped);
+}
+
+void GameScreen::set_pieces(const BoardState& position) {
+    _board->set_pieces(position.board);
+}
+
+void GameScreen::remove_piece(Point at) {
+    _board->remove_piece(at);
+}
+
+void GameScreen::move_piece(Point from, Point to) {
+    _board->move_piece(from, to);
+}
+
+void GameScreen::add_piece(Point at, int code) {
+    if (code == 0) return;
+    _board->add_piece(BoardState::type_of(code), BoardState::side_of(code), at);
+}
+
+void GameScreen::set_selected(Point at, bool animate) {
+    _board->set_selected(at, animate);
+}
+
+void GameScreen::animate_move(Point from, Point to, int slide_ms, int fade_ms) {
+    if (_board->piece_at(to)) _board->fade_piece(to, fade_ms / 1000.0);
+    _board->slide_piece(from, to, slide_ms / 1000.0);
+}
+
+void GameScreen::stop_animations() {
+    _board->stop_animations();
+}
+
+// ---- markers and effects --------------------------------------------------------------
+
+void GameScreen::set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures) {
+    _board->markers().set_targets(moves, captures);
+}
+
+void GameScreen::clear_targets() {
+    _board->markers().clear();
+}
+
+void GameScreen::begin_move(Point from, int side) {
+    _board->markers().begin_move(from, side);
+}
+
+void GameScreen::set_last_move(Point from, Point to, const BoardState& position, int side) {
+    _board->markers().set_last_move(from, to, &position.board, side);
+}
+
+void GameScreen::clear_last_move() {
+    _board->markers().clear_last_move();
+}
+
+void GameScreen::set_hint(Point from, Point to) {
+    _board->markers().set_hint(from, to);
+}
+
+void GameScreen::clear_hint() {
+    _board->markers().clear_hint();
+}
+
+void GameScreen::show_water_ripple(Point at, double scale, int side) {
+    _board->markers().show_water_ripple(at, scale, side);
+}
+
+void GameScreen::play_move_sound() {
+    emit move_sound_requested();
+}
+
+// ---- header and check notice ----------------------------------------------------------
+
+void GameScreen::set_mode_text(const std::string& text) {
+    _mode->setText(q(text));
+}
+
+void GameScreen::set_turn_text(const std::string& text, TextInk ink) {
+    _turn->setText(q(text));
+    set_text_colour(_turn, ink_colour(ink));
+}
+
+void GameScreen::set_status_text(const std::string& text, TextInk ink) {
+    _status->set_text(q(text));
+    _status->set_colour(ink == TextInk::NORMAL ? Palette::INK_SOFT : ink_colour(ink));
+}
+
+void GameScreen::set_restart_caption(const std::string& text) {
+    _restart_btn->setText(q(text));
+}
+
+void GameScreen::show_check_notice(const std::string& text) {
+    _notice->show_notice(q(text));
+}
+
+void GameScreen::hide_check_notice() {
+    _notice->hide_notice();
+}
+
+void GameScreen::set_energy_display_visible(bool visible) {
+    if (_energy_visible == visible) return;
+    _energy_visible = visible;
+    relayout();
+}
+
+// ---- result overlay -------------------------------------------------------------------
+
+void GameScreen::show_result_overlay(const ResultOverlayView& overlay) {
+    _overlay->set_result(overlay);
+    _overlay_host->open();
+}
+
+void GameScreen::hide_result_overlay() {
+    _overlay_host->hide();
+}
+
+bool GameScreen::result_overlay_shown() const {
+    return _overlay_host->isVisibleTo(this);
+}
+
+void GameScreen::set_history_buttons(const HistoryButtonsView& buttons) {
+    _overlay->set_history(buttons);
+    QPushButton* undo = bar_button(BarButton::UNDO);
+    undo->setEnabled(buttons.undo_enabled);
+    if (!buttons.undo_caption.empty()) undo->setText(q(buttons.undo_caption));
+    // The bar's review button needs a starting position, like the overlay's.
+    bar_button(BarButton::REVIEW)->setEnabled(buttons.overlay_review_enabled);
+}
+
+// ---- trays ----------------------------------------------------------------------------
+
+void GameScreen::set_trays(const TrayView& top, const TrayView& bottom) {
+    _tray_top->refresh(q(top.caption), ink_colour(top.caption_ink), top.codes, q(top.placeholder));
+    _tray_bottom->refresh(q(bottom.caption), ink_colour(bottom.caption_ink), bottom.codes,
+                          q(bottom.placeholder));
+}
+
+void GameScreen::set_trays_visible(bool visible) {
+    _trays_visible = visible;
+    _tray_top->setVisible(visible);
+    _tray_bottom->setVisible(visible);
+}
+
+// ---- bottom bar and badges ------------------------------------------------------------
+
+QPushButton* GameScreen::bar_button(BarButton role) const {
+    return _bar_buttons[std::size_t(role)];
+}
+
+void GameScreen::set_bottom_bar(const BottomBarView& bar) {
+    _bar = bar;
+    relayout();
+}
+
+void GameScreen::set_badges(const BadgesView& badges) {
+    _badges = badges;
+    _apply_bar();
+}
+
+void GameScreen::_place_badge(QLabel* badge, QPushButton* owner, int uses, TextInk ink) {
+    if (owner->isHidden() || !_badges.visible) {
+        badge->hide();
+        return;
+    }
+    const double u = _layout.unit;
+    const int d = int(std::lround(22 * u));
+    badge->setText(QString::number(uses));
+    badge->setFont(Fonts::chinese(int(std::lround(14 * u))));
+    const QColor c = ink_colour(ink);
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
+            .arg(c.name(), Palette::PAPER.name())
+            .arg(d / 2));
+    const QRect r = owner->geometry();
+    badge->setGeometry(r.right() - d + d / 3, r.top() - d / 3, d, d);
+    badge->show();
+    badge->raise();
+}
+
+void GameScreen::_apply_bar() {
+    for (QPushButton* b : _bar_buttons) b->hide();
+    const bool bar_shown = _bar.visible && !_review_visible && !_menu_visible;
+    std::vector<QPushButton*> shown;
+    if (bar_shown) {
+        for (BarButton r : _bar.buttons) {
+            // The hint button shows only while the use badges do (against the computer).
+            if (r == BarButton::HINT && !_badges.visible) continue;
+            shown.push_back(bar_button(r));
+        }
+    }
+    const QRectF bar = _layout.bar;
+    const double u = _layout.unit;
+    if (!shown.empty() && !bar.isEmpty()) {
+        const double gap = 12 * u;
+        const double bw =
+            std::min(150.0 * u, (bar.width() - gap * (shown.size() - 1)) / shown.size());
+        const double total = bw * shown.size() + gap * (shown.size() - 1);
+        double x = bar.center().x() - total / 2;
+        const double bh = std::max(44.0 * u, bar.height() - 8 * u);
+        for (QPushButton* b : shown) {
+            InkUI::button(b, false, _layout.button_font);
+            b->setGeometry(QRectF(x, bar.top() + (bar.height() - bh) / 2, bw, bh).toRect());
+            b->show();
+            x += bw + gap;
+        }
+    }
+    _place_badge(_hint_badge, bar_button(BarButton::HINT), _badges.hint_uses, _badges.hint_ink);
+    _place_badge(_undo_badge, bar_button(BarButton::UNDO), _badges.undo_uses, _badges.undo_ink);
+}
+
+// ---- review panel ---------------------------------------------------------------------
+
+void GameScreen::show_review_panel(const ReviewPanelView& panel) {
+    _review->apply(panel);
+    if (!_review_visible) {
+        _review_visible = true;
+        relayout();
+    }
+}
+
+void GameScreen::hide_review_panel() {
+    if (!_review_visible) return;
+    _review_visible = false;
+    relayout();
+}
+
+// ---- menu, panels, dialogs ------------------------------------------------------------
+
+void GameScreen::set_menu_visible(bool visible) {
+    _menu_visible = visible;
+    // The game view (background, board, trays) is switched off under the menu.
+    _background->setVisible(!visible);
+    _content->setVisible(!visible);
+    if (visible) _overlay_host->hide();
+    emit menu_visibility_changed(visible);
+}
+
+void GameScreen::set_continue_visible(bool visible) {
+    emit continue_visibility_changed(visible);
+}
+
+void GameScreen::set_level_highlight(int level) {
+    emit level_highlight_changed(level);
+}
+
+void GameScreen::set_player_side(int side) {
+    emit player_side_changed(side);
+}
+
+void GameScreen::set_panel_visible(Panel panel, bool visible) {
+    emit panel_visibility_changed(panel, visible);
+}
+
+void GameScreen::show_offer_dialog(const OfferDialogView& d) {
+    emit offer_dialog_requested(q(d.kind), q(d.title), q(d.description), q(d.watch_caption),
+                                d.watch_enabled);
+}
+
+void GameScreen::hide_offer_dialog() {
+    emit offer_dialog_hidden();
+}
+
+void GameScreen::set_rules_text(const std::string& title, const std::string& text,
+                                const std::string& button) {
+    emit rules_text_changed(q(title), q(text), q(button));
+}
+
+void GameScreen::set_engine_report(const std::string& report) {
+    emit engine_report_changed(q(report));
+}
+
+void GameScreen::quit_program() {
+    emit quit_requested();
+}
+
+// ---- layout ---------------------------------------------------------------------------
+
+void GameScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void GameScreen::relayout() {
+    GameLayoutInput in;
+    in.energy_visible = _energy_visible;
+    in.review_visible = _review_visible;
+    in.bar_visible = _bar.visible && !_review_visible;
+    _layout = compute_game_layout(QSizeF(size()), in);
+    const GameLayout& L = _layout;
+    _background->setGeometry(rect());
+    _content->setGeometry(rect());
+    _background->lower();
+
+    _title->setFont(Fonts::title(L.title_font));
+    _title->setAlignment(L.compact ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    _title->setGeometry(L.title.toRect());
+    const QFont small = Fonts::chinese(std::max(10, int(std::lround(L.text_font * 0.85))));
+    _mode->setFont(small);
+    _mode->setAlignment(L.compact ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    _mode->setGeometry(L.mode.toRect());
+    _turn->setFont(Fonts::chinese(L.text_font));
+    _turn->setGeometry(L.turn.toRect());
+    _status->setFont(Fonts::chinese(L.status_font));
+    _status->setGeometry(L.status.toRect());
+    _energy->setVisible(_energy_visible);
+    if (_energy_visible) _energy->setGeometry(L.energy.toRect());
+
+    _menu_btn->setText(QString::fromUtf8(L.long_menu_caption ? "返回菜单" : "菜单"));
+    QPushButton* header_buttons[3] = {_settings_btn, _restart_btn, _menu_btn};
+    for (int i = 0; i < 3; ++i) {
+        InkUI::button(header_buttons[i], false, L.button_font);
+        header_buttons[i]->setGeometry(L.buttons[i].toRect());
+    }
+
+    _tray_top->setGeometry(L.tray_top.toRect());
+    _tray_bottom->setGeometry(L.tray_bottom.toRect());
+    _tray_top->setVisible(_trays_visible);
+    _tray_bottom->setVisible(_trays_visible);
+    _board->setGeometry(L.board.toRect());
+    _notice->setGeometry(L.notice.toRect());
+    _notice->raise();
+
+    _review->setVisible(_review_visible);
+    if (_review_visible) {
+        _review->setGeometry(L.review.toRect());
+        _review->relayout(L.unit);
+    }
+    _apply_bar();
+    if (_overlay_host->isVisibleTo(this)) _overlay_host->relayout();
+}
+
+}  // namespace xq::ui

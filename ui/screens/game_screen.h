@@ -1,0 +1,224 @@
+#pragma once
+// GameScreen: the game page in the ink style. It implements the session's GameView: the
+// session (MainScreen, the midend) tells it what to show, and it reports every press
+// back as a signal; it holds no rules and no game state of its own.
+//
+//   header       title "青岚弈苑", mode text, turn text, the status line (cut with "…"),
+//                settings, restart and menu buttons ("菜单" / "返回菜单" by width)
+//   board        BoardView between two bamboo-slip trays, never above 1.75× its design
+//   bottom       the bottom bar by state, or the review panel during a replay
+//   over it      the check notice banner, the result overlay with its five controls
+// Layout rules live in game_layout.h.
+//
+// Mounting it (done by the app's page flow):
+//     auto* screen = new xq::ui::GameScreen(scheduler, pages);   // before the session
+//     xq::MainScreen::Services s;
+//     s.view = screen;
+//     s.scheduler = &scheduler;                                   // the same scheduler
+//     ...                                                         // the other services
+//     auto session = std::make_unique<xq::MainScreen>(s);
+//     xq::ui::connect_game_screen(*screen, *session);             // presses -> session
+//     // page flow: menu_visibility_changed, panel_visibility_changed, quit_requested,
+//     // move_sound_requested, rules_text_changed, ... are the app's to route.
+//     pages->addWidget(screen);
+//     session->start_up();
+// The session must outlive the connections (destroy the screen first, or disconnect).
+#include <QWidget>
+#include <array>
+
+#include "platform/scheduler.h"
+#include "session/game_view.h"
+#include "ui/screens/game_layout.h"
+
+class QLabel;
+class QPushButton;
+
+namespace xq::ui {
+
+class PanelHost;
+class BoardView;
+class CapturedBambooTray;
+class CheckNotice;
+class ElidedLabel;
+class GameBackground;
+class GameReviewPanel;
+class ResultOverlay;
+
+class GameScreen : public QWidget, public GameView {
+    Q_OBJECT
+  public:
+    explicit GameScreen(Scheduler& scheduler, QWidget* parent = nullptr);
+    ~GameScreen() override;
+
+    // ---- GameView ----
+    void set_flipped(bool flipped) override;
+    void set_pieces(const BoardState& position) override;
+    void remove_piece(Point at) override;
+    void move_piece(Point from, Point to) override;
+    void add_piece(Point at, int code) override;
+    void set_selected(Point at, bool animate) override;
+    void animate_move(Point from, Point to, int slide_ms, int fade_ms) override;
+    void stop_animations() override;
+    void set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures) override;
+    void clear_targets() override;
+    void begin_move(Point from, int side) override;
+    void set_last_move(Point from, Point to, const BoardState& position, int side) override;
+    void clear_last_move() override;
+    void set_hint(Point from, Point to) override;
+    void clear_hint() override;
+    void show_water_ripple(Point at, double scale, int side) override;
+    void play_move_sound() override;
+    void set_mode_text(const std::string& text) override;
+    void set_turn_text(const std::string& text, TextInk ink) override;
+    void set_status_text(const std::string& text, TextInk ink) override;
+    void set_restart_caption(const std::string& text) override;
+    void show_check_notice(const std::string& text) override;
+    void hide_check_notice() override;
+    void set_energy_display_visible(bool visible) override;
+    void show_result_overlay(const ResultOverlayView& overlay) override;
+    void hide_result_overlay() override;
+    void set_history_buttons(const HistoryButtonsView& buttons) override;
+    void set_trays(const TrayView& top, const TrayView& bottom) override;
+    void set_trays_visible(bool visible) override;
+    void set_bottom_bar(const BottomBarView& bar) override;
+    void set_badges(const BadgesView& badges) override;
+    void show_review_panel(const ReviewPanelView& panel) override;
+    void hide_review_panel() override;
+    void set_menu_visible(bool visible) override;
+    void set_continue_visible(bool visible) override;
+    void set_level_highlight(int level) override;
+    void set_player_side(int side) override;
+    void set_panel_visible(Panel panel, bool visible) override;
+    void relayout() override;
+    void show_offer_dialog(const OfferDialogView& dialog) override;
+    void hide_offer_dialog() override;
+    void set_rules_text(const std::string& title, const std::string& text,
+                        const std::string& button) override;
+    void set_engine_report(const std::string& report) override;
+    void quit_program() override;
+
+    // ---- parts, for the app (energy display) and for tests ----
+    BoardView* board() const { return _board; }
+    CapturedBambooTray* top_tray() const { return _tray_top; }
+    CapturedBambooTray* bottom_tray() const { return _tray_bottom; }
+    GameReviewPanel* review_panel() const { return _review; }
+    ResultOverlay* result_overlay() const { return _overlay; }
+    bool result_overlay_shown() const;
+    CheckNotice* check_notice() const { return _notice; }
+    QLabel* title_label() const { return _title; }
+    QLabel* mode_label() const { return _mode; }
+    QLabel* turn_label() const { return _turn; }
+    ElidedLabel* status_label() const { return _status; }
+    QPushButton* settings_button() const { return _settings_btn; }
+    QPushButton* restart_button() const { return _restart_btn; }
+    QPushButton* menu_button() const { return _menu_btn; }
+    // The bottom bar's button for a role (hidden unless the bar holds it).
+    QPushButton* bar_button(BarButton role) const;
+    // Where the app puts the energy display while an endgame is played.
+    QWidget* energy_area() const { return _energy; }
+    const GameLayout& layout_now() const { return _layout; }
+    bool menu_visible() const { return _menu_visible; }
+    int hint_badge() const { return _badges.hint_uses; }
+
+  signals:
+    // Presses, for the session (see connect_game_screen).
+    void board_pressed(xq::Point point);
+    void settings_requested();
+    void restart_requested();
+    void menu_requested();
+    void hint_requested();
+    void undo_requested();
+    void review_requested();
+    void draw_requested();
+    void resign_requested();
+    void overlay_review_requested();
+    void overlay_undo_requested();
+    void overlay_again_requested();
+    void overlay_menu_requested();
+    void overlay_close_requested();
+    void review_seek_requested(int index);
+    void review_exit_requested();
+    // What the session asks of the page flow around the screen.
+    void menu_visibility_changed(bool visible);
+    void continue_visibility_changed(bool visible);
+    void level_highlight_changed(int level);
+    void player_side_changed(int side);
+    void panel_visibility_changed(xq::Panel panel, bool visible);
+    void offer_dialog_requested(QString kind, QString title, QString description,
+                                QString watch_caption, bool watch_enabled);
+    void offer_dialog_hidden();
+    void rules_text_changed(QString title, QString text, QString button);
+    void engine_report_changed(QString report);
+    void move_sound_requested();
+    void quit_requested();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void _apply_bar();
+    void _place_badge(QLabel* badge, QPushButton* owner, int uses, TextInk ink);
+
+    Scheduler& _scheduler;
+    GameLayout _layout;
+    GameBackground* _background;
+    QWidget* _content;  // everything of the game view, off while the menu shows
+    QLabel* _title;
+    QLabel* _mode;
+    QLabel* _turn;
+    ElidedLabel* _status;
+    QPushButton* _settings_btn;
+    QPushButton* _restart_btn;
+    QPushButton* _menu_btn;
+    QWidget* _energy;
+    BoardView* _board;
+    CapturedBambooTray* _tray_top;
+    CapturedBambooTray* _tray_bottom;
+    CheckNotice* _notice;
+    std::array<QPushButton*, 5> _bar_buttons{};
+    QLabel* _hint_badge;
+    QLabel* _undo_badge;
+    GameReviewPanel* _review;
+    ResultOverlay* _overlay;
+    PanelHost* _overlay_host = nullptr;
+    BottomBarView _bar;
+    BadgesView _badges;
+    bool _energy_visible = false;
+    bool _review_visible = false;
+    bool _trays_visible = true;
+    bool _menu_visible = false;
+};
+
+// Connects the screen's presses to a session's handlers (MainScreen or anything with the
+// same member functions). Presses the session has no handler for yet (hint, draw, resign
+// of a network game) stay signals for the app to route.
+template <class Session>
+void connect_game_screen(GameScreen& screen, Session& session) {
+    Session* s = &session;
+    QObject::connect(&screen, &GameScreen::board_pressed, &screen,
+                     [s](Point p) { s->on_board_press(p); });
+    QObject::connect(&screen, &GameScreen::settings_requested, &screen,
+                     [s] { s->_open_settings(); });
+    QObject::connect(&screen, &GameScreen::restart_requested, &screen, [s] { s->_on_restart(); });
+    QObject::connect(&screen, &GameScreen::menu_requested, &screen, [s] { s->_show_menu(); });
+    QObject::connect(&screen, &GameScreen::undo_requested, &screen, [s] { s->_undo_move(); });
+    QObject::connect(&screen, &GameScreen::review_requested, &screen, [s] { s->_start_review(); });
+    QObject::connect(&screen, &GameScreen::overlay_review_requested, &screen,
+                     [s] { s->_start_review(); });
+    QObject::connect(&screen, &GameScreen::overlay_undo_requested, &screen,
+                     [s] { s->_undo_move(); });
+    QObject::connect(&screen, &GameScreen::overlay_again_requested, &screen,
+                     [s] { s->_on_restart(); });
+    QObject::connect(&screen, &GameScreen::overlay_menu_requested, &screen,
+                     [s] { s->_show_menu(); });
+    QObject::connect(&screen, &GameScreen::overlay_close_requested, &screen,
+                     [s] { s->_close_end_overlay(); });
+    QObject::connect(&screen, &GameScreen::review_seek_requested, &screen,
+                     [s](int i) { s->_seek_review(i); });
+    QObject::connect(&screen, &GameScreen::review_exit_requested, &screen,
+                     [s] { s->_stop_review(true); });
+}
+
+}  // namespace xq::ui
+
+Q_DECLARE_METATYPE(xq::Panel)
