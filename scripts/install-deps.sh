@@ -25,8 +25,11 @@ packages+=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   fonts-arphic-ukai fonts-noto-cjk
 )
+# The external engine the computer levels play through when it is installed; without it
+# the built-in opponent plays every level.
+packages+=(fairy-stockfish)
 if [ "$with_tests" = 1 ]; then
-  packages+=(fairy-stockfish xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev)
 fi
 
 missing=()
