@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "app/silent_audio_backend.h"
+#include "app/window_placement.h"
 #include "energy/ad_startup.h"
 #include "persistence/storage.h"
 #include "platform/command_line.h"
@@ -127,9 +130,18 @@ int main(int argc, char** argv) {
     energy_and_ads.fill(services);
 
     xq::MainWindow window(services);
-    const int w = cl.has_size() ? cl.width : 540;
-    const int h = cl.has_size() ? cl.height : 960;
-    window.resize(w, h);
+    if (cl.has_size() || screenshot) {
+        window.resize(cl.has_size() ? cl.width : xq::WindowPlacement::DESIGN_WIDTH,
+                      cl.has_size() ? cl.height : xq::WindowPlacement::DESIGN_HEIGHT);
+    } else {
+        // A window that fits the screen it opens on, where the player left it last time.
+        window.setMinimumSize(xq::WindowPlacement::minimum());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+        const std::optional<QRect> saved = xq::WindowPlacement::load();
+        window.setGeometry(saved ? xq::WindowPlacement::reopen(*saved, available)
+                                 : xq::WindowPlacement::first_start(available));
+    }
     if (screenshot) {
         window.setAttribute(Qt::WA_DontShowOnScreen, false);
         window.show();
@@ -146,6 +158,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("XQ_BENCH_FIRST_FRAME")) report_first_frame(window);
     window.show();
     const int rc = app.exec();
+    if (!cl.has_size()) {
+        xq::WindowPlacement::save(window.isMaximized() || window.isFullScreen()
+                                      ? window.normalGeometry()
+                                      : window.geometry());
+    }
     xq::Sound::set_global(nullptr);
     return rc;
 }

@@ -1,0 +1,91 @@
+// The real window on a laptop-sized X screen (the screen size comes from XQ_SCREEN, as the
+// test runs once per screen): a first start opens a portrait window wholly inside the
+// screen, centred; the player moves it and quits; the next start reopens it there.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "ui/screens/menu_fx.h"
+#include "xdo_driver.h"
+
+using namespace xq;
+using namespace xq::ui;
+
+namespace {
+
+QSize screen_size() {
+    const QStringList parts = qEnvironmentVariable("XQ_SCREEN").split(QLatin1Char('x'));
+    if (parts.size() != 2) return {};
+    return {parts[0].toInt(), parts[1].toInt()};
+}
+
+// Where a menu control lands in a window of `size` (no safe insets on desktop).
+QPoint menu_point(QSize size, const QString& name) {
+    const double s = MenuFx::menu_scale(QSizeF(size), false);
+    const QPointF origin((size.width() - MenuFx::CANVAS_WIDTH * s) / 2,
+                         (size.height() - MenuFx::CANVAS_HEIGHT * s) / 2);
+    return (origin + MenuFx::design_rect(name).center() * s).toPoint();
+}
+
+bool quit_from_menu(e2e::XdoDriver& xdo, QSize size) {
+    QThread::msleep(700);  // the entrance fade
+    return xdo.click(menu_point(size, QStringLiteral("exit_btn"))) && xdo.wait_for_exit(15);
+}
+
+}  // namespace
+
+class E2eWindowFitTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void first_window_fits_and_its_place_is_remembered() {
+        const QSize screen = screen_size();
+        QVERIFY2(screen.isValid(), "XQ_SCREEN (WxH) is not set");
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        {
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
+        const QStringList args = {QStringLiteral("--data-dir"), data.path()};
+        QRect first;
+        {
+            e2e::XdoDriver xdo;
+            QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
+            QVERIFY2(xdo.find_window(), "the game window did not appear");
+            QThread::msleep(300);
+            first = xdo.window_geometry();
+            QVERIFY2(QRect(QPoint(0, 0), screen).contains(first),
+                     qPrintable(QStringLiteral("window %1,%2 %3x%4 leaves the screen")
+                                    .arg(first.x())
+                                    .arg(first.y())
+                                    .arg(first.width())
+                                    .arg(first.height())));
+            QVERIFY(first.height() > first.width());
+            QVERIFY(first.height() >= screen.height() * 85 / 100);
+            QVERIFY(qAbs(first.center().x() - screen.width() / 2) <= 2);
+            // The player moves the window towards the left edge before quitting.
+            QVERIFY(!QProcess::execute(QStringLiteral("timeout"),
+                                       {QStringLiteral("5"), QStringLiteral("xdotool"),
+                                        QStringLiteral("windowmove"), xdo.window_id(),
+                                        QStringLiteral("40"), QString::number(first.y())}));
+            QThread::msleep(400);
+            QCOMPARE(xdo.window_geometry().x(), 40);
+            QVERIFY2(quit_from_menu(xdo, first.size()), "the exit button did not end the game");
+        }
+        {
+            e2e::XdoDriver xdo;
+            QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
+            QVERIFY2(xdo.find_window(), "the game window did not appear again");
+            QThread::msleep(300);
+            const QRect again = xdo.window_geometry();
+            QCOMPARE(again.size(), first.size());
+            QCOMPARE(again.topLeft(), QPoint(40, first.y()));
+            QVERIFY2(quit_from_menu(xdo, again.size()), "the exit button did not end the game");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(E2eWindowFitTest)
+#include "e2e_window_fit_test.moc"
