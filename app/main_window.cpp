@@ -19,6 +19,7 @@
 #include "ui/board/board_view.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/panels/engine_report_window.h"
+#include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/screens/game_layout.h"
@@ -169,7 +170,11 @@ bool MainWindow::menu_input_blocked() const {
 }
 
 void MainWindow::handle_back() {
-    if (consent_open()) return;  // the consent panel cannot be dismissed
+    if (consent_open()) {
+        // The consent panel cannot be dismissed, but the policy read from it can.
+        if (_privacy && _privacy->is_open()) _privacy->close_panel();
+        return;
+    }
     _session->_handle_back();
 }
 

@@ -34,6 +34,8 @@ void MainWindow::_run_consent_gate() {
                               _services.privacy_page_url);
     _gate->run();
     // The session keeps the back key and the menu's drags still while the panel is up.
+    connect(_gate->consent_panel(), &ConsentPanel::policy_requested, this,
+            [this] { _privacy->open(); });
     if (_gate->consent_open()) {
         _session->_open_consent();
         connect(_gate, &SplashStartup::consent_given, this,

@@ -63,7 +63,8 @@ std::optional<QRect> WindowPlacement::load() {
 }
 
 void WindowPlacement::save(const QRect& frame) {
-    const Storage::Json v = {{"x", frame.x()}, {"y", frame.y()}, {"w", frame.width()}, {"h", frame.height()}};
+    const Storage::Json v = {
+        {"x", frame.x()}, {"y", frame.y()}, {"w", frame.width()}, {"h", frame.height()}};
     if (Storage::get_value(KEY) != v) Storage::set_value(KEY, v);
 }
 

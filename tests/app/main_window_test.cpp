@@ -112,6 +112,24 @@ class MainWindowTest : public QObject {
         QVERIFY(!w->consent_open());
     }
 
+    void consent_policy_link_shows_the_packaged_policy_above_it() {
+        // The shipped settings name no online page: the link opens the text in the game.
+        auto w = start();
+        QVERIFY(w->consent_open());
+        QVERIFY(w->privacy()->web_button()->isHidden());
+        w->startup_gate()->consent_panel()->view_button()->click();
+        QVERIFY(w->privacy()->is_open());
+        QVERIFY(w->consent_open());
+        QWidget* top = w->childAt(w->rect().center());
+        QVERIFY(top == w->privacy() || w->privacy()->isAncestorOf(top));
+        QVERIFY(w->privacy()->policy_text().size() > 200);
+        // Back closes the policy and leaves the consent question where it was.
+        press_back(w.get());
+        QVERIFY(!w->privacy()->is_open());
+        QVERIFY(w->consent_open());
+        QVERIFY(!Storage::has_key("privacy_accepted"));
+    }
+
     void privacy_opens_from_the_settings_and_back_closes_one_thing_at_a_time() {
         Storage::set_value("privacy_accepted", true);
         auto w = start();

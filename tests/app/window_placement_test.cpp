@@ -12,8 +12,8 @@ using xq::WindowPlacement;
 namespace {
 
 void expect_inside(const QRect& r, const QRect& available) {
-    EXPECT_TRUE(available.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x"
-                                       << r.height();
+    EXPECT_TRUE(available.contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 TEST(WindowPlacement, FirstStartIsPortraitCentredAndFits) {
@@ -21,12 +21,9 @@ TEST(WindowPlacement, FirstStartIsPortraitCentredAndFits) {
         QRect available;
     };
     // Laptop screens with a panel, a tall monitor, a tiny screen, a second screen at an offset.
-    const Case cases[] = {{QRect(0, 27, 1280, 773)},
-                          {QRect(0, 0, 1366, 728)},
-                          {QRect(0, 0, 1920, 1040)},
-                          {QRect(0, 0, 1080, 1890)},
-                          {QRect(1920, 0, 1280, 1024)},
-                          {QRect(0, 0, 800, 560)}};
+    const Case cases[] = {{QRect(0, 27, 1280, 773)},    {QRect(0, 0, 1366, 728)},
+                          {QRect(0, 0, 1920, 1040)},    {QRect(0, 0, 1080, 1890)},
+                          {QRect(1920, 0, 1280, 1024)}, {QRect(0, 0, 800, 560)}};
     for (const Case& c : cases) {
         const QRect r = WindowPlacement::first_start(c.available);
         expect_inside(r, c.available);
@@ -64,9 +61,11 @@ TEST(WindowPlacement, StoredRectangleRoundTripsAndDamageIsIgnored) {
     xq::Storage::set_data_dir(dir.path().toStdString());  // read back from the file
     ASSERT_TRUE(WindowPlacement::load());
     EXPECT_EQ(*WindowPlacement::load(), QRect(12, 34, 560, 900));
-    const xq::Storage::Json damaged[] = {
-        "x", {{"x", 1}, {"y", 2}, {"w", 3}}, {{"x", 1}, {"y", 2}, {"w", "3"}, {"h", 4}},
-        {{"x", 1}, {"y", 2}, {"w", 0}, {"h", 4}}, {{"x", 1e12}, {"y", 2}, {"w", 3}, {"h", 4}}};
+    const xq::Storage::Json damaged[] = {"x",
+                                         {{"x", 1}, {"y", 2}, {"w", 3}},
+                                         {{"x", 1}, {"y", 2}, {"w", "3"}, {"h", 4}},
+                                         {{"x", 1}, {"y", 2}, {"w", 0}, {"h", 4}},
+                                         {{"x", 1e12}, {"y", 2}, {"w", 3}, {"h", 4}}};
     for (const auto& d : damaged) {
         xq::Storage::set_value(WindowPlacement::KEY, d);
         EXPECT_FALSE(WindowPlacement::load()) << d.dump();

@@ -66,10 +66,10 @@ class E2eWindowFitTest : public QObject {
             QVERIFY(first.height() >= screen.height() * 85 / 100);
             QVERIFY(qAbs(first.center().x() - screen.width() / 2) <= 2);
             // The player moves the window towards the left edge before quitting.
-            QVERIFY(!QProcess::execute(QStringLiteral("timeout"),
-                                       {QStringLiteral("5"), QStringLiteral("xdotool"),
-                                        QStringLiteral("windowmove"), xdo.window_id(),
-                                        QStringLiteral("40"), QString::number(first.y())}));
+            QVERIFY(!QProcess::execute(
+                QStringLiteral("timeout"),
+                {QStringLiteral("5"), QStringLiteral("xdotool"), QStringLiteral("windowmove"),
+                 xdo.window_id(), QStringLiteral("40"), QString::number(first.y())}));
             QThread::msleep(400);
             QCOMPARE(xdo.window_geometry().x(), 40);
             QVERIFY2(quit_from_menu(xdo, first.size()), "the exit button did not end the game");

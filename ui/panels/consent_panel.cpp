@@ -87,8 +87,13 @@ ConsentPanel::ConsentPanel(QWidget* parent, const QString& assets_dir, std::stri
     connect(_agree, &QPushButton::clicked, this, [this] { _on_agree(); });
     connect(_decline, &QPushButton::clicked, this, [this] { _hint->show(); });
     connect(_view, &QPushButton::clicked, this, [this] {
-        // Without a configured page, or without a browser, nothing happens.
-        if (!_policy_url.empty()) _open_url(_policy_url);
+        // With no online page configured (the shipped default) the packaged text is the
+        // whole policy: the window shows it above this panel.
+        if (_policy_url.empty()) {
+            emit policy_requested();
+        } else {
+            _open_url(_policy_url);
+        }
     });
     // The panel already sits in the host's scene, so children added since do not
     // show by themselves.

@@ -43,6 +43,8 @@ class ConsentPanel : public PanelHost {
 
   signals:
     void agreed();
+    // "查看完整隐私政策" with no online page configured: show the packaged policy.
+    void policy_requested();
 
   protected:
     void keyPressEvent(QKeyEvent* ev) override;

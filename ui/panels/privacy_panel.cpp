@@ -92,6 +92,9 @@ PrivacyPanel::PrivacyPanel(QWidget* parent, const QString& assets_dir, std::stri
     // The panel already sits in the host's scene, so children added since do not
     // show by themselves.
     for (QWidget* w : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
+    // Without an online page the web button could only do nothing; the close button then
+    // takes the whole row.
+    _web->setVisible(!_policy_url.empty());
     root->layout()->activate();
 }
 
