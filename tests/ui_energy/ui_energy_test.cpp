@@ -142,13 +142,16 @@ class UiEnergyTest : public QObject {
         QVERIFY(!p.agree_button()->text().isEmpty());
     }
 
-    void consent_view_without_configured_page_does_nothing() {
+    void consent_view_without_configured_page_asks_for_the_packaged_policy() {
         int calls = 0;
         ConsentPanel p(_screen.get(), ASSETS, "",
                        [&](const std::string&) { return ++calls, true; });
+        QSignalSpy asked(&p, &ConsentPanel::policy_requested);
         p.open();
         p.view_button()->click();
         QCOMPARE(calls, 0);
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(p.is_open());
     }
 
     void first_run_gate_covers_the_menu_until_agreed_then_initialises() {
@@ -406,6 +409,20 @@ class UiEnergyTest : public QObject {
                                  .arg(size.width())
                                  .arg(size.height()));
                 }
+                // Rounded corners: just inside the card's corner the page behind shows
+                // (as it does just outside the card), not a square of paper.
+                const QPoint corner = host->panel_rect().topLeft().toPoint() + QPoint(1, 1);
+                for (const auto& other : panels) {
+                    if (other.second != host) other.second->hide();
+                }
+                const QImage solo = _screen->grab().toImage();
+                for (const auto& other : panels) other.second->show();
+                const QColor a = solo.pixelColor(corner),
+                             b = solo.pixelColor(corner - QPoint(4, 4));
+                QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                                 qAbs(a.blue() - b.blue()) <
+                             24,
+                         qPrintable(name + QStringLiteral(" has a square corner")));
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
 
 namespace xq::ui {
@@ -33,14 +34,13 @@ QLabel* text_label(QWidget* parent, const QString& name, const QString& text, co
 
 ConsentPanel::ConsentPanel(QWidget* parent, const QString& assets_dir, std::string policy_url,
                            UrlOpener open_url)
-    : PanelHost(parent, new QWidget, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
+    : PanelHost(parent, new PanelFrame, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
       _policy_url(std::move(policy_url)),
       _open_url(open_url ? std::move(open_url) : UrlOpener(open_web_page)) {
     QWidget* root = panel();
     root->setObjectName(QStringLiteral("consent_panel"));
-    root->setAttribute(Qt::WA_StyledBackground, true);
-    root->setStyleSheet(QStringLiteral("QWidget#consent_panel { %1 }")
-                            .arg(InkUI::box(Palette::PAPER, Palette::LINE, 16).declarations()));
+    // The paper card paints itself, rounded corners and all: a styled plain widget would
+    // fill its whole square behind the rounded border.
     const PanelStyleSheet sheet =
         PanelStyleSheet::load(assets_dir, QStringLiteral("consent_panel"));
 

@@ -16,6 +16,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
 
 namespace xq::ui {
@@ -49,15 +50,14 @@ QLabel* line(QWidget* parent, const char* name, const QFont& font, const QColor&
 
 EnergyPrompt::EnergyPrompt(QWidget* parent, EnergySystem& energy, RewardedAds& ads,
                            Scheduler& scheduler, const QString& assets_dir)
-    : PanelHost(parent, new QWidget, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
+    : PanelHost(parent, new PanelFrame, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
       _energy(energy),
       _ads(ads),
       _scheduler(scheduler) {
     QWidget* root = panel();
     root->setObjectName(QStringLiteral("energy_prompt"));
-    root->setAttribute(Qt::WA_StyledBackground, true);
-    root->setStyleSheet(QStringLiteral("QWidget#energy_prompt { %1 }")
-                            .arg(InkUI::box(Palette::PAPER, Palette::LINE, 16).declarations()));
+    // The paper card paints itself, rounded corners and all: a styled plain widget would
+    // fill its whole square behind the rounded border.
     const PanelStyleSheet sheet =
         PanelStyleSheet::load(assets_dir, QStringLiteral("energy_prompt"));
 

@@ -15,20 +15,20 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
 
 namespace xq::ui {
 
 PrivacyPanel::PrivacyPanel(QWidget* parent, const QString& assets_dir, std::string policy_url,
                            UrlOpener open_url)
-    : PanelHost(parent, new QWidget, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
+    : PanelHost(parent, new PanelFrame, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT)),
       _policy_url(std::move(policy_url)),
       _open_url(open_url ? std::move(open_url) : UrlOpener(open_web_page)) {
     QWidget* root = panel();
     root->setObjectName(QStringLiteral("privacy_panel"));
-    root->setAttribute(Qt::WA_StyledBackground, true);
-    root->setStyleSheet(QStringLiteral("QWidget#privacy_panel { %1 }")
-                            .arg(InkUI::box(Palette::PAPER, Palette::LINE, 16).declarations()));
+    // The paper card paints itself, rounded corners and all: a styled plain widget would
+    // fill its whole square behind the rounded border.
     const PanelStyleSheet sheet =
         PanelStyleSheet::load(assets_dir, QStringLiteral("privacy_panel"));
 
