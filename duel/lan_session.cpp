@@ -193,7 +193,7 @@ void LanSession::_reset_room() {
     _phase = "disconnected";
     _round_id.clear();
     _revision = -1;
-    _match.reset();
+    _game.reset();
     _result = Json::object();
     _snapshot = Json::object();
     _pending = nullptr;
@@ -243,10 +243,10 @@ Json LanSession::_build_snapshot() const {
     if (!_has_snapshot()) return Json::object();
     return {{"round_id", _round_id},
             {"revision", _revision},
-            {"initial_fen", _match->initial_fen()},
-            {"fen", _match->fen()},
-            {"current_turn", _match->turn()},
-            {"moves", _match->codes()},
+            {"initial_fen", _game->initial_fen()},
+            {"fen", _game->fen()},
+            {"current_turn", _game->side_to_move()},
+            {"moves", _game->codes()},
             {"config", _config},
             {"result", _result},
             {"phase", _phase},
@@ -283,7 +283,7 @@ bool LanSession::_operation_allowed(const std::string& kind) const {
 
 bool LanSession::can_request_operation(const std::string& kind) const {
     if (!_operation_allowed(kind) || _intent_pending) return false;
-    return kind != "undo" || _match->undo_count(local_side()) > 0;
+    return kind != "undo" || lan::undo_count(*_game, local_side()) > 0;
 }
 
 Json LanSession::_intent_base() const {
@@ -291,7 +291,7 @@ Json LanSession::_intent_base() const {
             {"revision", _has_snapshot() ? _revision : -1}};
 }
 
-bool LanSession::_base_matches(const Json& data) const {
+bool LanSession::_base_gamees(const Json& data) const {
     if (!_has_snapshot()) return false;
     const auto round = data.find("round_id");
     const auto revision = data.find("revision");
@@ -326,8 +326,8 @@ void LanSession::set_ready(bool ready) {
 
 bool LanSession::request_move(const Move& move) {
     if (!_may_act() || _intent_pending) return false;
-    if (_match->turn() != local_side()) return false;
-    if (!lan::is_inside(move) || !_match->is_legal(move)) return false;
+    if (_game->side_to_move() != local_side()) return false;
+    if (!lan::is_inside(move) || !_game->is_legal(move)) return false;
     const std::string code = BoardState::move_to_ucci(move);
     if (_host) return _commit(local_side(), code, _intent_base());
     Json data = _intent_base();

@@ -10,7 +10,7 @@
 // (monotonic) and the injected wall clock (only for the deadline a request advertises).
 //
 // Surface for the board controller and the duel screens:
-//   commands   host_room, join_room, leave_room, update_config, set_ready, start_match,
+//   commands   host_room, join_room, leave_room, update_config, set_ready, start_game,
 //              request_move, request_operation, respond_operation, resign, request_sync,
 //              begin_discovery, refresh_rooms, stop_discovery
 //   queries    get_snapshot, get_lobby, local_side, is_host, is_room_connected,
@@ -93,7 +93,7 @@ class LanSession {
     void leave_room();
     bool update_config(const Json& config);
     void set_ready(bool ready);
-    bool start_match();
+    bool start_game();
 
     // The game.
     bool request_move(const Move& move);
@@ -123,7 +123,7 @@ class LanSession {
     // Whether `kind` may be asked for now (the checks request_operation applies).
     bool can_request_operation(const std::string& kind) const;
     // The game as this device holds it (board, history), when a round exists.
-    const lan::LanMatch* match() const { return _match ? &*_match : nullptr; }
+    const Game* game() const { return _game ? &*_game : nullptr; }
 
   private:
     // lan_session.cpp: shared state, sending, receiving, loss.
@@ -140,12 +140,12 @@ class LanSession {
     Json _lobby_record() const;
     Json _build_snapshot() const;
     void _refresh_snapshot();
-    bool _has_snapshot() const { return _match.has_value() && !_round_id.empty(); }
+    bool _has_snapshot() const { return _game.has_value() && !_round_id.empty(); }
     Json _operation_view(const Json& op) const;
     bool _may_act() const;
     bool _operation_allowed(const std::string& kind) const;
     Json _intent_base() const;
-    bool _base_matches(const Json& data) const;
+    bool _base_gamees(const Json& data) const;
     static std::string _outcome_message(const std::string& kind, bool accepted,
                                         const std::string& reason);
 
@@ -204,7 +204,7 @@ class LanSession {
     Json _snapshot = Json::object();  // rebuilt by _refresh_snapshot after every change
     std::string _round_id;
     std::int64_t _revision = -1;
-    std::optional<lan::LanMatch> _match;
+    std::optional<Game> _game;
     Json _result = Json::object();
     Json _pending;  // null when no request is open
     std::int64_t _pending_deadline_ms = 0;

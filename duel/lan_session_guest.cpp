@@ -202,19 +202,19 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
     const auto current_turn = integer(*turn, -1, 1);
 
     // 4. The game itself.
-    std::optional<lan::LanMatch> match;
+    std::optional<Game> match;
     std::optional<GameResult> outcome;
     if (type == "move") {
         if (!_has_snapshot() || _phase != "playing") return;
-        const auto& old = _match->codes();
+        const auto& old = _game->codes();
         if (moves->size() != old.size() + 1) return;
         for (std::size_t i = 0; i < old.size(); ++i)
             if (!(*moves)[i].is_string() || (*moves)[i] != old[i]) return;
         const Json& last = moves->back();
         if (!last.is_string()) return;
-        match = *_match;
+        match = *_game;
         if (!match->play(last.get_ref<const std::string&>())) return;
-        outcome = match->outcome();
+        outcome = lan::match_outcome(*match);
         // The event must agree with its snapshot.
         const Json* mv = member(data, "move");
         const Json* ev_round = member(data, "round_id");
@@ -226,15 +226,16 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
             integer(*ev_rev, 0, lan::MAX_SEQ) != revision || !ev_fen || *ev_fen != *fen)
             return;
     } else {
-        match = lan::LanMatch::from_start(initial, _config["first_side"].get<int>());
+        match = lan::start_game(initial, _config["first_side"].get<int>());
         if (!match) return;
         for (const Json& code : *moves) {
             if (outcome || !code.is_string()) return;  // nothing may follow the end
             if (!match->play(code.get_ref<const std::string&>())) return;
-            outcome = match->outcome();
+            outcome = lan::match_outcome(*match);
         }
     }
-    if (*fen != match->fen() || current_turn != std::optional<std::int64_t>(match->turn())) return;
+    if (*fen != match->fen() || current_turn != std::optional<std::int64_t>(match->side_to_move()))
+        return;
     if (new_phase == "playing") {
         if (!result->empty() || outcome) return;
     } else {
@@ -260,7 +261,7 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
         if (type != "start" || *revision != 0 || !moves->empty()) return;
     } else if (type == "sync") {
         if (*round != _round_id || *revision < _revision) return;
-        if (*revision == _revision && (*fen != _match->fen() || match->codes() != _match->codes() ||
+        if (*revision == _revision && (*fen != _game->fen() || match->codes() != _game->codes() ||
                                        new_phase != _phase || *result != _result))
             return;
     } else {
@@ -273,7 +274,7 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
     }
 
     // Apply.
-    _match = std::move(match);
+    _game = std::move(match);
     _round_id = round->get<std::string>();
     _revision = *revision;
     _result = *result;
@@ -286,8 +287,8 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
     } else if (type == "move") {
         const Json event = {{"round_id", _round_id},
                             {"revision", _revision},
-                            {"move", _match->codes().back()},
-                            {"fen", _match->fen()},
+                            {"move", _game->codes().back()},
+                            {"fen", _game->fen()},
                             {"snapshot", snapshot}};
         if (events.move_committed) events.move_committed(event);
     } else {
@@ -316,7 +317,7 @@ void LanSession::_guest_operation(const Json& d) {
     if (!timeout || !lan::finite_number(*timeout, lifetime) || lifetime <= 0 || lifetime > 15)
         return;
     if (!_operation_allowed(k)) return;
-    if (k == "undo" && _match->undo_count(static_cast<int>(*requester)) == 0) return;
+    if (k == "undo" && lan::undo_count(*_game, static_cast<int>(*requester)) == 0) return;
     _pending = {{"id", *id},
                 {"kind", k},
                 {"requester_side", static_cast<int>(*requester)},

@@ -68,7 +68,7 @@ bool LanSession::update_config(const Json& config) {
     return true;
 }
 
-bool LanSession::start_match() {
+bool LanSession::start_game() {
     if (!_host || !_connected || _phase != "waiting" || _guest_name.empty()) return false;
     if (!_host_ready || !_guest_ready) {
         _status("双方准备后才能开始");
@@ -169,13 +169,13 @@ void LanSession::_host_message(const std::string& type, const Json& data) {
         const auto id = data.find("id");
         const auto accept = data.find("accept");
         if (_pending.is_null() || id == data.end() || !id->is_string() || *id != _pending["id"] ||
-            !_base_matches(data) || _pending.value("requester_side", 0) == guest_side ||
+            !_base_gamees(data) || _pending.value("requester_side", 0) == guest_side ||
             accept == data.end() || !accept->is_boolean())
             return;
         const bool yes = accept->get<bool>();
         _finish_operation(yes, yes ? "accepted" : "rejected");
     } else if (type == "resign") {
-        if (_base_matches(data) && _phase == "playing") _resign_side(guest_side);
+        if (_base_gamees(data) && _phase == "playing") _resign_side(guest_side);
     } else if (type == "sync") {
         if (_has_snapshot()) _send("sync", {{"snapshot", _snapshot}});
     }
@@ -192,9 +192,9 @@ void LanSession::_publish_lobby() {
 void LanSession::_start_round() {
     const std::int64_t revision = _has_snapshot() ? _revision + 1 : 0;
     const std::string fen = DuelSetup::starting_fen(_config);
-    auto match = lan::LanMatch::from_start(fen, _config.value("first_side", 1));
+    auto match = lan::start_game(fen, _config.value("first_side", 1));
     if (!match) return;  // the configuration was checked; a start position always parses
-    _match = std::move(match);
+    _game = std::move(match);
     _round_id = lan::new_id();
     _revision = revision;
     _result = Json::object();
@@ -207,22 +207,22 @@ void LanSession::_start_round() {
 }
 
 bool LanSession::_commit(int side, const std::string& code, const Json& base) {
-    if (!_may_act() || !_base_matches(base)) return false;
+    if (!_may_act() || !_base_gamees(base)) return false;
     if (!_host_ready || !_guest_ready || _guest_name.empty()) return false;
-    if (side != _match->turn() || code.size() != 4) return false;
-    if (static_cast<int>(_match->codes().size()) >= lan::MAX_MOVES) return false;
+    if (side != _game->side_to_move() || code.size() != 4) return false;
+    if (static_cast<int>(_game->codes().size()) >= lan::MAX_MOVES) return false;
     const Move move = BoardState::ucci_to_move(code);
-    if (move.is_none() || !lan::is_inside(move) || !_match->play(move)) return false;
+    if (move.is_none() || !lan::is_inside(move) || !_game->play(move)) return false;
     ++_revision;
-    if (const auto outcome = _match->outcome()) {
+    if (const auto outcome = lan::match_outcome(*_game)) {
         _result = {{"winner", outcome->winner}, {"reason", outcome->reason}};
         _phase = "finished";
     }
     _refresh_snapshot();
     const Json event = {{"round_id", _round_id},
                         {"revision", _revision},
-                        {"move", _match->codes().back()},
-                        {"fen", _match->fen()},
+                        {"move", _game->codes().back()},
+                        {"fen", _game->fen()},
                         {"snapshot", _snapshot}};
     const bool finished = _phase == "finished";
     _send("move", event);
@@ -234,8 +234,8 @@ bool LanSession::_commit(int side, const std::string& code, const Json& base) {
 // --- agreed operations ------------------------------------------------------------------
 
 bool LanSession::_open_operation(int side, const std::string& kind, const Json& base) {
-    if (!_operation_allowed(kind) || !_base_matches(base)) return false;
-    if (kind == "undo" && _match->undo_count(side) == 0) return false;
+    if (!_operation_allowed(kind) || !_base_gamees(base)) return false;
+    if (kind == "undo" && lan::undo_count(*_game, side) == 0) return false;
     const double lifetime = std::clamp(_settings.operation_timeout_seconds, 0.1, 15.0);
     _pending_deadline_ms =
         _scheduler.now_ms() + static_cast<std::int64_t>(std::llround(lifetime * 1000));
@@ -283,9 +283,9 @@ void LanSession::_carry_out(const Json& op) {
     if (kind == "restart") {
         _start_round();
     } else if (kind == "undo") {
-        const int n = _match->undo_count(op.value("requester_side", 0));
+        const int n = lan::undo_count(*_game, op.value("requester_side", 0));
         if (n == 0) return;
-        _match->take_back(n);
+        lan::take_back(*_game, n);
         ++_revision;
         _phase = "playing";
         _result = Json::object();

@@ -48,7 +48,7 @@ struct RealPair {
     }
     bool agree() const {
         return host->get_snapshot() == guest->get_snapshot() &&
-               host->match()->board() == guest->match()->board();
+               host->game()->board() == guest->game()->board();
     }
 };
 
@@ -69,8 +69,8 @@ TEST(LanOverEnet, FindJoinPlayTakeBackAndDrawOnLoopback) {
     r.host->set_ready(true);
     r.guest->set_ready(true);
     ASSERT_TRUE(r.pump([&] { return r.host->get_lobby()["guest_ready"] == true; }));
-    ASSERT_TRUE(r.host->start_match());
-    ASSERT_TRUE(r.pump([&] { return r.guest->match() != nullptr; }));
+    ASSERT_TRUE(r.host->start_game());
+    ASSERT_TRUE(r.pump([&] { return r.guest->game() != nullptr; }));
 
     // A further device is turned away while the guest plays on.
     LanSession third(r.scheduler, r.wall, r.network, r.settings);
@@ -82,7 +82,7 @@ TEST(LanOverEnet, FindJoinPlayTakeBackAndDrawOnLoopback) {
     for (std::size_t i = 0; i < std::size(codes); ++i) {
         LanSession& mover = i % 2 == 0 ? *r.host : *r.guest;
         ASSERT_TRUE(mover.request_move(mv(codes[i]))) << codes[i];
-        ASSERT_TRUE(r.pump([&] { return r.guest->match()->codes().size() == i + 1 && r.agree(); }))
+        ASSERT_TRUE(r.pump([&] { return r.guest->game()->codes().size() == i + 1 && r.agree(); }))
             << codes[i];
     }
     EXPECT_TRUE(r.pump([&] { return !third_log.lost.empty(); }));
@@ -92,7 +92,7 @@ TEST(LanOverEnet, FindJoinPlayTakeBackAndDrawOnLoopback) {
     ASSERT_TRUE(r.guest->request_operation("undo"));
     ASSERT_TRUE(r.pump([&] { return !r.host_log.requests.empty(); }));
     r.host->respond_operation(r.host_log.requests.back()["id"], true);
-    ASSERT_TRUE(r.pump([&] { return r.guest->match()->codes().size() == 5 && r.agree(); }));
+    ASSERT_TRUE(r.pump([&] { return r.guest->game()->codes().size() == 5 && r.agree(); }));
 
     ASSERT_TRUE(r.host->request_operation("draw"));
     ASSERT_TRUE(r.pump([&] { return r.guest->has_pending_operation(); }));

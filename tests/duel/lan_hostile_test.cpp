@@ -33,7 +33,7 @@ struct HostUnderTest {
         p.host.set_ready(true);
         guest.send("ready", {{"ready", true}, {"config_revision", 0}});
         step();
-        p.host.start_match();
+        p.host.start_game();
         step();
     }
     void step(int frames = 3) {
@@ -82,13 +82,13 @@ struct GuestUnderTest {
     // The snapshot a truthful host would send after `codes`, with the given fields.
     Json snapshot(const std::vector<std::string>& codes, int revision, const std::string& round,
                   Json result = Json::object(), const std::string& phase = "playing") const {
-        auto m = *lan::LanMatch::from_start(DuelSetup::starting_fen(config), 1);
+        auto m = *lan::start_game(DuelSetup::starting_fen(config), 1);
         for (const auto& c : codes) m.play(c);
         return {{"round_id", round},
                 {"revision", revision},
                 {"initial_fen", m.initial_fen()},
                 {"fen", m.fen()},
-                {"current_turn", m.turn()},
+                {"current_turn", m.side_to_move()},
                 {"moves", codes},
                 {"config", DuelSetup::normalize(config)},
                 {"result", result},
@@ -227,7 +227,7 @@ TEST(LanHostile, RefusedIntentsLeaveTheHostBoardAloneAndAreAnsweredWithSync) {
     // Still usable: a proper move is committed.
     h.guest.send("move", with(h.base(), "move", "h9g7"));
     h.step();
-    EXPECT_EQ(h.p.host.match()->codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
+    EXPECT_EQ(h.p.host.game()->codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
     EXPECT_EQ(h.guest.last("move")["revision"], 2);
 }
 
@@ -287,10 +287,10 @@ TEST(LanHostile, SnapshotsClaimingIllegalMovesOrFalseResultsNeverReachTheBoard) 
     g.host.send("start", {{"snapshot", g.snapshot({}, 1, round)}});
     g.host.send("start", {{"snapshot", g.snapshot({"h2e2"}, 0, round)}});
     g.step();
-    EXPECT_EQ(g.p.guest.match(), nullptr);
+    EXPECT_EQ(g.p.guest.game(), nullptr);
     g.host.send("start", {{"snapshot", g.snapshot({}, 0, round)}});
     g.step();
-    ASSERT_NE(g.p.guest.match(), nullptr);
+    ASSERT_NE(g.p.guest.game(), nullptr);
 
     const Json good = g.snapshot({"h2e2"}, 1, round);
     auto edited = [&](Json snap, const char* key, Json value) {
@@ -318,7 +318,7 @@ TEST(LanHostile, SnapshotsClaimingIllegalMovesOrFalseResultsNeverReachTheBoard) 
     for (const auto& [what, data] : bad_moves) {
         g.host.send("move", data);
         g.step();
-        EXPECT_TRUE(g.p.guest.match()->codes().empty()) << what;
+        EXPECT_TRUE(g.p.guest.game()->codes().empty()) << what;
     }
     EXPECT_TRUE(g.p.guest_log.moves.empty());
 
@@ -349,7 +349,7 @@ TEST(LanHostile, SnapshotsClaimingIllegalMovesOrFalseResultsNeverReachTheBoard) 
     for (const auto& [what, snap] : bad_snaps) {
         g.host.send("snapshot", {{"snapshot", snap}});
         g.step();
-        EXPECT_TRUE(g.p.guest.match()->codes().empty()) << what;
+        EXPECT_TRUE(g.p.guest.game()->codes().empty()) << what;
     }
     EXPECT_TRUE(g.p.guest_log.snapshots.empty());
 
@@ -362,11 +362,11 @@ TEST(LanHostile, SnapshotsClaimingIllegalMovesOrFalseResultsNeverReachTheBoard) 
     g.host.send("sync", {{"snapshot", g.snapshot({}, 0, round)}});  // older: dropped
     g.host.send("sync", {{"snapshot", g.snapshot({"h2e2"}, 3, round)}});
     g.step();
-    EXPECT_EQ(g.p.guest.match()->codes(), std::vector<std::string>{"h2e2"});
+    EXPECT_EQ(g.p.guest.game()->codes(), std::vector<std::string>{"h2e2"});
     EXPECT_EQ(g.p.guest.get_snapshot()["revision"], 3);
     g.host.send("move", g.move_event(g.snapshot({"h2e2", "h9g7"}, 4, round)));
     g.step();
-    EXPECT_EQ(g.p.guest.match()->codes().size(), 2u);
+    EXPECT_EQ(g.p.guest.game()->codes().size(), 2u);
 }
 
 TEST(LanHostile, RequestsAndOutcomesAreCheckedAndTheOutcomeTextIsComputedLocally) {

@@ -17,13 +17,12 @@ namespace {
 // A legal game of exactly `n` moves in which no position repeats and nobody is mated,
 // from quiet random play (seeded).
 std::vector<std::string> long_game(int n) {
-    auto match = *lan::LanMatch::from_start(BoardState().to_fen(BoardState::RED), 1);
+    auto match = *lan::start_game(BoardState().to_fen(BoardState::RED), 1);
     std::set<std::string> seen{match.fen()};
     std::mt19937 rng(1024);
     std::vector<std::string> codes;
     while (static_cast<int>(codes.size()) < n) {
-        BoardState scratch = match.board();
-        auto legal = scratch.generate_moves(match.turn());
+        auto legal = match.legal_moves();
         std::shuffle(legal.begin(), legal.end(), rng);
         std::stable_partition(legal.begin(), legal.end(),
                               [&](const Move& m) { return match.board().get_piece(m.to()) == 0; });
@@ -31,7 +30,7 @@ std::vector<std::string> long_game(int n) {
         for (const Move& m : legal) {
             auto next = match;
             next.play(m);
-            const auto out = next.outcome();
+            const auto out = lan::match_outcome(next);
             const bool last = static_cast<int>(codes.size()) + 1 == n;
             if (seen.count(next.fen()) || (out && !(last && out->reason == "步数上限"))) continue;
             seen.insert(next.fen());
@@ -62,12 +61,12 @@ TEST(LanRoom, GuestJoinsTheLobbyAndBothBoardsFollowEveryCommittedMove) {
     EXPECT_EQ(p.host_log.lobbies.back()["guest_name"], "客人");
     EXPECT_EQ(p.guest.local_side(), -1);
 
-    EXPECT_FALSE(p.host.start_match());
+    EXPECT_FALSE(p.host.start_game());
     EXPECT_TRUE(p.host_log.has_status("双方准备后才能开始"));
     p.host.set_ready(true);
     p.guest.set_ready(true);
     p.settle();
-    ASSERT_TRUE(p.host.start_match());
+    ASSERT_TRUE(p.host.start_game());
     p.settle();
     ASSERT_EQ(p.guest_log.starts.size(), 1u);
     EXPECT_EQ(p.guest_log.starts[0]["revision"], 0);
@@ -95,7 +94,7 @@ TEST(LanRoom, AnIntentFormedOnAnOutdatedPositionIsRejectedAndResynchronised) {
     p.settle();
     EXPECT_TRUE(p.guest_log.has_status(LanSession::MOVE_REJECTED));
     EXPECT_FALSE(p.guest.intent_pending());
-    EXPECT_EQ(p.guest.match()->codes(), std::vector<std::string>{"h2e2"});
+    EXPECT_EQ(p.guest.game()->codes(), std::vector<std::string>{"h2e2"});
     EXPECT_TRUE(p.boards_agree());
     ASSERT_EQ(p.guest_log.requests.size(), 1u);
     EXPECT_TRUE(p.guest_log.requests[0]["can_respond"]);
@@ -112,8 +111,8 @@ TEST(LanRoom, TakeBackRemovesOneOrTwoMovesOfTheRequester) {
     p.settle();
     p.guest.respond_operation(request_id(p.guest_log), true);
     p.settle();
-    EXPECT_TRUE(p.host.match()->codes().empty());
-    EXPECT_EQ(p.guest.match()->turn(), BoardState::RED);
+    EXPECT_TRUE(p.host.game()->codes().empty());
+    EXPECT_EQ(p.guest.game()->side_to_move(), BoardState::RED);
     EXPECT_EQ(p.guest.get_snapshot()["revision"], 3);
     EXPECT_EQ(p.guest_log.finished.back()["message"], "双方已同意悔棋");
     EXPECT_TRUE(p.boards_agree());
@@ -124,8 +123,8 @@ TEST(LanRoom, TakeBackRemovesOneOrTwoMovesOfTheRequester) {
     p.settle();
     p.host.respond_operation(request_id(p.host_log), true);
     p.settle();
-    EXPECT_EQ(p.guest.match()->codes(), std::vector<std::string>{"b2e2"});
-    EXPECT_EQ(p.host.match()->turn(), BoardState::BLACK);
+    EXPECT_EQ(p.guest.game()->codes(), std::vector<std::string>{"b2e2"});
+    EXPECT_EQ(p.host.game()->side_to_move(), BoardState::BLACK);
     EXPECT_TRUE(p.boards_agree());
     // A refusal changes nothing and both devices say who refused.
     ASSERT_TRUE(p.host.request_operation("undo"));
@@ -134,7 +133,7 @@ TEST(LanRoom, TakeBackRemovesOneOrTwoMovesOfTheRequester) {
     p.settle();
     EXPECT_EQ(p.host_log.finished.back()["message"], "对方拒绝了悔棋");
     EXPECT_EQ(p.guest_log.finished.back()["message"], "对方拒绝了悔棋");
-    EXPECT_EQ(p.host.match()->codes().size(), 1u);
+    EXPECT_EQ(p.host.game()->codes().size(), 1u);
 }
 
 TEST(LanRoom, ARequestLapsesAfterTwelveSecondsEvenWhenAcceptedLate) {
@@ -201,7 +200,7 @@ TEST(LanRoom, ResigningWhileATakeBackIsPendingCancelsItThenEndsTheGame) {
         EXPECT_EQ(log->finished[0]["message"], "悔棋请求已取消");
     }
     EXPECT_EQ(p.guest.get_snapshot()["result"], (Json{{"winner", -1}, {"reason", "认输"}}));
-    EXPECT_EQ(p.guest.match()->codes().size(), 2u);
+    EXPECT_EQ(p.guest.game()->codes().size(), 2u);
     EXPECT_TRUE(p.boards_agree());
 }
 
@@ -211,10 +210,10 @@ TEST(LanRoom, TheThousandAndTwentyFourthMoveEndsTheGameAsADraw) {
     LanPair p;
     p.start();
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        LanSession& mover = p.host.match()->turn() == p.host.local_side() ? p.host : p.guest;
+        LanSession& mover = p.host.game()->side_to_move() == p.host.local_side() ? p.host : p.guest;
         ASSERT_TRUE(mover.request_move(mv(codes[i].c_str()))) << i;
         p.settle(3);
-        ASSERT_EQ(p.guest.match()->codes().size(), i + 1);
+        ASSERT_EQ(p.guest.game()->codes().size(), i + 1);
     }
     const Json draw = {{"winner", 0}, {"reason", "步数上限"}};
     EXPECT_EQ(p.host.get_snapshot()["result"], draw);
@@ -290,7 +289,7 @@ TEST(LanRoom, ALostLinkCancelsTheRequestAndPausesBothDevicesWithTheirMessages) {
     for (LanSession* s : {&p.host, &p.guest}) {
         EXPECT_FALSE(s->is_room_connected());
         EXPECT_EQ(s->get_snapshot()["phase"], "disconnected");
-        EXPECT_EQ(s->match()->codes().size(), 1u);
+        EXPECT_EQ(s->game()->codes().size(), 1u);
         EXPECT_FALSE(s->request_move(mv("h9g7")));
     }
     EXPECT_EQ(p.host_log.finished.back()["message"], "对方断线，协商已取消");

@@ -72,19 +72,19 @@ struct LanPair {
     }
     void start(const Json& config = Json::object()) {
         lobby(config);
-        host.start_match();
+        host.start_game();
         settle();
     }
     // Plays one move through whichever session's side is to move.
     bool play(const char* code) {
-        LanSession& mover = host.match()->turn() == host.local_side() ? host : guest;
+        LanSession& mover = host.game()->side_to_move() == host.local_side() ? host : guest;
         if (!mover.request_move(mv(code))) return false;
         settle();
         return true;
     }
     bool boards_agree() const {
-        return host.get_snapshot() == guest.get_snapshot() && host.match() && guest.match() &&
-               host.match()->board() == guest.match()->board();
+        return host.get_snapshot() == guest.get_snapshot() && host.game() && guest.game() &&
+               host.game()->board() == guest.game()->board();
     }
 };
 
