@@ -37,12 +37,12 @@ std::string fresh_id() {
 }  // namespace
 
 std::vector<Json> CustomEndgames::all() {
-    const Json stored = Storage::get_value(KEY);
+    Json stored = Storage::get_value(KEY);  // already a copy: its records can move out
     std::vector<Json> out;
     if (!stored.is_array()) return out;
     out.reserve(stored.size());
-    for (const Json& record : stored) {
-        if (usable_record(record)) out.push_back(record);
+    for (Json& record : stored) {
+        if (usable_record(record)) out.push_back(std::move(record));
     }
     return out;
 }
