@@ -18,6 +18,8 @@
 #include "app/screenshot.h"
 #include "app/silent_audio_backend.h"
 #include "app/window_placement.h"
+#include "endgames/endgame_clock.h"
+#include "endgames/endgame_data.h"
 #include "energy/ad_startup.h"
 #include "persistence/storage.h"
 #include "platform/command_line.h"
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
         services.data_dir = paths.data_dir;
     }
     xq::Storage::set_data_dir(services.data_dir);
+    if (!paths.assets_dir.empty()) xq::EndgameData::set_assets_dir(paths.assets_dir);
     xq::ui::Fonts::set_assets_dir(services.assets_dir);
     // The trays' bamboo slip; without the picture they draw their own fibres.
     xq::ui::CapturedBambooTray::set_grain_image(
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
         xq::Storage::set_value(xq::AdStartup::KEY_PRIVACY_ACCEPTED, true);
     }
     xq::SystemWallClock wall_clock;
+    // Endgame progress and custom records stamp their times with it.
+    xq::EndgameClock::set(&wall_clock);
     xq::EnergyAndAds energy_and_ads(wall_clock, scheduler, paths.asset("deployment_settings.json"),
                                     [](const std::string& line) { std::cerr << line << '\n'; });
     energy_and_ads.fill(services);
