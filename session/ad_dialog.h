@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "session/game_view.h"
+#include "session/screen_publisher.h"
 
 namespace xq {
 
 class AdDialog {
   public:
-    explicit AdDialog(GameView& view) : _view(view) {}
+    explicit AdDialog(ScreenPublisher& view) : _view(view) {}
 
     void show_dialog(const std::string& kind);
     void show_daily_limit(const std::string& kind = "");
@@ -28,7 +28,7 @@ class AdDialog {
     std::function<void(const std::string&)> watch_requested;
 
   private:
-    GameView& _view;
+    ScreenPublisher& _view;
     OfferDialogView _state;
     bool _visible = false;
 };

@@ -26,7 +26,7 @@ MainScreen::MainScreen(Services services)
       _view(*_s.view),
       _scheduler(*_s.scheduler),
       _rng(_s.seed),
-      _ad_dialog(*_s.view),
+      _ad_dialog(_view),
       _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL) {
     if (_s.engine)
         _s.engine->analysis_ready = [this](const Json& result) { _on_engine_analysis(result); };
@@ -130,7 +130,7 @@ void MainScreen::_select(Point point) {
             legal_captures.push_back(m.to());
     }
     _view.set_targets(legal_moves, legal_captures);
-    _view.set_selected(point, true);
+    _view.set_selected(point);
     _update_ui();
 }
 
@@ -139,7 +139,7 @@ void MainScreen::_clear_selection() {
     legal_moves.clear();
     legal_captures.clear();
     _view.clear_targets();
-    _view.set_selected(Point{}, false);
+    _view.set_selected(Point{});
     _update_ui();
 }
 
@@ -163,10 +163,10 @@ void MainScreen::_animate_move(Point from, Point to, std::function<void()> done)
     _animating = true;
     _animation = anim;
 
-    _view.begin_move(from, _turn());
+    const int mover = _turn();
     _clear_selection();
     _view.play_move_sound();
-    _view.animate_move(from, to, MOVE_ANIM_MS, MOVE_FADE_MS);
+    _view.animate_move(from, to, mover, MOVE_ANIM_MS, MOVE_FADE_MS);
     _scheduler.call_later(MOVE_WAIT_MS, [this, anim] { _finish_animation(anim); });
 }
 
@@ -192,9 +192,8 @@ void MainScreen::_execute_move(Point from, Point to) {
     const int captured = game.moves().back().captured;
     if (captured != 0) _refresh_captured_trays();
 
-    if (captured != 0) _view.remove_piece(to);
-    _view.move_piece(from, to);
-    _view.set_last_move(from, to, game.board(), mover);
+    _view.set_pieces(game.board());
+    _view.set_last_move(from, to, mover);
     _view.show_water_ripple(to, RIPPLE_SCALE, mover);
     _view.clear_hint();
 
@@ -342,11 +341,8 @@ void MainScreen::_undo_last() {
     game.take_back();
     _view.clear_hint();
 
-    _view.move_piece(record.to, record.from);
-    if (record.captured != 0) {
-        _view.add_piece(record.to, record.captured);
-        _refresh_captured_trays();
-    }
+    _view.set_pieces(game.board());
+    if (record.captured != 0) _refresh_captured_trays();
     _view.clear_targets();
     _view.clear_last_move();
     game_over = false;
@@ -443,7 +439,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
     selected_pos = Point{};
     legal_moves.clear();
     legal_captures.clear();
-    _view.set_selected(Point{}, false);
+    _view.set_selected(Point{});
     _ai_check_count = 0;
     _hints_used_this_game = 0;
     _refresh_captured_trays();

@@ -3,7 +3,8 @@
 // in progress in every mode (hot-seat, against the computer, over the local network):
 // clicks become moves, moves are animated, executed and recorded, taken back, saved and
 // restored, reviewed, and judged through GameRules. It decides every text and control
-// state and tells its views through GameView; it never touches a widget.
+// state and publishes them as a GameScreenModel with one-shot ScreenEffects; it never
+// touches a widget.
 //
 // Main thread only. Time comes from the Scheduler: a move is a suspended task that
 // re-checks the game generation and the position after its wait, so every change of game
@@ -40,8 +41,9 @@
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
 #include "session/engine_client.h"
-#include "session/game_view.h"
+#include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
+#include "session/screen_publisher.h"
 
 namespace xq {
 
@@ -61,7 +63,8 @@ class MainScreen : public AdPluginListener {
 
     // Everything from outside the session. Only `view` and `scheduler` are required.
     struct Services {
-        GameView* view = nullptr;
+        // The screen that shows the published models and plays the effects.
+        GameScreenSink* view = nullptr;
         Scheduler* scheduler = nullptr;
         bool android = false;
         // The built-in opponent's move search, run on a background thread; the hint
@@ -298,7 +301,7 @@ class MainScreen : public AdPluginListener {
     TrayView _tray_for(int side) const;
 
     Services _s;
-    GameView& _view;
+    ScreenPublisher _view;
     Scheduler& _scheduler;
     TimerId _frame_timer = 0;
     std::shared_ptr<Animation> _animation;

@@ -120,10 +120,6 @@ void MainScreen::_open_privacy() {
 }
 
 void MainScreen::on_panel_closed(Panel panel) {
-    if (panel == Panel::CONSENT) {
-        _open_panels.erase(panel);
-        return;
-    }
     _set_panel(panel, false);
 }
 

@@ -88,7 +88,7 @@ void MainScreen::_resume_saved_game() {
     selected_pos = Point{};
     legal_moves.clear();
     legal_captures.clear();
-    _view.set_selected(Point{}, false);
+    _view.set_selected(Point{});
     _view.clear_targets();
     _view.clear_last_move();
 

@@ -33,7 +33,7 @@ void MainScreen::_start_review() {
     legal_moves.clear();
     legal_captures.clear();
     _view.clear_targets();
-    _view.set_selected(Point{}, false);
+    _view.set_selected(Point{});
     _hide_check_notice();
     _reviewing = true;
     _view.show_review_panel(review_panel(0, static_cast<int>(game.size())));
@@ -67,7 +67,7 @@ void MainScreen::_seek_review(int index) {
     } else {
         const MoveRecord& r = game.moves()[ply - 1];
         _set_status(move_chinese(r.move(), game.position_at(ply - 1)));
-        _view.set_last_move(r.from, r.to, shown, r.side);
+        _view.set_last_move(r.from, r.to, r.side);
     }
     _view.show_review_panel(review_panel(index, total));
 }
@@ -85,7 +85,7 @@ void MainScreen::_stop_review(bool show_result) {
     _view.clear_last_move();
     if (!game.empty()) {
         const MoveRecord& r = game.moves().back();
-        _view.set_last_move(r.from, r.to, game.board(), r.side);
+        _view.set_last_move(r.from, r.to, r.side);
     }
     _view.set_turn_text("对局结束", TextInk::NORMAL);
     _set_status(_overlay.title, _overlay.title_ink);

@@ -166,7 +166,6 @@ void MainScreen::_close_end_overlay() {
 
 void MainScreen::_relayout() {
     _refresh_bottom_bar();
-    _view.relayout();
 }
 
 }  // namespace xq

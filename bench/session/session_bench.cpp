@@ -15,7 +15,7 @@
 #include "platform/virtual_scheduler.h"
 #include "session/game_resume.h"
 #include "session/main_screen.h"
-#include "tests/session/recording_game_view.h"
+#include "tests/session/recording_screen.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ int main() {
 
     // One move at the end of a long hot-seat game: execute, record, save.
     xq::VirtualScheduler scheduler;
-    xq::testing::RecordingGameView view;
+    xq::testing::RecordingScreen view;
     xq::MainScreen::Services services;
     services.view = &view;
     services.scheduler = &scheduler;

@@ -18,7 +18,7 @@
 #include "session/book_ai_search.h"
 #include "session/game_resume.h"
 #include "session/main_screen.h"
-#include "tests/session/recording_game_view.h"
+#include "tests/session/recording_screen.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             .count();
     };
     xq::VirtualScheduler scheduler;
-    xq::testing::RecordingGameView view;
+    xq::testing::RecordingScreen view;
     xq::MainScreen::Services services;
     services.view = &view;
     services.scheduler = &scheduler;

@@ -43,11 +43,11 @@ class Places {
   public:
     Places() : _screen(_scheduler) {
         _screen.resize(W, H);
-        _screen.set_flipped(true);
-        BadgesView badges;
-        badges.visible = true;
-        _screen.set_badges(badges);
-        _screen.set_bottom_bar({true, {BarButton::HINT, BarButton::UNDO}});
+        GameScreenModel m;
+        m.flipped = true;
+        m.badges.visible = true;
+        m.bar = {true, {BarButton::HINT, BarButton::UNDO}};
+        _screen.render(m);
     }
     static QPoint menu(const QString& name, bool continue_shown = false) {
         const double s = MenuFx::menu_scale(QSizeF(W, H), continue_shown);

@@ -11,17 +11,17 @@ namespace {
 
 TEST_F(SessionFixture, ComputerOpensWhenThePlayerIsBlack) {
     start_ai(1, BoardState::BLACK);
-    EXPECT_TRUE(view->flipped);
-    EXPECT_EQ(view->bottom_tray.caption, "黑方所吃");
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
+    EXPECT_TRUE(view->shown().flipped);
+    EXPECT_EQ(view->shown().bottom_tray.caption, "黑方所吃");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
     EXPECT_TRUE(screen->ai_thinking);
-    EXPECT_EQ(view->status.text, "AI思考中…");
-    EXPECT_FALSE(view->history.undo_enabled);
+    EXPECT_EQ(view->shown().status.text, "AI思考中…");
+    EXPECT_FALSE(view->shown().history.undo_enabled);
     settle_ai();
     ASSERT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
     EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
-    EXPECT_TRUE(view->history.undo_enabled);
+    EXPECT_TRUE(view->shown().history.undo_enabled);
     expect_invariants();
 }
 
@@ -32,25 +32,25 @@ TEST_F(SessionFixture, TakeBackOfTheComputersOpeningMoveLetsItMoveAgain) {
     screen->_undo_move();
     EXPECT_EQ(screen->_undo_uses, 0);
     EXPECT_EQ(store::get_int("undos_used", 0), undos + 1);
-    EXPECT_EQ(view->badges.undo_uses, 0);
-    EXPECT_EQ(view->badges.undo_ink, TextInk::CINNABAR);
+    EXPECT_EQ(view->shown().badges.undo_uses, 0);
+    EXPECT_EQ(view->shown().badges.undo_ink, TextInk::CINNABAR);
     EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_TRUE(screen->ai_thinking);  // at once
     settle_ai();
     EXPECT_EQ(screen->game.moves().size(), 1u);
     // No take-back left: the offer instead, nothing taken back.
     screen->_undo_move();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "悔棋次数已用完");
     EXPECT_EQ(screen->game.moves().size(), 1u);
     // With today's advertisements used up, the daily-limit view.
     screen->ad_dialog().hide_dialog();
     use_up_ads("悔棋");
     screen->_undo_move();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "今日悔棋广告次数已用完");
-    EXPECT_FALSE(view->offer_dialog->watch_enabled);
-    EXPECT_EQ(view->offer_dialog->watch_caption, "今日不可观看");
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "今日悔棋广告次数已用完");
+    EXPECT_FALSE(view->shown().offer_dialog->watch_enabled);
+    EXPECT_EQ(view->shown().offer_dialog->watch_caption, "今日不可观看");
 }
 
 TEST_F(SessionFixture, TakeBackAgainstTheComputerRemovesBothMoves) {
@@ -76,14 +76,14 @@ TEST_F(SessionFixture, TakeBackAfterTheComputerLostReturnsToThePlayer) {
         MainScreen::MODE_AI, false));
     play("a4d4");
     ASSERT_TRUE(screen->game_over);
-    ASSERT_TRUE(view->overlay);
-    EXPECT_TRUE(view->history.undo_enabled);
+    ASSERT_TRUE(view->shown().overlay);
+    EXPECT_TRUE(view->shown().history.undo_enabled);
     screen->_undo_move();
     EXPECT_FALSE(screen->game_over);
-    EXPECT_FALSE(view->overlay);
+    EXPECT_FALSE(view->shown().overlay);
     EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
-    EXPECT_EQ(view->turn.text, "红方行棋");
+    EXPECT_EQ(view->shown().turn.text, "红方行棋");
 }
 
 TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
@@ -135,7 +135,7 @@ TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
     restart();
     make_screen();
     screen->_resume_saved_game();
-    EXPECT_TRUE(view->flipped);
+    EXPECT_TRUE(view->shown().flipped);
     EXPECT_EQ(screen->difficulty, 3);
     EXPECT_TRUE(screen->ai_thinking);
     settle_ai();
@@ -236,8 +236,8 @@ TEST_F(SessionFixture, AComputerWithoutMovesLoses) {
         MainScreen::MODE_AI, false));
     screen->_check_game_end();
     ASSERT_TRUE(screen->game_over);
-    EXPECT_EQ(view->overlay->title, "红方获胜");
-    EXPECT_EQ(view->overlay->subtitle, "困毙");
+    EXPECT_EQ(view->shown().overlay->title, "红方获胜");
+    EXPECT_EQ(view->shown().overlay->subtitle, "困毙");
 }
 
 TEST_F(SessionFixture, AnIllegalAnswerIsSearchedAgain) {

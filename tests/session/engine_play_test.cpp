@@ -51,7 +51,7 @@ TEST_F(EnginePlay, FairyStockfishPlaysBothComputerMoves) {
         GTEST_SKIP() << "fairy-stockfish is not installed";
     start_with("");
     start_ai(0, BoardState::BLACK);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 萌新 · AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 萌新 · AI");
     wait_for_computer();
     ASSERT_EQ(screen->game.moves().size(), 1u);
     play(BoardState::move_to_ucci(screen->_legal_moves_for_turn().front()));
@@ -60,7 +60,7 @@ TEST_F(EnginePlay, FairyStockfishPlaysBothComputerMoves) {
     EXPECT_EQ(screen->game.moves()[2].side, BoardState::RED);
     EXPECT_TRUE(engine_reports.empty());
     EXPECT_EQ(search.started(), 0);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 萌新 · AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 萌新 · AI");
     expect_invariants();
 }
 
@@ -73,7 +73,7 @@ TEST_F(EnginePlay, AnEngineThatDiesLeavesTheMoveToTheBuiltInOpponent) {
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     EXPECT_FALSE(client->last_error().empty());
     EXPECT_EQ(search.started(), 1);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 进阶 · 本地AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 进阶 · 本地AI");
 }
 
 }  // namespace

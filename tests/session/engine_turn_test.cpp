@@ -24,7 +24,7 @@ TEST_F(EngineSession, RequestCarriesTheWholeGameAndTheLevelsLimits) {
     };
     for (const Case& c : {Case{0, 100, 1}, Case{3, 800, 2}, Case{4, 3500, 1}, Case{5, 4500, 2}}) {
         start_ai(c.level, BoardState::RED);
-        EXPECT_EQ(view->mode_text.substr(view->mode_text.size() - 2), "AI");
+        EXPECT_EQ(view->shown().mode_text.substr(view->shown().mode_text.size() - 2), "AI");
         play("h2e2");
         ASSERT_TRUE(screen->ai_thinking);
         const FakeEngine::Request& r = fake.requests.back();
@@ -32,7 +32,7 @@ TEST_F(EngineSession, RequestCarriesTheWholeGameAndTheLevelsLimits) {
         EXPECT_EQ(r.time_ms, c.time_ms) << c.level;
         EXPECT_EQ(r.threads, c.threads) << c.level;
         EXPECT_EQ(r.multipv, PikafishDifficulty::multipv_for(c.level));
-        EXPECT_EQ(view->status.text, "AI思考中…");
+        EXPECT_EQ(view->shown().status.text, "AI思考中…");
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
     EXPECT_EQ(fake.error, "E1: Pikafish 未返回着法");
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     EXPECT_TRUE(screen->ai_thinking);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执红 · 进阶 · 本地AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执红 · 进阶 · 本地AI");
     settle_ai();
     EXPECT_EQ(screen->game.moves().size(), 2u);
     EXPECT_EQ(search.started(), 1);
@@ -94,13 +94,13 @@ TEST_F(EngineSession, PhoneWithoutTheEnginePluginFallsBack) {
     android = true;
     make_screen();
     start_ai(1, BoardState::BLACK);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 入门 · AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 入门 · AI");
     ASSERT_EQ(fake.requests.size(), 1u);
     fake.error = "E0: 未找到 Pikafish 插件";
     fake.answer_last("(none)");
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     settle_ai();
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
     ASSERT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
 }
@@ -167,7 +167,7 @@ TEST_F(EngineSession, WithoutAnInstalledEngineTheBuiltInOpponentPlays) {
     fake.available = false;
     make_screen();
     start_ai(1, BoardState::RED);
-    EXPECT_EQ(view->mode_text, "人机对战 · 你执红 · 入门 · 本地AI");
+    EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执红 · 入门 · 本地AI");
     play("h2e2");
     settle_ai();
     EXPECT_TRUE(fake.requests.empty());

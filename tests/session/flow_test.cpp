@@ -16,72 +16,72 @@ TEST_F(SessionFixture, BackKeyFollowsItsOrder) {
     // On the menu: the picker closes alone; with nothing open the key does nothing.
     screen->_open_level_picker();
     screen->_handle_back();
-    EXPECT_FALSE(view->panel_visible(Panel::LEVEL_PICKER));
-    EXPECT_TRUE(view->menu_visible);
+    EXPECT_FALSE(view->shown().panel_visible(Panel::LEVEL_PICKER));
+    EXPECT_TRUE(view->shown().menu_visible);
     screen->_handle_back();
-    EXPECT_TRUE(view->menu_visible);
+    EXPECT_TRUE(view->shown().menu_visible);
 
     // The consent panel swallows the key.
     screen->_open_consent();
     screen->_open_settings();
     screen->_handle_back();
-    EXPECT_TRUE(view->panel_visible(Panel::SETTINGS));
+    EXPECT_TRUE(view->shown().panel_visible(Panel::SETTINGS));
     screen->on_panel_closed(Panel::CONSENT);
 
     // One layer per press: rules, then privacy, then settings.
     screen->_open_settings();
     screen->_open_rules();  // replaces the settings panel
-    EXPECT_FALSE(view->panel_visible(Panel::SETTINGS));
+    EXPECT_FALSE(view->shown().panel_visible(Panel::SETTINGS));
     screen->_open_settings();
     screen->_handle_back();
-    EXPECT_FALSE(view->panel_visible(Panel::RULES));
-    EXPECT_TRUE(view->panel_visible(Panel::SETTINGS));
+    EXPECT_FALSE(view->shown().panel_visible(Panel::RULES));
+    EXPECT_TRUE(view->shown().panel_visible(Panel::SETTINGS));
     screen->_handle_back();
-    EXPECT_FALSE(view->panel_visible(Panel::SETTINGS));
+    EXPECT_FALSE(view->shown().panel_visible(Panel::SETTINGS));
 
     // In a game: the back key returns to the menu, which then offers to continue.
     start_hotseat();
     play("h2e2");
-    EXPECT_FALSE(view->menu_visible);
+    EXPECT_FALSE(view->shown().menu_visible);
     screen->_handle_back();
-    EXPECT_TRUE(view->menu_visible);
-    EXPECT_TRUE(view->continue_visible);
-    EXPECT_FALSE(view->bar.visible);
+    EXPECT_TRUE(view->shown().menu_visible);
+    EXPECT_TRUE(view->shown().continue_visible);
+    EXPECT_FALSE(view->shown().bar.visible);
     screen->_handle_back();
-    EXPECT_TRUE(view->menu_visible);
+    EXPECT_TRUE(view->shown().menu_visible);
 }
 
 TEST_F(SessionFixture, BackKeyClosesOfferThenReviewThenOverlay) {
     start_from(MATE_IN_ONE);
     play("a4d4");
-    ASSERT_TRUE(view->overlay);
+    ASSERT_TRUE(view->shown().overlay);
     screen->_start_review();
     ASSERT_TRUE(screen->_reviewing);
-    EXPECT_FALSE(view->overlay);
+    EXPECT_FALSE(view->shown().overlay);
     screen->ad_dialog().show_dialog("hint");
     screen->_handle_back();  // the dialog first
-    EXPECT_FALSE(view->offer_dialog);
+    EXPECT_FALSE(view->shown().offer_dialog);
     EXPECT_TRUE(screen->_reviewing);
     screen->_handle_back();  // then the review, with the overlay back
     EXPECT_FALSE(screen->_reviewing);
-    EXPECT_TRUE(view->overlay);
+    EXPECT_TRUE(view->shown().overlay);
     screen->_handle_back();  // then the overlay
-    EXPECT_FALSE(view->overlay);
-    EXPECT_FALSE(view->menu_visible);
+    EXPECT_FALSE(view->shown().overlay);
+    EXPECT_FALSE(view->shown().menu_visible);
     screen->_handle_back();  // then the menu
-    EXPECT_TRUE(view->menu_visible);
+    EXPECT_TRUE(view->shown().menu_visible);
     // The finished game left nothing to continue.
-    EXPECT_FALSE(view->continue_visible);
+    EXPECT_FALSE(view->shown().continue_visible);
 }
 
 TEST_F(SessionFixture, ContinueButtonAfterAnEndedGameAndANewOne) {
     start_from(MATE_IN_ONE);
     play("a4d4");
     screen->_show_menu();
-    EXPECT_FALSE(view->continue_visible);
+    EXPECT_FALSE(view->shown().continue_visible);
     screen->_on_difficulty_selected(2);
     screen->_show_menu();
-    EXPECT_TRUE(view->continue_visible);
+    EXPECT_TRUE(view->shown().continue_visible);
 }
 
 TEST_F(SessionFixture, ResumeRestoresTheExactGame) {
@@ -92,14 +92,14 @@ TEST_F(SessionFixture, ResumeRestoresTheExactGame) {
     // A new run of the program.
     restart();
     make_screen();
-    EXPECT_TRUE(view->continue_visible);
+    EXPECT_TRUE(view->shown().continue_visible);
     screen->_resume_saved_game();
-    EXPECT_FALSE(view->menu_visible);
+    EXPECT_FALSE(view->shown().menu_visible);
     EXPECT_EQ(screen->game.moves().size(), 3u);
     EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
-    EXPECT_EQ(view->mode_text, "本机双人 · 红方先手");
-    EXPECT_EQ(view->bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
+    EXPECT_EQ(view->shown().mode_text, "本机双人 · 红方先手");
+    EXPECT_EQ(view->shown().bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
     expect_invariants();
     EXPECT_EQ(screen->build_snapshot(), before);
 }
@@ -135,10 +135,10 @@ TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
         Storage::set_value(GameResume::KEY, c.value);
         screen->_refresh_continue_button();
         screen->_resume_saved_game();
-        EXPECT_EQ(view->status.text, "上次棋局无法恢复，请开始新局") << c.name;
+        EXPECT_EQ(view->shown().status.text, "上次棋局无法恢复，请开始新局") << c.name;
         EXPECT_FALSE(Storage::has_key(GameResume::KEY)) << c.name;
-        EXPECT_FALSE(view->continue_visible) << c.name;
-        EXPECT_TRUE(view->menu_visible) << c.name;
+        EXPECT_FALSE(view->shown().continue_visible) << c.name;
+        EXPECT_TRUE(view->shown().menu_visible) << c.name;
         EXPECT_FALSE(screen->_has_active_game) << c.name;
     }
 }
@@ -162,7 +162,7 @@ TEST_F(SessionFixture, HandEditedSaveFilesAreRefusedWithoutHarm) {
         restart();
         make_screen();
         screen->_resume_saved_game();
-        EXPECT_EQ(view->status.text, "上次棋局无法恢复，请开始新局");
+        EXPECT_EQ(view->shown().status.text, "上次棋局无法恢复，请开始新局");
         EXPECT_FALSE(Storage::has_key(GameResume::KEY));
     }
 }
@@ -176,37 +176,37 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     ASSERT_FALSE(screen->game_over);
     screen->_end_game(BoardState::RED, false, "认输");
     screen->_start_review();
-    ASSERT_TRUE(view->review_panel);
-    EXPECT_EQ(view->review_panel->progress_text, "复盘  0 / 2 手");
-    EXPECT_FALSE(view->review_panel->first_enabled);
-    EXPECT_FALSE(view->review_panel->prev_enabled);
-    EXPECT_TRUE(view->review_panel->next_enabled);
-    EXPECT_EQ(view->status.text, "开局");
-    EXPECT_TRUE(view->bottom_tray.codes.empty());
-    EXPECT_FALSE(view->bar.visible);
+    ASSERT_TRUE(view->shown().review_panel);
+    EXPECT_EQ(view->shown().review_panel->progress_text, "复盘  0 / 2 手");
+    EXPECT_FALSE(view->shown().review_panel->first_enabled);
+    EXPECT_FALSE(view->shown().review_panel->prev_enabled);
+    EXPECT_TRUE(view->shown().review_panel->next_enabled);
+    EXPECT_EQ(view->shown().status.text, "开局");
+    EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
+    EXPECT_FALSE(view->shown().bar.visible);
 
     screen->_seek_review(99);
     EXPECT_EQ(screen->_review_index, 2);
-    EXPECT_FALSE(view->review_panel->next_enabled);
-    EXPECT_FALSE(view->review_panel->last_enabled);
-    EXPECT_EQ(view->bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
-    EXPECT_EQ(view->status.text, "將四进一");
-    ASSERT_TRUE(view->last_move);
-    EXPECT_EQ(view->last_move->to, (Point{3, 1}));
+    EXPECT_FALSE(view->shown().review_panel->next_enabled);
+    EXPECT_FALSE(view->shown().review_panel->last_enabled);
+    EXPECT_EQ(view->shown().bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
+    EXPECT_EQ(view->shown().status.text, "將四进一");
+    ASSERT_TRUE(view->shown().last_move);
+    EXPECT_EQ(view->shown().last_move->to, (Point{3, 1}));
     EXPECT_TRUE(view->pieces_match(screen->game.board()));
 
     screen->_seek_review(1);
-    EXPECT_EQ(view->status.text, "車九平五");
-    EXPECT_EQ(view->turn.text, "黑方行棋");
+    EXPECT_EQ(view->shown().status.text, "車九平五");
+    EXPECT_EQ(view->shown().turn.text, "黑方行棋");
     screen->_seek_review(-3);
     EXPECT_EQ(screen->_review_index, 0);
-    EXPECT_TRUE(view->bottom_tray.codes.empty());
+    EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
     EXPECT_EQ(view->piece_at(4, 5), -BoardState::SOLDIER);
 
     // Restart during review ends it and starts the new game.
     screen->_on_restart();
     EXPECT_FALSE(screen->_reviewing);
-    EXPECT_FALSE(view->review_panel);
+    EXPECT_FALSE(view->shown().review_panel);
     EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_FALSE(screen->game_over);
 }
@@ -215,15 +215,15 @@ TEST_F(SessionFixture, AGameEndedOnItsFirstMoveReviewsTwoPositions) {
     start_from(MATE_IN_ONE);
     play("a4d4");
     screen->_start_review();
-    EXPECT_EQ(view->review_panel->total, 1);
-    EXPECT_EQ(view->review_panel->slider_max, 1);
-    EXPECT_EQ(view->status.text, "开局");
+    EXPECT_EQ(view->shown().review_panel->total, 1);
+    EXPECT_EQ(view->shown().review_panel->slider_max, 1);
+    EXPECT_EQ(view->shown().status.text, "开局");
     screen->_seek_review(1);
-    EXPECT_EQ(view->status.text, "車九平六");
+    EXPECT_EQ(view->shown().status.text, "車九平六");
     screen->_stop_review();
-    EXPECT_TRUE(view->overlay);
-    EXPECT_EQ(view->turn.text, "对局结束");
-    EXPECT_EQ(view->status.text, "红方获胜");
+    EXPECT_TRUE(view->shown().overlay);
+    EXPECT_EQ(view->shown().turn.text, "对局结束");
+    EXPECT_EQ(view->shown().status.text, "红方获胜");
 }
 
 TEST_F(SessionFixture, BackgroundSavesAndInvalidates) {

@@ -11,13 +11,14 @@ namespace {
 
 TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     start_ai(1, BoardState::RED);
-    EXPECT_TRUE(view->badges.visible);
-    EXPECT_EQ(view->badges.hint_uses, 1);
-    EXPECT_EQ(view->bar.buttons, (std::vector<BarButton>{BarButton::HINT, BarButton::UNDO}));
+    EXPECT_TRUE(view->shown().badges.visible);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().bar.buttons,
+              (std::vector<BarButton>{BarButton::HINT, BarButton::UNDO}));
     screen->_on_hint_pressed();
     EXPECT_TRUE(screen->_hint_requested);
-    EXPECT_EQ(view->badges.hint_uses, 0);
-    EXPECT_EQ(view->badges.hint_ink, TextInk::CINNABAR);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_ink, TextInk::CINNABAR);
     EXPECT_EQ(store::get_int("hints_used", 0), 1);
     screen->on_board_press({7, 7});  // the board waits for the hint
     EXPECT_FALSE(screen->selected_pos.valid());
@@ -26,32 +27,32 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
         std::this_thread::yield();
     }
     ASSERT_FALSE(screen->_hint_requested);
-    ASSERT_TRUE(view->hint);
-    EXPECT_EQ(view->status.text.rfind("建议：", 0), 0u) << view->status.text;
+    ASSERT_TRUE(view->shown().hint);
+    EXPECT_EQ(view->shown().status.text.rfind("建议：", 0), 0u) << view->shown().status.text;
     ASSERT_FALSE(search.requests.empty());
     EXPECT_EQ(search.requests.back().depth, 6);
     EXPECT_EQ(search.requests.back().time, 3000);
     EXPECT_EQ(Storage::get_value(GameResume::KEY)["hint_uses"], 0);  // saved with the game
     // No hint left: the offer; the daily-limit view once today's videos are used up.
     screen->_on_hint_pressed();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "提示次数已用完");
-    EXPECT_EQ(view->offer_dialog->watch_caption, "观看广告 +3 次提示");
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "提示次数已用完");
+    EXPECT_EQ(view->shown().offer_dialog->watch_caption, "观看广告 +3 次提示");
     screen->ad_dialog().close();
     use_up_ads("提示");
     screen->_on_hint_pressed();
-    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
-    EXPECT_EQ(view->offer_dialog->description, "每天最多观看 10 次，请明日再试");
-    EXPECT_FALSE(view->offer_dialog->watch_enabled);
+    EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
+    EXPECT_EQ(view->shown().offer_dialog->description, "每天最多观看 10 次，请明日再试");
+    EXPECT_FALSE(view->shown().offer_dialog->watch_enabled);
     // Take-back videos keep their own limit.
     screen->ad_dialog().close();
     screen->_undo_uses = 0;
     play("h2e2");
     settle_ai();
     screen->_undo_move();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
-    EXPECT_TRUE(view->offer_dialog->watch_enabled);
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "悔棋次数已用完");
+    EXPECT_TRUE(view->shown().offer_dialog->watch_enabled);
 }
 
 TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
@@ -61,30 +62,30 @@ TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
     search.hold();
     screen->_on_hint_pressed();
     wait_started(2);  // the computer's reply, then the hint's search
-    EXPECT_EQ(view->badges.hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
     screen->_undo_move();
     EXPECT_FALSE(screen->_hint_requested);
-    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
     EXPECT_EQ(screen->_hints_used_this_game, 0);
     // The old hint thread still runs: a new hint is refused until it ends.
     screen->_on_hint_pressed();
-    EXPECT_EQ(view->status.text, "上一次分析正在结束，请稍后重试");
-    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().status.text, "上一次分析正在结束，请稍后重试");
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
     search.unhold();
-    for (int i = 0; i < 2000 && !view->hint; ++i) sched.run_frames(1);
-    EXPECT_FALSE(view->hint);                       // its answer is dropped
+    for (int i = 0; i < 2000 && !view->shown().hint; ++i) sched.run_frames(1);
+    EXPECT_FALSE(view->shown().hint);               // its answer is dropped
     EXPECT_EQ(store::get_int("hints_used", 0), 1);  // the statistic keeps the spend
 }
 
 TEST_F(SessionFixture, HintsOnlyAgainstTheComputerAndOnThePlayersTurn) {
     start_hotseat();
     screen->_on_hint_pressed();
-    EXPECT_EQ(view->status.text, "提示仅在人机对战可用");
-    EXPECT_FALSE(view->badges.visible);
+    EXPECT_EQ(view->shown().status.text, "提示仅在人机对战可用");
+    EXPECT_FALSE(view->shown().badges.visible);
     search.hold();
     start_ai(1, BoardState::BLACK);
     screen->_on_hint_pressed();  // the computer is thinking
-    EXPECT_EQ(view->status.text, "");
+    EXPECT_EQ(view->shown().status.text, "");
     EXPECT_EQ(screen->_hint_uses, 1);
 }
 
@@ -112,8 +113,8 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
         screen->_on_hint_pressed();
         if (c.from_solution) {
             EXPECT_FALSE(screen->_hint_requested);
-            ASSERT_TRUE(view->hint);
-            const auto [from, to] = *view->hint;
+            ASSERT_TRUE(view->shown().hint);
+            const auto [from, to] = *view->shown().hint;
             EXPECT_EQ(BoardState::move_to_ucci(Move{from.x, from.y, to.x, to.y}), "a1a9");
             EXPECT_EQ(search.started(), searches);
             continue;
@@ -134,7 +135,7 @@ TEST_F(SessionFixture, UnusableHintIsRefundedWithAMessage) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
-    EXPECT_EQ(view->status.text, "暂时无法给出提示，次数已退回");
+    EXPECT_EQ(view->shown().status.text, "暂时无法给出提示，次数已退回");
     EXPECT_EQ(screen->_hint_uses, 1);
     EXPECT_EQ(screen->_hints_used_this_game, 0);
 }
@@ -144,8 +145,8 @@ TEST_F(SessionFixture, TopUpWithoutThePluginGrantsNothing) {
     screen->_hint_uses = 0;
     screen->_on_hint_pressed();
     screen->ad_dialog().press_watch();
-    EXPECT_FALSE(view->offer_dialog);
-    EXPECT_EQ(view->status.text, "广告服务不可用，请安装正式 Android 包后重试");
+    EXPECT_FALSE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().status.text, "广告服务不可用，请安装正式 Android 包后重试");
     EXPECT_EQ(screen->_hint_uses, 0);
 }
 
@@ -166,8 +167,8 @@ TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
     EXPECT_EQ(r.threads, 2);
     EXPECT_EQ(r.multipv, 1);
     fake.answer_last("h2e2");
-    ASSERT_TRUE(view->hint);
-    EXPECT_EQ(view->status.text, "建议：砲二平五");
+    ASSERT_TRUE(view->shown().hint);
+    EXPECT_EQ(view->shown().status.text, "建议：砲二平五");
     EXPECT_EQ(screen->_hint_uses, 0);
     // An illegal engine hint goes to the built-in search.
     screen->_hint_uses = 1;
@@ -178,7 +179,7 @@ TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
         std::this_thread::yield();
     }
     EXPECT_EQ(search.started(), 1);
-    EXPECT_EQ(view->status.text.rfind("建议：", 0), 0u);
+    EXPECT_EQ(view->shown().status.text.rfind("建议：", 0), 0u);
 }
 
 TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer) {
@@ -188,16 +189,16 @@ TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer
     screen->_on_hint_pressed();
     const FakeEngine::Request hint = fake.requests.back();
     ASSERT_EQ(hint.time_ms, MainScreen::HINT_ENGINE_MS);
-    EXPECT_EQ(view->badges.hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
     screen->_undo_move();  // takes back the opening: the computer moves again
-    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
     EXPECT_EQ(screen->_hints_used_this_game, 0);
     ASSERT_EQ(fake.requests.size(), 3u);
     const FakeEngine::Request again = fake.requests.back();
     EXPECT_NE(again.id, hint.id);
     EXPECT_EQ(again.command.find(" moves"), std::string::npos);
     fake.answer(hint.id, "h9g7");  // the hint's late answer
-    EXPECT_FALSE(view->hint);
+    EXPECT_FALSE(view->shown().hint);
     EXPECT_TRUE(screen->ai_thinking);
     EXPECT_EQ(screen->_hint_uses, 1);  // refunded once, not twice
     fake.answer(again.id, "b2e2");
@@ -215,7 +216,7 @@ TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
     screen->_undo_move();  // the computer's opening goes; its new search has its own thread
     wait_started(3);
     EXPECT_TRUE(screen->game.moves().empty());
-    EXPECT_EQ(view->badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
     search.unhold();
     settle_ai();
     for (int i = 0; i < 200; ++i) {
@@ -224,7 +225,7 @@ TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
     }
     ASSERT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
-    EXPECT_FALSE(view->hint);  // the overtaken hint stays unshown
+    EXPECT_FALSE(view->shown().hint);  // the overtaken hint stays unshown
     EXPECT_EQ(search.started(), 3);
 }
 
@@ -238,7 +239,7 @@ class AdSession : public SessionFixture {
     }
     void ask_for_hints() {
         screen->_on_hint_pressed();
-        ASSERT_TRUE(view->offer_dialog);
+        ASSERT_TRUE(view->shown().offer_dialog);
         screen->ad_dialog().press_watch();
     }
     FakeAdPlugin ads;
@@ -247,7 +248,7 @@ class AdSession : public SessionFixture {
 TEST_F(AdSession, FirstTopUpInitialisesThenLoadsShowsAndGrants) {
     const int watched = store::get_int("ads_watched", 0);
     ask_for_hints();
-    EXPECT_EQ(view->status.text, "广告准备中…");
+    EXPECT_EQ(view->shown().status.text, "广告准备中…");
     EXPECT_TRUE(screen->top_up_waiting());
     ASSERT_EQ(ads.calls, (std::vector<std::string>{"init 77 青岚弈苑 K"}));
     ads.fire_init_finished(true);
@@ -256,22 +257,22 @@ TEST_F(AdSession, FirstTopUpInitialisesThenLoadsShowsAndGrants) {
     EXPECT_EQ(ads.calls.back(), "show");
     ads.fire_verify(true, "hint", 3, "提示次数");
     EXPECT_EQ(screen->_hint_uses, 3);
-    EXPECT_EQ(view->badges.hint_uses, 3);
-    EXPECT_EQ(view->badges.hint_ink, TextInk::INK);
+    EXPECT_EQ(view->shown().badges.hint_uses, 3);
+    EXPECT_EQ(view->shown().badges.hint_ink, TextInk::INK);
     EXPECT_EQ(store::get_int("ads_watched", 0), watched + 1);
     // The timer of that request ends later and finds nothing to stop.
     sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
-    EXPECT_NE(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_NE(view->shown().status.text, "广告加载超时，请稍后再试");
 }
 
 TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
     ads.initialized = true;
     ask_for_hints();
-    EXPECT_EQ(view->status.text, "广告加载中…");
+    EXPECT_EQ(view->shown().status.text, "广告加载中…");
     sched.advance(MainScreen::TOP_UP_TIMEOUT_MS - 1);
     EXPECT_TRUE(screen->_ad_busy);
     sched.advance(1);
-    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_EQ(view->shown().status.text, "广告加载超时，请稍后再试");
     ads.fire_load_finished(true, "", "hint");
     EXPECT_NE(ads.calls.back(), "show");
 }
@@ -282,7 +283,7 @@ TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
 TEST_F(AdSession, LateInitialisationStillTopsUp) {
     ask_for_hints();
     sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
-    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_EQ(view->shown().status.text, "广告加载超时，请稍后再试");
     EXPECT_TRUE(screen->top_up_waiting());
     ads.fire_init_finished(true);
     EXPECT_EQ(ads.calls.back(), "load 1001 提示次数 3 hint");
@@ -294,7 +295,7 @@ TEST_F(AdSession, LateInitialisationStillTopsUp) {
     ads.fire_show();
     ads.fire_close("hint");
     ads.fire_verify(true, "hint", 3, "提示次数");
-    EXPECT_EQ(view->badges.hint_uses, 3);
+    EXPECT_EQ(view->shown().badges.hint_uses, 3);
     EXPECT_EQ(rewarded_ads->get_daily_ad_count("hint"), 1);
 }
 
@@ -303,32 +304,32 @@ TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
     ask_for_hints();
     sched.advance(10000);
     ads.fire_load_finished(false, "no fill", "hint");
-    EXPECT_EQ(view->status.text, "广告加载失败：no fill");
+    EXPECT_EQ(view->shown().status.text, "广告加载失败：no fill");
     ask_for_hints();      // a second request 10 s after the first
     sched.advance(5000);  // the first request's timer
-    EXPECT_EQ(view->status.text, "广告加载超时，请稍后再试");
+    EXPECT_EQ(view->shown().status.text, "广告加载超时，请稍后再试");
     EXPECT_FALSE(screen->_ad_busy);
 }
 
 TEST_F(AdSession, FailuresEndWithTheirTexts) {
     ask_for_hints();
     ads.fire_init_finished(false, "bad key");
-    EXPECT_EQ(view->status.text, "广告初始化失败，未发放奖励");
+    EXPECT_EQ(view->shown().status.text, "广告初始化失败，未发放奖励");
     EXPECT_FALSE(screen->top_up_waiting());
 
     ads.initialized = true;
     ask_for_hints();
     ads.ready = false;
     ads.fire_load_finished(true, "", "hint");
-    EXPECT_EQ(view->status.text, "广告未就绪，请稍后再试");
+    EXPECT_EQ(view->shown().status.text, "广告未就绪，请稍后再试");
 
     ads.ready = true;
     ask_for_hints();
     ads.fire_load_finished(true, "", "hint");
     ads.fire_show_failed();
-    EXPECT_EQ(view->status.text, "广告展示失败，请稍后再试");
+    EXPECT_EQ(view->shown().status.text, "广告展示失败，请稍后再试");
     ads.fire_verify(false, "hint", 3, "提示次数");
-    EXPECT_EQ(view->status.text, "未完整观看，无奖励");
+    EXPECT_EQ(view->shown().status.text, "未完整观看，无奖励");
     EXPECT_EQ(screen->_hint_uses, 0);
 }
 
@@ -346,11 +347,11 @@ TEST_F(AdSession, DailyLimitReachedWhileLoading) {
     ask_for_hints();
     use_up_ads("提示");
     ads.fire_load_finished(true, "", "hint");
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_NE(ads.calls.back(), "show");
     screen->ad_dialog().press_watch();  // disabled
-    EXPECT_TRUE(view->offer_dialog);
+    EXPECT_TRUE(view->shown().offer_dialog);
 }
 
 // Hint videos counted by the real rewarded-video service: the eleventh offer of the day is
@@ -365,16 +366,16 @@ TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
         ads.fire_show();
         ads.fire_verify(true, "hint", 3, "提示次数");
         ads.fire_close("hint");
-        ASSERT_EQ(view->badges.hint_uses, 3) << i;
+        ASSERT_EQ(view->shown().badges.hint_uses, 3) << i;
     }
     EXPECT_EQ(store::get_int("ads_watched", 0), RewardedAds::DAILY_AD_LIMIT);
     screen->_hint_uses = 0;
     const std::size_t calls = ads.calls.size();
     screen->_on_hint_pressed();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "今日提示广告次数已用完");
-    EXPECT_EQ(view->offer_dialog->watch_caption, "今日不可观看");
-    EXPECT_FALSE(view->offer_dialog->watch_enabled);
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
+    EXPECT_EQ(view->shown().offer_dialog->watch_caption, "今日不可观看");
+    EXPECT_FALSE(view->shown().offer_dialog->watch_enabled);
     screen->ad_dialog().press_watch();
     EXPECT_EQ(ads.calls.size(), calls);
     screen->ad_dialog().close();
@@ -382,9 +383,9 @@ TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
     settle_ai();
     screen->_undo_uses = 0;
     screen->_undo_move();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->title, "悔棋次数已用完");
-    EXPECT_TRUE(view->offer_dialog->watch_enabled);
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->title, "悔棋次数已用完");
+    EXPECT_TRUE(view->shown().offer_dialog->watch_enabled);
 }
 
 TEST_F(AdSession, TakeBackTopUp) {
@@ -392,8 +393,8 @@ TEST_F(AdSession, TakeBackTopUp) {
     settle_ai();
     screen->_undo_uses = 0;
     screen->_undo_move();
-    ASSERT_TRUE(view->offer_dialog);
-    EXPECT_EQ(view->offer_dialog->kind, "undo");
+    ASSERT_TRUE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().offer_dialog->kind, "undo");
     ads.initialized = true;
     screen->ad_dialog().press_watch();
     EXPECT_EQ(ads.calls.back(), "load 1002 悔棋次数 3 undo");

@@ -18,26 +18,26 @@ const std::string MATE = "3k5/8R/9/9/9/3R5/9/9/9/4K4 b - - 0 1";
 const std::string MATE_IN_ONE = "3k5/8R/9/9/9/R8/9/9/9/4K4 w - - 0 1";  // a4d4 mates
 
 TEST_F(SessionFixture, StartsOnTheMenuWithEmptyTrays) {
-    EXPECT_TRUE(view->menu_visible);
-    EXPECT_FALSE(view->continue_visible);
-    EXPECT_FALSE(view->trays_visible);
-    EXPECT_EQ(view->top_tray.caption, "黑方所吃");
-    EXPECT_EQ(view->bottom_tray.caption, "红方所吃");
-    EXPECT_TRUE(view->top_tray.codes.empty());
-    EXPECT_EQ(view->top_tray.placeholder, "尚未吃子");
+    EXPECT_TRUE(view->shown().menu_visible);
+    EXPECT_FALSE(view->shown().continue_visible);
+    EXPECT_FALSE(view->shown().trays_visible);
+    EXPECT_EQ(view->shown().top_tray.caption, "黑方所吃");
+    EXPECT_EQ(view->shown().bottom_tray.caption, "红方所吃");
+    EXPECT_TRUE(view->shown().top_tray.codes.empty());
+    EXPECT_EQ(view->shown().top_tray.placeholder, "尚未吃子");
 }
 
 TEST_F(SessionFixture, SelectionFollowsPresses) {
     start_hotseat();
-    EXPECT_FALSE(view->menu_visible);
+    EXPECT_FALSE(view->shown().menu_visible);
     screen->on_board_press({7, 7});  // Red's right cannon
     EXPECT_EQ(screen->selected_pos, (Point{7, 7}));
-    EXPECT_EQ(view->selected, (Point{7, 7}));
-    EXPECT_EQ(view->capture_targets, (std::vector<Point>{{7, 0}}));  // over the horse
-    EXPECT_FALSE(view->move_targets.empty());
+    EXPECT_EQ(view->shown().selected, (Point{7, 7}));
+    EXPECT_EQ(view->shown().capture_targets, (std::vector<Point>{{7, 0}}));  // over the horse
+    EXPECT_FALSE(view->shown().move_targets.empty());
     screen->on_board_press({7, 7});  // the same piece again: deselect
     EXPECT_FALSE(screen->selected_pos.valid());
-    EXPECT_TRUE(view->move_targets.empty());
+    EXPECT_TRUE(view->shown().move_targets.empty());
     screen->on_board_press({1, 7});
     screen->on_board_press({7, 9});  // another own piece takes the selection
     EXPECT_EQ(screen->selected_pos, (Point{7, 9}));
@@ -56,8 +56,8 @@ TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
     screen->on_board_press({4, 7});
     ASSERT_TRUE(view->animation);
     EXPECT_EQ(view->animation->slide_ms, 500);
-    EXPECT_EQ(view->animation->fade_ms, 300);
-    EXPECT_EQ(view->move_sounds, 1);
+    EXPECT_EQ(view->animation->fade_ms, 0);  // a quiet move fades nothing
+    EXPECT_EQ(view->count(Kind::MOVE_SOUND), 1);
     sched.advance(599);
     EXPECT_TRUE(screen->game.moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
@@ -67,11 +67,12 @@ TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
     ASSERT_EQ(screen->game.moves().size(), 1u);
     EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2"}));
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
-    EXPECT_EQ(view->turn.text, "黑方行棋");
-    ASSERT_TRUE(view->last_move);
-    EXPECT_EQ(view->last_move->to, (Point{4, 7}));
-    ASSERT_EQ(view->ripples.size(), 1u);
-    EXPECT_EQ(view->ripples[0].second, BoardState::RED);
+    EXPECT_EQ(view->shown().turn.text, "黑方行棋");
+    ASSERT_TRUE(view->shown().last_move);
+    EXPECT_EQ(view->shown().last_move->to, (Point{4, 7}));
+    ASSERT_EQ(view->count(Kind::RIPPLE), 1);
+    EXPECT_EQ(view->played(Kind::RIPPLE)[0].side, BoardState::RED);
+    EXPECT_EQ(view->played(Kind::RIPPLE)[0].at, (Point{4, 7}));
     expect_invariants();
 }
 
@@ -110,65 +111,69 @@ TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
         start_from(c.fen);
         ASSERT_TRUE(screen->_legal_moves_for_turn().empty());
         screen->_end_game(0, true, "");
-        ASSERT_TRUE(view->overlay) << c.fen;
-        EXPECT_EQ(view->overlay->title, "红方获胜");
-        EXPECT_EQ(view->overlay->title_ink, TextInk::CINNABAR);
-        EXPECT_EQ(view->overlay->subtitle, c.reason);
-        EXPECT_EQ(view->turn.text, "对局结束");
-        EXPECT_EQ(view->status.text, "红方获胜");
+        ASSERT_TRUE(view->shown().overlay) << c.fen;
+        EXPECT_EQ(view->shown().overlay->title, "红方获胜");
+        EXPECT_EQ(view->shown().overlay->title_ink, TextInk::CINNABAR);
+        EXPECT_EQ(view->shown().overlay->subtitle, c.reason);
+        EXPECT_EQ(view->shown().turn.text, "对局结束");
+        EXPECT_EQ(view->shown().status.text, "红方获胜");
     }
     // "困毙" is always a loss of the side to move, even when reported the other way.
     start_from(STALEMATE);
     screen->_end_game(BoardState::BLACK, false, "困毙");
-    EXPECT_EQ(view->overlay->title, "红方获胜");
+    EXPECT_EQ(view->shown().overlay->title, "红方获胜");
     // A draw with moves left stays a draw.
     start_hotseat();
     screen->_end_game(0, true, "");
-    EXPECT_EQ(view->overlay->title, "和棋");
-    EXPECT_EQ(view->overlay->title_ink, TextInk::DIM);
-    EXPECT_EQ(view->overlay->subtitle, "握手言和");
+    EXPECT_EQ(view->shown().overlay->title, "和棋");
+    EXPECT_EQ(view->shown().overlay->title_ink, TextInk::DIM);
+    EXPECT_EQ(view->shown().overlay->subtitle, "握手言和");
 }
 
 TEST_F(SessionFixture, MateShowsTheOverlayAndNoCheckNotice) {
     start_from(MATE_IN_ONE);
     play("a4d4");
     EXPECT_TRUE(screen->game_over);
-    ASSERT_TRUE(view->overlay);
-    EXPECT_EQ(view->overlay->title, "红方获胜");
-    EXPECT_EQ(view->overlay->subtitle, "将死");
-    EXPECT_TRUE(view->check_notices.empty());
-    EXPECT_FALSE(view->check_notice_visible);
+    ASSERT_TRUE(view->shown().overlay);
+    EXPECT_EQ(view->shown().overlay->title, "红方获胜");
+    EXPECT_EQ(view->shown().overlay->subtitle, "将死");
+    EXPECT_TRUE(view->check_notices().empty());
+    EXPECT_FALSE(view->check_notice_visible());
     // The finished game is no longer resumable.
     EXPECT_FALSE(Storage::has_key(GameResume::KEY));
-    EXPECT_FALSE(view->continue_visible);
-    EXPECT_EQ(view->bar.buttons, (std::vector<BarButton>{BarButton::REVIEW, BarButton::UNDO}));
+    EXPECT_FALSE(view->shown().continue_visible);
+    EXPECT_EQ(view->shown().bar.buttons,
+              (std::vector<BarButton>{BarButton::REVIEW, BarButton::UNDO}));
     // The overlay's close leaves its title on the status line.
     screen->_close_end_overlay();
-    EXPECT_FALSE(view->overlay);
-    EXPECT_EQ(view->status.text, "红方获胜");
+    EXPECT_FALSE(view->shown().overlay);
+    EXPECT_EQ(view->shown().status.text, "红方获胜");
 }
 
 TEST_F(SessionFixture, CheckNoticeOncePerNewCheck) {
     start_from("4k4/9/9/9/9/R8/9/9/9/3K5 w - - 0 1");
     play("a4a9");
-    ASSERT_EQ(view->check_notices, (std::vector<std::string>{"黑方被将军！"}));
-    EXPECT_EQ(view->status.text, "将军！黑方受威胁");
-    EXPECT_EQ(view->status.ink, TextInk::CAPTURE);
+    ASSERT_EQ(view->check_notices(), (std::vector<std::string>{"黑方被将军！"}));
+    EXPECT_EQ(view->shown().status.text, "将军！黑方受威胁");
+    EXPECT_EQ(view->shown().status.ink, TextInk::CAPTURE);
     // Refreshes while the same side stays in check announce nothing new.
     screen->on_board_press({4, 0});
     screen->on_board_press({4, 0});
-    EXPECT_EQ(view->check_notices.size(), 1u);
+    EXPECT_EQ(view->check_notices().size(), 1u);
     play("e9e8");
-    EXPECT_EQ(view->check_notices.size(), 1u);
+    EXPECT_EQ(view->check_notices().size(), 1u);
     play("a9a8");
-    EXPECT_EQ(view->check_notices, (std::vector<std::string>{"黑方被将军！", "黑方被将军！"}));
+    EXPECT_EQ(view->check_notices(), (std::vector<std::string>{"黑方被将军！", "黑方被将军！"}));
 }
 
 TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     start_hotseat();
     play("h2e2");
     play("h9g7");
-    play("e2e6");  // takes the centre soldier
+    play("e2e6");  // takes the centre soldier, which fades while the cannon slides
+    ASSERT_EQ(view->count(Kind::FADE_CAPTURE), 1);
+    EXPECT_EQ(view->played(Kind::FADE_CAPTURE)[0].at, (Point{4, 3}));
+    EXPECT_EQ(view->played(Kind::FADE_CAPTURE)[0].duration_ms, 300);
     const int uses = screen->_undo_uses;
     ASSERT_EQ(screen->game.captured_by(1).size(), 1u);
     screen->_undo_move();
@@ -177,7 +182,7 @@ TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     EXPECT_EQ(store::get_int("undos_used", 0), 0);          // counted only against the computer
     EXPECT_EQ(view->piece_at(4, 3), -BoardState::SOLDIER);  // the piece is back
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
-    EXPECT_TRUE(view->bottom_tray.codes.empty());
+    EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
     EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
     expect_invariants();
 }
@@ -207,7 +212,7 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
 TEST_F(SessionFixture, ConfiguredHotseatGames) {
     start_hotseat();
     screen->_start_configured_hotseat(Json{{"king", 1}});
-    EXPECT_EQ(view->status.text, "未知对战设置：king");
+    EXPECT_EQ(view->shown().status.text, "未知对战设置：king");
     EXPECT_EQ(screen->game.moves().size(), 0u);
 
     screen->_start_configured_hotseat(
@@ -216,14 +221,14 @@ TEST_F(SessionFixture, ConfiguredHotseatGames) {
     EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
     EXPECT_EQ(view->piece_at(0, 9), 0);
     EXPECT_EQ(view->piece_at(7, 9), 0);
-    EXPECT_EQ(view->mode_text, "本机双人 · 黑方先手");
+    EXPECT_EQ(view->shown().mode_text, "本机双人 · 黑方先手");
     EXPECT_EQ(screen->_hotseat_config["red_removed"], Json({"rook_left", "horse_right"}));
     auto saved = GameResume::load_validated();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->duel_config, screen->_hotseat_config);
     // Restarting a configured game reopens the configuration page.
     screen->_on_restart();
-    EXPECT_TRUE(view->panel_visible(Panel::DUEL));
+    EXPECT_TRUE(view->shown().panel_visible(Panel::DUEL));
     screen->on_board_press({0, 0});  // the duel screens cover the board
     EXPECT_FALSE(screen->selected_pos.valid());
 }

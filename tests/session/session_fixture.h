@@ -16,13 +16,15 @@
 #include "energy/rewarded_ads.h"
 #include "platform/virtual_scheduler.h"
 #include "platform/wall_clock.h"
-#include "recording_game_view.h"
+#include "recording_screen.h"
 #include "session/game_resume.h"
 #include "session/main_screen.h"
 #include "tests/energy/fake_ad_plugin.h"
 #include "tests/persistence/temp_dir.h"
 
 namespace xq::test {
+
+using Kind = testing::RecordingScreen::Kind;
 
 // A search the test can hold back: while `hold` is set the background thread waits
 // until `release()`; it answers with `answer` when set, else the first legal move.
@@ -108,7 +110,7 @@ class SessionFixture : public StoreFixture {
         ads.hint_ad_space_id = 1001;
         ads.undo_ad_space_id = 1002;
         rewarded_ads = std::make_unique<RewardedAds>(*energy, clock, sched, ad_provider, ads);
-        view = std::make_unique<testing::RecordingGameView>();
+        view = std::make_unique<testing::RecordingScreen>();
         MainScreen::Services s;
         s.view = view.get();
         s.scheduler = &sched;
@@ -194,10 +196,10 @@ class SessionFixture : public StoreFixture {
         for (const MoveRecord& r : s.game.moves())
             if (r.captured != 0) expect[r.side].push_back(r.captured);
         // The trays show the same lists (Black on top unless flipped).
-        const int top = view->flipped ? 1 : -1;
-        EXPECT_EQ(view->top_tray.side, top);
-        EXPECT_EQ(view->top_tray.codes, expect[top]);
-        EXPECT_EQ(view->bottom_tray.codes, expect[-top]);
+        const int top = view->shown().flipped ? 1 : -1;
+        EXPECT_EQ(view->shown().top_tray.side, top);
+        EXPECT_EQ(view->shown().top_tray.codes, expect[top]);
+        EXPECT_EQ(view->shown().bottom_tray.codes, expect[-top]);
     }
 
     VirtualScheduler sched;
@@ -206,7 +208,7 @@ class SessionFixture : public StoreFixture {
     FakeAdPluginProvider ad_provider;
     std::unique_ptr<EnergySystem> energy;
     std::unique_ptr<RewardedAds> rewarded_ads;
-    std::unique_ptr<testing::RecordingGameView> view;
+    std::unique_ptr<testing::RecordingScreen> view;
     std::unique_ptr<MainScreen> screen;
     std::vector<std::string> session_log;
     std::vector<std::string> engine_reports;

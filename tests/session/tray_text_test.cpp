@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_game_view.h"  // the fake must compile against the interface
+#include "recording_screen.h"  // the fake must compile against the screen interface
 
 namespace xq {
 namespace {

@@ -13,6 +13,7 @@
 #include "ui/board/board_view.h"
 #include "ui/board/captured_tray.h"
 #include "ui/board/check_notice.h"
+#include "ui/board/piece_view.h"
 #include "ui/kit/animation_scale.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/ink_ui.h"
@@ -29,6 +30,17 @@ namespace {
 bool near(double a, double b, double eps = 1e-6) {
     return std::abs(a - b) < eps;
 }
+
+// The screen fed as the session feeds it: one model, edited and rendered step by step.
+struct Feed {
+    GameScreen& screen;
+    GameScreenModel m;
+    template <class Edit>
+    void operator()(Edit edit) {
+        edit(m);
+        screen.render(m);
+    }
+};
 
 // A stand-in with the session's handler names, recording what was called.
 struct FakeSession {
@@ -182,6 +194,7 @@ class UiGameScreenTest : public QObject {
         window.resize(720, 1280);
         screen.resize(720, 1280);
         window.show();
+        Feed feed{screen, {}};
         auto reddish = [&] {
             const QImage img = screen.turn_label()->grab().toImage();
             int n = 0;
@@ -192,9 +205,9 @@ class UiGameScreenTest : public QObject {
                 }
             return n;
         };
-        screen.set_turn_text("红方行棋", TextInk::RED);
+        feed([](GameScreenModel& m) { m.turn = {"红方行棋", TextInk::RED}; });
         QVERIFY(reddish() > 20);
-        screen.set_turn_text("黑方行棋", TextInk::BLACK);
+        feed([](GameScreenModel& m) { m.turn = {"黑方行棋", TextInk::BLACK}; });
         QCOMPARE(reddish(), 0);
         QCOMPARE(screen.turn_label()->text(), QString::fromUtf8("黑方行棋"));
     }
@@ -206,13 +219,14 @@ class UiGameScreenTest : public QObject {
         screen.resize(360, 780);
         const std::string long_text =
             "将军！黑方受威胁，而且这一行写得非常非常长，长到一行根本放不下为止还要更长";
-        screen.set_status_text(long_text, TextInk::CAPTURE);
+        Feed feed{screen, {}};
+        feed([&](GameScreenModel& m) { m.status = {long_text, TextInk::CAPTURE}; });
         ElidedLabel* status = screen.status_label();
         QCOMPARE(status->text(), QString::fromStdString(long_text));
         QVERIFY(status->shown_text().endsWith(QChar(0x2026)));
         QVERIFY(status->fontMetrics().horizontalAdvance(status->shown_text()) <= status->width());
         QCOMPARE(status->colour(), ink_colour(TextInk::CAPTURE));
-        screen.set_status_text("开局", TextInk::NORMAL);
+        feed([](GameScreenModel& m) { m.status = {"开局", TextInk::NORMAL}; });
         QCOMPARE(status->shown_text(), QString::fromUtf8("开局"));
     }
 
@@ -260,7 +274,10 @@ class UiGameScreenTest : public QObject {
         GameScreen screen(sched);
         screen.show();
         screen.resize(540, 960);
-        screen.show_result_overlay({"红方获胜", TextInk::CINNABAR, "将死"});
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) {
+            m.overlay = ResultOverlayView{"红方获胜", TextInk::CINNABAR, "将死"};
+        });
         QVERIFY(screen.result_overlay_shown());
         ResultOverlay* o = screen.result_overlay();
         QCOMPARE(o->title_label()->text(), QString::fromUtf8("红方获胜"));
@@ -269,12 +286,12 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(o->subtitle_label()->text(), QString::fromUtf8("将死"));
         QCOMPARE(o->close_button()->text(), QString::fromUtf8("×"));
 
-        screen.set_history_buttons({false, false, "申请悔棋", "申请悔棋"});
+        feed([](GameScreenModel& m) { m.history = {false, false, "申请悔棋", "申请悔棋"}; });
         QVERIFY(!o->undo_button()->isEnabled());
         QVERIFY(!o->review_button()->isEnabled());
         QCOMPARE(o->undo_button()->text(), QString::fromUtf8("申请悔棋"));
         QVERIFY(o->again_button()->isEnabled() && o->menu_button()->isEnabled());
-        screen.set_history_buttons({true, true, "悔棋", "悔棋继续"});
+        feed([](GameScreenModel& m) { m.history = {true, true, "悔棋", "悔棋继续"}; });
         QVERIFY(o->undo_button()->isEnabled() && o->review_button()->isEnabled());
 
         FakeSession session;
@@ -284,7 +301,7 @@ class UiGameScreenTest : public QObject {
             b->click();
         }
         QCOMPARE(session.calls, (QStringList{"review", "undo", "restart", "menu", "close"}));
-        screen.hide_result_overlay();
+        feed([](GameScreenModel& m) { m.overlay.reset(); });
         QVERIFY(!screen.result_overlay_shown());
     }
 
@@ -330,16 +347,20 @@ class UiGameScreenTest : public QObject {
         GameScreen screen(sched);
         screen.show();
         screen.resize(360, 780);
-        screen.set_bottom_bar({true, {BarButton::REVIEW, BarButton::UNDO}});
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) { m.bar = {true, {BarButton::REVIEW, BarButton::UNDO}}; });
         QVERIFY(!screen.bar_button(BarButton::REVIEW)->isHidden());
         const double bar_scale = screen.layout_now().board_scale;
-        screen.show_review_panel({2, 5, "复盘  2 / 5 手", true, true, true, true, true, 5});
+        feed([](GameScreenModel& m) {
+            m.review_panel =
+                ReviewPanelView{2, 5, "复盘  2 / 5 手", true, true, true, true, true, 5};
+        });
         QVERIFY(!screen.review_panel()->isHidden());
         QVERIFY(screen.bar_button(BarButton::REVIEW)->isHidden());
         QVERIFY(screen.bar_button(BarButton::UNDO)->isHidden());
         QVERIFY(screen.layout_now().board_scale < bar_scale);
         QVERIFY(!screen.board()->geometry().intersects(screen.review_panel()->geometry()));
-        screen.hide_review_panel();
+        feed([](GameScreenModel& m) { m.review_panel.reset(); });
         QVERIFY(screen.review_panel()->isHidden());
         QVERIFY(!screen.bar_button(BarButton::UNDO)->isHidden());
     }
@@ -351,6 +372,7 @@ class UiGameScreenTest : public QObject {
         GameScreen screen(sched);
         screen.show();
         screen.resize(540, 960);
+        Feed feed{screen, {}};
         auto shown = [&] {
             QStringList out;
             std::vector<QPushButton*> bs;
@@ -363,22 +385,24 @@ class UiGameScreenTest : public QObject {
             for (auto* b : bs) out << b->text();
             return out.join(' ');
         };
-        screen.set_bottom_bar({true, {BarButton::UNDO}});
+        feed([](GameScreenModel& m) { m.bar = {true, {BarButton::UNDO}}; });
         QCOMPARE(shown(), QString::fromUtf8("悔棋"));
         // Against the computer: hint and take-back; the hint shows with the badges.
-        screen.set_bottom_bar({true, {BarButton::HINT, BarButton::UNDO}});
+        feed([](GameScreenModel& m) { m.bar = {true, {BarButton::HINT, BarButton::UNDO}}; });
         QCOMPARE(shown(), QString::fromUtf8("悔棋"));
-        screen.set_badges({true, 2, 0, TextInk::INK, TextInk::CINNABAR});
+        feed([](GameScreenModel& m) { m.badges = {true, 2, 0, TextInk::INK, TextInk::CINNABAR}; });
         QCOMPARE(shown(), QString::fromUtf8("提示 悔棋"));
-        screen.set_bottom_bar({true, {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}});
+        feed([](GameScreenModel& m) {
+            m.bar = {true, {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}};
+        });
         QCOMPARE(shown(), QString::fromUtf8("悔棋 求和 认输"));
-        screen.set_history_buttons({false, true, "申请悔棋", "申请悔棋"});
+        feed([](GameScreenModel& m) { m.history = {false, true, "申请悔棋", "申请悔棋"}; });
         QVERIFY(!screen.bar_button(BarButton::UNDO)->isEnabled());
         QCOMPARE(screen.bar_button(BarButton::UNDO)->text(), QString::fromUtf8("申请悔棋"));
         for (BarButton r : {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}) {
             QVERIFY(screen.bar_button(r)->height() >= 44);  // touch size
         }
-        screen.set_bottom_bar({false, {}});
+        feed([](GameScreenModel& m) { m.bar = {false, {}}; });
         QCOMPARE(shown(), QString());
     }
 
@@ -390,8 +414,11 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(screen.top_tray()->caption(), QString::fromUtf8("黑方所吃"));
         QVERIFY(screen.top_tray()->tokens().empty());
         QCOMPARE(screen.bottom_tray()->placeholder(), QString::fromUtf8("尚未吃子"));
-        screen.set_trays({1, "红方所吃", TextInk::CINNABAR, {-5, -7, -4, 9}, "尚未吃子"},
-                         {-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"});
+        Feed feed{screen, screen.rendered()};
+        feed([](GameScreenModel& m) {
+            m.top_tray = {1, "红方所吃", TextInk::CINNABAR, {-5, -7, -4, 9}, "尚未吃子"};
+            m.bottom_tray = {-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
+        });
         QCOMPARE(screen.top_tray()->caption(), QString::fromUtf8("红方所吃"));
         QStringList texts;
         for (const auto& t : screen.top_tray()->tokens()) texts << t.text();
@@ -400,7 +427,7 @@ class UiGameScreenTest : public QObject {
         // Trays stay inside the window and never cover the board.
         QVERIFY(!screen.top_tray()->geometry().intersects(screen.board()->geometry()));
         QVERIFY(!screen.bottom_tray()->geometry().intersects(screen.board()->geometry()));
-        screen.set_trays_visible(false);
+        feed([](GameScreenModel& m) { m.trays_visible = false; });
         QVERIFY(screen.top_tray()->isHidden() && screen.bottom_tray()->isHidden());
     }
 
@@ -414,79 +441,110 @@ class UiGameScreenTest : public QObject {
         FakeSession session;
         connect_game_screen(screen, session);
         BoardView* board = screen.board();
-        screen.set_flipped(true);
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) { m.flipped = true; });
         QTest::mouseClick(board, Qt::LeftButton, {}, board->grid_to_pixel({2, 7}).toPoint());
         screen.settings_button()->click();
         screen.restart_button()->click();
         screen.menu_button()->click();
-        screen.set_bottom_bar({true, {BarButton::REVIEW, BarButton::UNDO}});
+        feed([](GameScreenModel& m) { m.bar = {true, {BarButton::REVIEW, BarButton::UNDO}}; });
         screen.bar_button(BarButton::REVIEW)->click();
         screen.bar_button(BarButton::UNDO)->click();
-        screen.show_review_panel({1, 2, "复盘  1 / 2 手", true, true, true, true, true, 2});
+        feed([](GameScreenModel& m) {
+            m.review_panel =
+                ReviewPanelView{1, 2, "复盘  1 / 2 手", true, true, true, true, true, 2};
+        });
         screen.review_panel()->next_button()->click();
         screen.review_panel()->exit_button()->click();
         QCOMPARE(session.calls, (QStringList{"press 2,7", "settings", "restart", "menu", "review",
                                              "undo", "seek 2", "stop 1"}));
         QSignalSpy hint(&screen, &GameScreen::hint_requested);
-        screen.set_badges({true, 1, 1, TextInk::INK, TextInk::INK});
-        screen.hide_review_panel();
-        screen.set_bottom_bar({true, {BarButton::HINT, BarButton::UNDO}});
+        feed([](GameScreenModel& m) { m.badges = {true, 1, 1, TextInk::INK, TextInk::INK}; });
+        feed([](GameScreenModel& m) { m.review_panel.reset(); });
+        feed([](GameScreenModel& m) { m.bar = {true, {BarButton::HINT, BarButton::UNDO}}; });
         screen.bar_button(BarButton::HINT)->click();
         QCOMPARE(hint.size(), 1);
     }
 
-    void board_calls_reach_the_board() {
+    void models_and_effects_reach_the_board() {
         VirtualScheduler sched;
         GameScreen screen(sched);
         screen.show();
         screen.resize(540, 960);
-        BoardState start;
-        BoardGrid g{};
-        g[9][4] = 1;
-        g[0][4] = -1;
-        g[7][1] = 6;
-        g[0][1] = -4;
-        start.board = g;
-        screen.set_pieces(start);
+        BoardState start = empty_board();
+        start.board[9][4] = 1;
+        start.board[0][4] = -1;
+        start.board[7][1] = 6;
+        start.board[0][1] = -4;
+        Feed feed{screen, {}};
+        feed([&](GameScreenModel& m) { m.pieces = start; });
         BoardView* board = screen.board();
         QCOMPARE(board->pieces().size(), std::size_t(4));
-        screen.set_selected({1, 7}, false);
+        feed([](GameScreenModel& m) { m.selected = {1, 7}; });
         QVERIFY(board->piece_at({1, 7})->selected());
-        screen.set_selected({4, 9}, false);
+        feed([](GameScreenModel& m) { m.selected = {4, 9}; });
         QVERIFY(!board->piece_at({1, 7})->selected());
         QVERIFY(board->piece_at({4, 9})->selected());
-        screen.set_selected({-1, -1}, false);
+        feed([](GameScreenModel& m) { m.selected = {}; });
         QVERIFY(!board->piece_at({4, 9})->selected());
 
         // A capture being played: the victim fades, the mover slides; nothing is re-indexed.
-        screen.animate_move({1, 7}, {1, 0}, 500, 300);
+        ScreenEffect fade;
+        fade.kind = ScreenEffect::Kind::FADE_CAPTURE;
+        fade.at = {1, 0};
+        fade.duration_ms = 300;
+        ScreenEffect slide;
+        slide.kind = ScreenEffect::Kind::ANIMATE_MOVE;
+        slide.from = {1, 7};
+        slide.to = {1, 0};
+        slide.side = 1;
+        slide.duration_ms = 500;
+        screen.play(fade);
+        screen.play(slide);
+        QVERIFY(board->markers().group(1) != nullptr);  // the origin's ink
         sched.advance(150);
         QVERIFY(board->piece_at({1, 0})->opacity() < 1.0);
         QVERIFY(board->piece_at({1, 0})->opacity() > 0.0);
         sched.advance(400);
         QCOMPARE(board->piece_at({1, 0})->opacity(), 0.0);
         QCOMPARE(board->piece_at({1, 7})->piece_code(), 6);
-        screen.stop_animations();
+        ScreenEffect stop;
+        stop.kind = ScreenEffect::Kind::STOP_ANIMATIONS;
+        screen.play(stop);
         QCOMPARE(board->piece_at({1, 0})->opacity(), 1.0);
         QVERIFY(!board->is_sliding());
-        screen.move_piece({1, 7}, {1, 0});
-        QCOMPARE(board->piece_at({1, 0})->piece_code(), 6);
-        screen.add_piece({1, 7}, -4);
-        QCOMPARE(board->piece_at({1, 7})->char_text(), QString::fromUtf8("馬"));
-        screen.remove_piece({1, 7});
-        QVERIFY(board->piece_at({1, 7}) == nullptr);
 
-        screen.set_targets({{2, 2}}, {{4, 0}});
+        // The executed move re-indexes the mover's own view and drops the victim's; the
+        // take-back sends the same view home and puts the horse back.
+        PieceView* mover = board->piece_at({1, 7});
+        BoardState after = start;
+        after.make_move({1, 7}, {1, 0});
+        feed([&](GameScreenModel& m) { m.pieces = after; });
+        QCOMPARE(board->piece_at({1, 0}), mover);
+        QVERIFY(board->piece_at({1, 7}) == nullptr);
+        QCOMPARE(board->pieces().size(), std::size_t(3));
+        feed([&](GameScreenModel& m) { m.pieces = start; });
+        QCOMPARE(board->piece_at({1, 7}), mover);
+        QCOMPARE(board->piece_at({1, 0})->char_text(), QString::fromUtf8("馬"));
+        // Any other change places the pieces anew.
+        feed([](GameScreenModel& m) { m.pieces = BoardState(); });
+        QCOMPARE(board->pieces().size(), std::size_t(32));
+        QCOMPARE(board->piece_at({1, 7})->piece_code(), 6);
+
+        feed([](GameScreenModel& m) {
+            m.move_targets = {{2, 2}};
+            m.capture_targets = {{4, 0}};
+        });
         QCOMPARE(board->markers().capture_targets().size(), std::size_t(1));
-        screen.clear_targets();
+        feed([](GameScreenModel& m) {
+            m.move_targets.clear();
+            m.capture_targets.clear();
+        });
         QVERIFY(board->markers().move_targets().empty());
-        screen.set_last_move({1, 7}, {1, 0}, start, 1);
-        QVERIFY(board->markers().group(1) != nullptr);
-        screen.clear_last_move();
-        QVERIFY(board->markers().group(1) == nullptr);
-        QSignalSpy sound(&screen, &GameScreen::move_sound_requested);
-        screen.play_move_sound();
-        QCOMPARE(sound.size(), 1);
+        feed([](GameScreenModel& m) { m.last_move = LastMoveView{{1, 7}, {1, 0}, -1}; });
+        QVERIFY(board->markers().group(-1) != nullptr);
+        feed([](GameScreenModel& m) { m.last_move.reset(); });
+        QVERIFY(board->markers().group(-1) == nullptr);
     }
 
     void menu_switches_the_game_view_off() {
@@ -494,19 +552,16 @@ class UiGameScreenTest : public QObject {
         GameScreen screen(sched);
         screen.show();
         screen.resize(540, 960);
-        QSignalSpy menu(&screen, &GameScreen::menu_visibility_changed);
-        QSignalSpy panel(&screen, &GameScreen::panel_visibility_changed);
-        screen.show_result_overlay({"和棋", TextInk::DIM, "握手言和"});
-        screen.set_menu_visible(true);
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) {
+            m.overlay = ResultOverlayView{"和棋", TextInk::DIM, "握手言和"};
+        });
+        QVERIFY(screen.result_overlay_shown());
+        feed([](GameScreenModel& m) { m.menu_visible = true; });
         QVERIFY(screen.board()->isHidden() || !screen.board()->isVisibleTo(&screen));
         QVERIFY(!screen.result_overlay_shown());
-        QCOMPARE(menu.size(), 1);
-        QCOMPARE(menu.at(0).at(0).toBool(), true);
-        screen.set_menu_visible(false);
+        feed([](GameScreenModel& m) { m.menu_visible = false; });
         QVERIFY(screen.board()->isVisibleTo(&screen));
-        screen.set_panel_visible(Panel::SETTINGS, true);
-        QCOMPARE(panel.size(), 1);
-        QCOMPARE(panel.at(0).at(0).value<Panel>(), Panel::SETTINGS);
     }
 };
 

@@ -6,7 +6,7 @@
 // the game screen and its other panels.
 #include <QWidget>
 
-#include "session/game_view.h"
+#include "session/game_screen_model.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 // PanelHost so it scales down on small windows.
 #include <QWidget>
 
-#include "session/game_view.h"
+#include "session/game_screen_model.h"
 
 class QLabel;
 class QPushButton;

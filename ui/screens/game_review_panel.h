@@ -6,7 +6,7 @@
 // show_position (or apply) with the index and total it settled on.
 #include <QWidget>
 
-#include "session/game_view.h"
+#include "session/game_screen_model.h"
 
 class QLabel;
 class QPushButton;

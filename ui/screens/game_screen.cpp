@@ -131,13 +131,117 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     connect(_review, &GameReviewPanel::seek_requested, this, &GameScreen::review_seek_requested);
     connect(_review, &GameReviewPanel::exit_requested, this, &GameScreen::review_exit_requested);
 
-    TrayView black_tray{-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
-    TrayView red_tray{1, "红方所吃", TextInk::CINNABAR, {}, "尚未吃子"};
-    set_trays(black_tray, red_tray);
+    _shown.top_tray = TrayView{-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
+    _shown.bottom_tray = TrayView{1, "红方所吃", TextInk::CINNABAR, {}, "尚未吃子"};
+    set_trays(_shown.top_tray, _shown.bottom_tray);
     relayout();
 }
 
 GameScreen::~GameScreen() = default;
+
+// ---- the model and the effects ---------------------------------------------------------
+
+void GameScreen::render(const GameScreenModel& m) {
+    const GameScreenModel before = _shown;
+    _shown = m;
+    if (m.flipped != before.flipped) set_flipped(m.flipped);
+    _show_pieces(before.pieces, m.pieces);
+    if (m.selected != before.selected || _board->selected() != m.selected)
+        set_selected(m.selected, m.selected.valid());
+    if (m.move_targets != before.move_targets || m.capture_targets != before.capture_targets) {
+        if (m.move_targets.empty() && m.capture_targets.empty())
+            _board->markers().clear();
+        else
+            set_targets(m.move_targets, m.capture_targets);
+    }
+    if (m.last_move != before.last_move) {
+        if (m.last_move)
+            _board->markers().set_last_move(m.last_move->from, m.last_move->to, &m.pieces.board,
+                                            m.last_move->side);
+        else
+            _board->markers().clear_last_move();
+    }
+    if (m.hint != before.hint) {
+        if (m.hint)
+            _board->markers().set_hint(m.hint->from, m.hint->to);
+        else
+            _board->markers().clear_hint();
+    }
+    if (m.mode_text != before.mode_text) set_mode_text(m.mode_text);
+    if (m.turn != before.turn) set_turn_text(m.turn.text, m.turn.ink);
+    if (m.status != before.status) set_status_text(m.status.text, m.status.ink);
+    if (m.restart_caption != before.restart_caption) _restart_btn->setText(q(m.restart_caption));
+    if (m.energy_display_visible != before.energy_display_visible)
+        set_energy_display_visible(m.energy_display_visible);
+    if (m.overlay != before.overlay) {
+        if (m.overlay)
+            show_result_overlay(*m.overlay);
+        else
+            _overlay_host->hide();
+    }
+    if (m.history != before.history) set_history_buttons(m.history);
+    if (m.top_tray != before.top_tray || m.bottom_tray != before.bottom_tray)
+        set_trays(m.top_tray, m.bottom_tray);
+    if (m.trays_visible != before.trays_visible) set_trays_visible(m.trays_visible);
+    if (m.bar != before.bar) set_bottom_bar(m.bar);
+    if (m.badges != before.badges) set_badges(m.badges);
+    if (m.review_panel != before.review_panel) {
+        if (m.review_panel)
+            show_review_panel(*m.review_panel);
+        else
+            hide_review_panel();
+    }
+    if (m.menu_visible != before.menu_visible) set_menu_visible(m.menu_visible);
+}
+
+void GameScreen::_show_pieces(const BoardState& before, const BoardState& now) {
+    std::vector<Point> changed;
+    for (int y = 0; y < BoardState::ROWS; ++y)
+        for (int x = 0; x < BoardState::COLS; ++x)
+            if (before.board[y][x] != now.board[y][x]) changed.push_back({x, y});
+    if (changed.empty()) return;
+    if (changed.size() == 2) {
+        for (int k = 0; k < 2; ++k) {
+            const Point from = changed[k], to = changed[1 - k];
+            const int moved = before.get_piece(from);
+            if (moved == 0 || now.get_piece(to) != moved || now.get_piece(from) == moved) continue;
+            if (before.get_piece(to) != 0) _board->remove_piece(to);
+            _board->move_piece(from, to);
+            if (const int back = now.get_piece(from); back != 0)
+                _board->add_piece(BoardState::type_of(back), BoardState::side_of(back), from);
+            return;
+        }
+    }
+    _board->set_pieces(now.board);
+}
+
+void GameScreen::play(const ScreenEffect& e) {
+    using Kind = ScreenEffect::Kind;
+    switch (e.kind) {
+        case Kind::ANIMATE_MOVE:
+            _board->markers().begin_move(e.from, e.side);
+            _board->slide_piece(e.from, e.to, e.duration_ms / 1000.0);
+            break;
+        case Kind::FADE_CAPTURE:
+            if (_board->piece_at(e.at)) _board->fade_piece(e.at, e.duration_ms / 1000.0);
+            break;
+        case Kind::STOP_ANIMATIONS:
+            _board->stop_animations();
+            break;
+        case Kind::RIPPLE:
+            _board->markers().show_water_ripple(e.at, e.scale, e.side);
+            break;
+        case Kind::CHECK_NOTICE:
+            _notice->show_notice(q(e.text));
+            break;
+        case Kind::HIDE_CHECK_NOTICE:
+            _notice->hide_notice();
+            break;
+        case Kind::MOVE_SOUND:
+        case Kind::QUIT:
+            break;
+    }
+}
 
 // ---- board and pieces -----------------------------------------------------------------
 
@@ -145,72 +249,14 @@ void GameScreen::set_flipped(bool flipped) {
     _board->set_flipped(flipped);
 }
 
-void GameScreen::set_pieces(const BoardState& position) {
-    _board->set_pieces(position.board);
-}
-
-void GameScreen::remove_piece(Point at) {
-    _board->remove_piece(at);
-}
-
-void GameScreen::move_piece(Point from, Point to) {
-    _board->move_piece(from, to);
-}
-
-void GameScreen::add_piece(Point at, int code) {
-    if (code == 0) return;
-    _board->add_piece(BoardState::type_of(code), BoardState::side_of(code), at);
-}
-
 void GameScreen::set_selected(Point at, bool animate) {
     _board->set_selected(at, animate);
-}
-
-void GameScreen::animate_move(Point from, Point to, int slide_ms, int fade_ms) {
-    if (_board->piece_at(to)) _board->fade_piece(to, fade_ms / 1000.0);
-    _board->slide_piece(from, to, slide_ms / 1000.0);
-}
-
-void GameScreen::stop_animations() {
-    _board->stop_animations();
 }
 
 // ---- markers and effects --------------------------------------------------------------
 
 void GameScreen::set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures) {
     _board->markers().set_targets(moves, captures);
-}
-
-void GameScreen::clear_targets() {
-    _board->markers().clear();
-}
-
-void GameScreen::begin_move(Point from, int side) {
-    _board->markers().begin_move(from, side);
-}
-
-void GameScreen::set_last_move(Point from, Point to, const BoardState& position, int side) {
-    _board->markers().set_last_move(from, to, &position.board, side);
-}
-
-void GameScreen::clear_last_move() {
-    _board->markers().clear_last_move();
-}
-
-void GameScreen::set_hint(Point from, Point to) {
-    _board->markers().set_hint(from, to);
-}
-
-void GameScreen::clear_hint() {
-    _board->markers().clear_hint();
-}
-
-void GameScreen::show_water_ripple(Point at, double scale, int side) {
-    _board->markers().show_water_ripple(at, scale, side);
-}
-
-void GameScreen::play_move_sound() {
-    emit move_sound_requested();
 }
 
 // ---- header and check notice ----------------------------------------------------------
@@ -229,18 +275,6 @@ void GameScreen::set_status_text(const std::string& text, TextInk ink) {
     _status->set_colour(ink == TextInk::NORMAL ? Palette::INK_SOFT : ink_colour(ink));
 }
 
-void GameScreen::set_restart_caption(const std::string& text) {
-    _restart_btn->setText(q(text));
-}
-
-void GameScreen::show_check_notice(const std::string& text) {
-    _notice->show_notice(q(text));
-}
-
-void GameScreen::hide_check_notice() {
-    _notice->hide_notice();
-}
-
 void GameScreen::set_energy_display_visible(bool visible) {
     if (_energy_visible == visible) return;
     _energy_visible = visible;
@@ -252,10 +286,6 @@ void GameScreen::set_energy_display_visible(bool visible) {
 void GameScreen::show_result_overlay(const ResultOverlayView& overlay) {
     _overlay->set_result(overlay);
     _overlay_host->open();
-}
-
-void GameScreen::hide_result_overlay() {
-    _overlay_host->hide();
 }
 
 bool GameScreen::result_overlay_shown() const {
@@ -376,45 +406,6 @@ void GameScreen::set_menu_visible(bool visible) {
     _background->setVisible(!visible);
     _content->setVisible(!visible);
     if (visible) _overlay_host->hide();
-    emit menu_visibility_changed(visible);
-}
-
-void GameScreen::set_continue_visible(bool visible) {
-    emit continue_visibility_changed(visible);
-}
-
-void GameScreen::set_level_highlight(int level) {
-    emit level_highlight_changed(level);
-}
-
-void GameScreen::set_player_side(int side) {
-    emit player_side_changed(side);
-}
-
-void GameScreen::set_panel_visible(Panel panel, bool visible) {
-    emit panel_visibility_changed(panel, visible);
-}
-
-void GameScreen::show_offer_dialog(const OfferDialogView& d) {
-    emit offer_dialog_requested(q(d.kind), q(d.title), q(d.description), q(d.watch_caption),
-                                d.watch_enabled);
-}
-
-void GameScreen::hide_offer_dialog() {
-    emit offer_dialog_hidden();
-}
-
-void GameScreen::set_rules_text(const std::string& title, const std::string& text,
-                                const std::string& button) {
-    emit rules_text_changed(q(title), q(text), q(button));
-}
-
-void GameScreen::set_engine_report(const std::string& report) {
-    emit engine_report_changed(q(report));
-}
-
-void GameScreen::quit_program() {
-    emit quit_requested();
 }
 
 // ---- layout ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
-// GameScreen: the game page in the ink style. It implements the session's GameView: the
-// session (MainScreen, the midend) tells it what to show, and it reports every press
-// back as a signal; it holds no rules and no game state of its own.
+// GameScreen: the game page in the ink style. It renders the game-page parts of the
+// session's GameScreenModel and plays its effects (the session, MainScreen, is the
+// midend), and it reports every press back as a signal; it holds no rules and no game
+// state of its own.
 //
 //   header       title "青岚弈苑", mode text, turn text, the status line (cut with "…"),
 //                settings, restart and menu buttons ("菜单" / "返回菜单" by width)
@@ -10,24 +11,15 @@
 //   over it      the check notice banner, the result overlay with its five controls
 // Layout rules live in game_layout.h.
 //
-// Mounting it (done by the app's page flow):
-//     auto* screen = new xq::ui::GameScreen(scheduler, pages);   // before the session
-//     xq::MainScreen::Services s;
-//     s.view = screen;
-//     s.scheduler = &scheduler;                                   // the same scheduler
-//     ...                                                         // the other services
-//     auto session = std::make_unique<xq::MainScreen>(s);
-//     xq::ui::connect_game_screen(*screen, *session);             // presses -> session
-//     // page flow: menu_visibility_changed, panel_visibility_changed, quit_requested,
-//     // move_sound_requested, rules_text_changed, ... are the app's to route.
-//     pages->addWidget(screen);
-//     session->start_up();
-// The session must outlive the connections (destroy the screen first, or disconnect).
+// Mounting it is the app's page flow's (QtGameView): it hands every published model to
+// `render` and every effect to `play`, and joins the presses to the session with
+// connect_game_screen. The session must outlive the connections (destroy the screen
+// first, or disconnect).
 #include <QWidget>
 #include <array>
 
 #include "platform/scheduler.h"
-#include "session/game_view.h"
+#include "session/game_screen_model.h"
 #include "ui/screens/game_layout.h"
 
 class QLabel;
@@ -44,58 +36,19 @@ class GameBackground;
 class GameReviewPanel;
 class ResultOverlay;
 
-class GameScreen : public QWidget, public GameView {
+class GameScreen : public QWidget {
     Q_OBJECT
   public:
     explicit GameScreen(Scheduler& scheduler, QWidget* parent = nullptr);
     ~GameScreen() override;
 
-    // ---- GameView ----
-    void set_flipped(bool flipped) override;
-    void set_pieces(const BoardState& position) override;
-    void remove_piece(Point at) override;
-    void move_piece(Point from, Point to) override;
-    void add_piece(Point at, int code) override;
-    void set_selected(Point at, bool animate) override;
-    void animate_move(Point from, Point to, int slide_ms, int fade_ms) override;
-    void stop_animations() override;
-    void set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures) override;
-    void clear_targets() override;
-    void begin_move(Point from, int side) override;
-    void set_last_move(Point from, Point to, const BoardState& position, int side) override;
-    void clear_last_move() override;
-    void set_hint(Point from, Point to) override;
-    void clear_hint() override;
-    void show_water_ripple(Point at, double scale, int side) override;
-    void play_move_sound() override;
-    void set_mode_text(const std::string& text) override;
-    void set_turn_text(const std::string& text, TextInk ink) override;
-    void set_status_text(const std::string& text, TextInk ink) override;
-    void set_restart_caption(const std::string& text) override;
-    void show_check_notice(const std::string& text) override;
-    void hide_check_notice() override;
-    void set_energy_display_visible(bool visible) override;
-    void show_result_overlay(const ResultOverlayView& overlay) override;
-    void hide_result_overlay() override;
-    void set_history_buttons(const HistoryButtonsView& buttons) override;
-    void set_trays(const TrayView& top, const TrayView& bottom) override;
-    void set_trays_visible(bool visible) override;
-    void set_bottom_bar(const BottomBarView& bar) override;
-    void set_badges(const BadgesView& badges) override;
-    void show_review_panel(const ReviewPanelView& panel) override;
-    void hide_review_panel() override;
-    void set_menu_visible(bool visible) override;
-    void set_continue_visible(bool visible) override;
-    void set_level_highlight(int level) override;
-    void set_player_side(int side) override;
-    void set_panel_visible(Panel panel, bool visible) override;
-    void relayout() override;
-    void show_offer_dialog(const OfferDialogView& dialog) override;
-    void hide_offer_dialog() override;
-    void set_rules_text(const std::string& title, const std::string& text,
-                        const std::string& button) override;
-    void set_engine_report(const std::string& report) override;
-    void quit_program() override;
+    // Shows the game-page parts of `model` (board, markers, header, overlay, trays, bar,
+    // badges, review panel, the menu's switching off of the game view); only what differs
+    // from the model shown before is touched, so a slide in flight keeps its piece.
+    void render(const GameScreenModel& model);
+    // Plays one effect (the move sound and leaving the program are the page flow's).
+    void play(const ScreenEffect& effect);
+    const GameScreenModel& rendered() const { return _shown; }
 
     // ---- parts, for the app (energy display) and for tests ----
     BoardView* board() const { return _board; }
@@ -103,7 +56,6 @@ class GameScreen : public QWidget, public GameView {
     CapturedBambooTray* bottom_tray() const { return _tray_bottom; }
     GameReviewPanel* review_panel() const { return _review; }
     ResultOverlay* result_overlay() const { return _overlay; }
-    bool result_overlay_shown() const;
     CheckNotice* check_notice() const { return _notice; }
     QLabel* title_label() const { return _title; }
     QLabel* mode_label() const { return _mode; }
@@ -119,6 +71,7 @@ class GameScreen : public QWidget, public GameView {
     const GameLayout& layout_now() const { return _layout; }
     bool menu_visible() const { return _menu_visible; }
     int hint_badge() const { return _badges.hint_uses; }
+    bool result_overlay_shown() const;
 
   signals:
     // Presses, for the session (see connect_game_screen).
@@ -138,24 +91,31 @@ class GameScreen : public QWidget, public GameView {
     void overlay_close_requested();
     void review_seek_requested(int index);
     void review_exit_requested();
-    // What the session asks of the page flow around the screen.
-    void menu_visibility_changed(bool visible);
-    void continue_visibility_changed(bool visible);
-    void level_highlight_changed(int level);
-    void player_side_changed(int side);
-    void panel_visibility_changed(xq::Panel panel, bool visible);
-    void offer_dialog_requested(QString kind, QString title, QString description,
-                                QString watch_caption, bool watch_enabled);
-    void offer_dialog_hidden();
-    void rules_text_changed(QString title, QString text, QString button);
-    void engine_report_changed(QString report);
-    void move_sound_requested();
-    void quit_requested();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The pieces: one piece moved (a move, or a take-back putting a capture back) moves
+    // its view; any other change places every piece anew.
+    void _show_pieces(const BoardState& before, const BoardState& now);
+    void set_flipped(bool flipped);
+    void set_selected(Point at, bool animate);
+    void set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures);
+    void set_mode_text(const std::string& text);
+    void set_turn_text(const std::string& text, TextInk ink);
+    void set_status_text(const std::string& text, TextInk ink);
+    void set_energy_display_visible(bool visible);
+    void show_result_overlay(const ResultOverlayView& overlay);
+    void set_history_buttons(const HistoryButtonsView& buttons);
+    void set_trays(const TrayView& top, const TrayView& bottom);
+    void set_trays_visible(bool visible);
+    void set_bottom_bar(const BottomBarView& bar);
+    void set_badges(const BadgesView& badges);
+    void show_review_panel(const ReviewPanelView& panel);
+    void hide_review_panel();
+    void set_menu_visible(bool visible);
+    void relayout();
     void _apply_bar();
     void _place_badge(QLabel* badge, QPushButton* owner, int uses, TextInk ink);
 
@@ -187,6 +147,7 @@ class GameScreen : public QWidget, public GameView {
     bool _review_visible = false;
     bool _trays_visible = true;
     bool _menu_visible = false;
+    GameScreenModel _shown;
 };
 
 // Connects the screen's presses to a session's handlers (MainScreen or anything with the
@@ -220,5 +181,3 @@ void connect_game_screen(GameScreen& screen, Session& session) {
 }
 
 }  // namespace xq::ui
-
-Q_DECLARE_METATYPE(xq::Panel)

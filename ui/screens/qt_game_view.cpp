@@ -131,25 +131,52 @@ void QtGameView::_show_page() {
     page->setFocus(Qt::OtherFocusReason);
 }
 
-void QtGameView::set_menu_visible(bool visible) {
-    _menu_visible = visible;
-    _p.screen->set_menu_visible(visible);
-    _show_page();
+// ---- the model and the effects -----------------------------------------------------------
+
+void QtGameView::show(const GameScreenModel& m) {
+    const GameScreenModel before = _shown;
+    _shown = m;
+    _p.screen->render(m);
+    if (m.menu_visible != before.menu_visible || m.menu_visible != _menu_visible) {
+        _menu_visible = m.menu_visible;
+        _show_page();
+    }
+    if (m.continue_visible != before.continue_visible)
+        _p.menu->set_continue_visible(m.continue_visible);
+    if (m.level_highlight != before.level_highlight) _p.menu->apply_difficulty(m.level_highlight);
+    if (m.player_side != before.player_side) _p.menu->set_player_side(m.player_side);
+    // Panels: those closed first, then those opened, each in the panels' order.
+    for (Panel p : before.panels)
+        if (!m.panels.count(p)) _set_panel_visible(p, false);
+    for (Panel p : m.panels)
+        if (!before.panels.count(p)) _set_panel_visible(p, true);
+    if (m.offer_dialog != before.offer_dialog) {
+        if (m.offer_dialog) {
+            _offer->apply(*m.offer_dialog);
+            _offer_host->open();
+        } else {
+            _offer_host->hide();
+        }
+    }
+    // The rules dialog shows the packaged text, which also carries the two-player
+    // paragraph; the model's copy is the same text for screens without a resource folder.
 }
 
-void QtGameView::set_continue_visible(bool visible) {
-    _p.menu->set_continue_visible(visible);
+void QtGameView::play(const ScreenEffect& e) {
+    switch (e.kind) {
+        case ScreenEffect::Kind::MOVE_SOUND:
+            if (_p.sound) _p.sound->play_move();
+            break;
+        case ScreenEffect::Kind::QUIT:
+            if (_p.quit) _p.quit();
+            break;
+        default:
+            _p.screen->play(e);
+            break;
+    }
 }
 
-void QtGameView::set_level_highlight(int level) {
-    _p.menu->apply_difficulty(level);
-}
-
-void QtGameView::set_player_side(int side) {
-    _p.menu->set_player_side(side);
-}
-
-void QtGameView::set_panel_visible(Panel panel, bool visible) {
+void QtGameView::_set_panel_visible(Panel panel, bool visible) {
     if (visible)
         _open.insert(panel);
     else
@@ -195,135 +222,8 @@ void QtGameView::set_panel_visible(Panel panel, bool visible) {
 
 // ---- dialogs ----------------------------------------------------------------------------
 
-void QtGameView::show_offer_dialog(const OfferDialogView& dialog) {
-    _offer->apply(dialog);
-    _offer_host->open();
-}
-
-void QtGameView::hide_offer_dialog() {
-    _offer_host->hide();
-}
-
 bool QtGameView::offer_open() const {
     return !_offer_host->isHidden();
-}
-
-// The rules dialog shows the packaged text, which also carries the two-player paragraph;
-// the session's copy is the same text for views without a resource folder.
-void QtGameView::set_rules_text(const std::string&, const std::string&, const std::string&) {}
-
-void QtGameView::set_engine_report(const std::string& report) {
-    _engine_report = report;
-}
-
-void QtGameView::quit_program() {
-    if (_p.quit) _p.quit();
-}
-
-void QtGameView::play_move_sound() {
-    if (_p.sound) _p.sound->play_move();
-}
-
-// ---- the game screen --------------------------------------------------------------------
-
-void QtGameView::set_flipped(bool flipped) {
-    _p.screen->set_flipped(flipped);
-}
-void QtGameView::set_pieces(const BoardState& position) {
-    _p.screen->set_pieces(position);
-}
-void QtGameView::remove_piece(Point at) {
-    _p.screen->remove_piece(at);
-}
-void QtGameView::move_piece(Point from, Point to) {
-    _p.screen->move_piece(from, to);
-}
-void QtGameView::add_piece(Point at, int code) {
-    _p.screen->add_piece(at, code);
-}
-void QtGameView::set_selected(Point at, bool animate) {
-    _p.screen->set_selected(at, animate);
-}
-void QtGameView::animate_move(Point from, Point to, int slide_ms, int fade_ms) {
-    _p.screen->animate_move(from, to, slide_ms, fade_ms);
-}
-void QtGameView::stop_animations() {
-    _p.screen->stop_animations();
-}
-void QtGameView::set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures) {
-    _p.screen->set_targets(moves, captures);
-}
-void QtGameView::clear_targets() {
-    _p.screen->clear_targets();
-}
-void QtGameView::begin_move(Point from, int side) {
-    _p.screen->begin_move(from, side);
-}
-void QtGameView::set_last_move(Point from, Point to, const BoardState& position, int side) {
-    _p.screen->set_last_move(from, to, position, side);
-}
-void QtGameView::clear_last_move() {
-    _p.screen->clear_last_move();
-}
-void QtGameView::set_hint(Point from, Point to) {
-    _p.screen->set_hint(from, to);
-}
-void QtGameView::clear_hint() {
-    _p.screen->clear_hint();
-}
-void QtGameView::show_water_ripple(Point at, double scale, int side) {
-    _p.screen->show_water_ripple(at, scale, side);
-}
-void QtGameView::set_mode_text(const std::string& text) {
-    _p.screen->set_mode_text(text);
-}
-void QtGameView::set_turn_text(const std::string& text, TextInk ink) {
-    _p.screen->set_turn_text(text, ink);
-}
-void QtGameView::set_status_text(const std::string& text, TextInk ink) {
-    _p.screen->set_status_text(text, ink);
-}
-void QtGameView::set_restart_caption(const std::string& text) {
-    _p.screen->set_restart_caption(text);
-}
-void QtGameView::show_check_notice(const std::string& text) {
-    _p.screen->show_check_notice(text);
-}
-void QtGameView::hide_check_notice() {
-    _p.screen->hide_check_notice();
-}
-void QtGameView::set_energy_display_visible(bool visible) {
-    _p.screen->set_energy_display_visible(visible);
-}
-void QtGameView::show_result_overlay(const ResultOverlayView& overlay) {
-    _p.screen->show_result_overlay(overlay);
-}
-void QtGameView::hide_result_overlay() {
-    _p.screen->hide_result_overlay();
-}
-void QtGameView::set_history_buttons(const HistoryButtonsView& buttons) {
-    _p.screen->set_history_buttons(buttons);
-}
-void QtGameView::set_trays(const TrayView& top, const TrayView& bottom) {
-    _p.screen->set_trays(top, bottom);
-}
-void QtGameView::set_trays_visible(bool visible) {
-    _p.screen->set_trays_visible(visible);
-}
-void QtGameView::set_bottom_bar(const BottomBarView& bar) {
-    _p.screen->set_bottom_bar(bar);
-}
-void QtGameView::set_badges(const BadgesView& badges) {
-    _p.screen->set_badges(badges);
-}
-void QtGameView::show_review_panel(const ReviewPanelView& panel) {
-    _p.screen->show_review_panel(panel);
-}
-void QtGameView::hide_review_panel() {
-    _p.screen->hide_review_panel();
-}
-void QtGameView::relayout() {
-    _p.screen->relayout();
 }
 
 }  // namespace xq::ui

@@ -1,0 +1,232 @@
+#pragma once
+// GameScreenModel: everything the game screen shows, as one value that the game session
+// (the midend behind the screen) publishes after each change, plus ScreenEffect, the
+// short one-shot events that are not state (a move's slide, a capture's fade, a ripple,
+// the move sound, the check notice, leaving the program). The session owns all game
+// state and decides every text, caption and enabled state; a screen only draws the
+// latest model, plays the effects in order and reports presses back through the
+// session's public commands. Screens know no rules: they are given legal targets and
+// report board points (already converted through the board's flip).
+//
+// The Qt window renders these; tests record the models and effects. Everything happens
+// on the main thread.
+//
+// Index: colours and small records · the model · effects · the sink a screen implements.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "rules/board_state.h"
+#include "rules/move.h"
+
+namespace xq {
+
+// The colour roles the session asks for; the view maps them to its palette.
+enum class TextInk {
+    NORMAL,    // the screen's usual text colour
+    RED,       // Red's side colour (turn text for Red)
+    BLACK,     // Black's side colour (turn text for Black, Black's winner title)
+    CINNABAR,  // cinnabar accent (Red's winner title, Red's tray caption, empty badge)
+    INK,       // dark ink (Black's tray caption, a badge with uses left)
+    DIM,       // subdued (the draw title)
+    CAPTURE,   // the capture/warning colour (the check status line)
+};
+
+// The result overlay as the session fills it at the end of a game.
+struct ResultOverlayView {
+    std::string title;  // "红方获胜", "黑方获胜", "和棋"
+    TextInk title_ink = TextInk::NORMAL;
+    std::string subtitle;
+    friend bool operator==(const ResultOverlayView&, const ResultOverlayView&) = default;
+};
+
+// The take-back and review controls (board and overlay share one state).
+struct HistoryButtonsView {
+    bool undo_enabled = false;            // board's and overlay's take-back buttons
+    bool overlay_review_enabled = false;  // overlay's "复盘本局" (needs a starting position)
+    std::string undo_caption;             // board button: "悔棋" / "申请悔棋"
+    std::string overlay_undo_caption;     // overlay button: "悔棋继续" / "申请悔棋"
+    friend bool operator==(const HistoryButtonsView&, const HistoryButtonsView&) = default;
+};
+
+// One captured-piece tray. `codes` are piece codes in capture order; the token text of a
+// code comes from `captured_token_text` (session/tray_text.h). Empty: the view shows
+// `placeholder` ("尚未吃子") after the caption.
+struct TrayView {
+    int side = 0;         // whose captures: 1 Red, -1 Black
+    std::string caption;  // "红方所吃" / "黑方所吃"
+    TextInk caption_ink = TextInk::NORMAL;
+    std::vector<int> codes;
+    std::string placeholder;
+    friend bool operator==(const TrayView&, const TrayView&) = default;
+};
+
+// The bottom bar's buttons, left to right.
+enum class BarButton { HINT, UNDO, REVIEW, DRAW, RESIGN };
+
+struct BottomBarView {
+    bool visible = false;  // hidden on the menu and during review
+    std::vector<BarButton> buttons;
+    friend bool operator==(const BottomBarView&, const BottomBarView&) = default;
+};
+
+// The hint and take-back use badges (shown only against the computer).
+struct BadgesView {
+    bool visible = false;  // also shows or hides the hint button itself
+    int hint_uses = 0;
+    int undo_uses = 0;
+    TextInk hint_ink = TextInk::INK;  // CINNABAR at 0 or less
+    TextInk undo_ink = TextInk::INK;
+    friend bool operator==(const BadgesView&, const BadgesView&) = default;
+};
+
+// The offer dialog (top up hints or take-backs by watching an advertisement).
+struct OfferDialogView {
+    std::string kind;  // "hint" or "undo"
+    std::string title;
+    std::string description;
+    std::string watch_caption;
+    bool watch_enabled = true;
+    friend bool operator==(const OfferDialogView&, const OfferDialogView&) = default;
+};
+
+// The review controls' state: progress "复盘  %d / %d 手" and the four step buttons.
+struct ReviewPanelView {
+    int index = 0;
+    int total = 0;
+    std::string progress_text;
+    bool first_enabled = false;  // "开局"
+    bool prev_enabled = false;   // "上步"
+    bool next_enabled = false;   // "下步"
+    bool last_enabled = false;   // "终局"
+    bool slider_enabled = false;
+    int slider_max = 1;  // at least 1
+    friend bool operator==(const ReviewPanelView&, const ReviewPanelView&) = default;
+};
+
+// Panels laid over the game screen whose visibility the session decides (the offer
+// dialog is a field of its own because the session fills it).
+enum class Panel {
+    LEVEL_PICKER,
+    RULES,
+    SETTINGS,
+    PRIVACY,
+    CONSENT,
+    DUEL,
+    ENERGY_PROMPT,
+    ENGINE_REPORT,
+};
+
+// One line of text and its colour.
+struct ScreenText {
+    std::string text;
+    TextInk ink = TextInk::NORMAL;
+    friend bool operator==(const ScreenText&, const ScreenText&) = default;
+};
+
+// The last move's ink marks (the trail goes on the empty path points of the shown board).
+struct LastMoveView {
+    Point from, to;
+    int side = 0;
+    friend bool operator==(const LastMoveView&, const LastMoveView&) = default;
+};
+
+// The hint's two rings.
+struct HintView {
+    Point from, to;
+    friend bool operator==(const HintView&, const HintView&) = default;
+};
+
+// The rules panel's contents.
+struct RulesTextView {
+    std::string title, text, button;
+    friend bool operator==(const RulesTextView&, const RulesTextView&) = default;
+};
+
+// The pieces of an empty board: what the screen shows before the first game.
+inline BoardState empty_board() {
+    BoardState b;
+    for (auto& row : b.board) row.fill(BoardState::EMPTY);
+    return b;
+}
+
+struct GameScreenModel {
+    // --- Board and markers ---------------------------------------------------------------
+    bool flipped = false;
+    BoardState pieces = empty_board();  // the position shown (the game's, or review's)
+    Point selected;                     // highlighted piece, invalid for none
+    std::vector<Point> move_targets, capture_targets;
+    std::optional<LastMoveView> last_move;
+    std::optional<HintView> hint;
+
+    // --- Header --------------------------------------------------------------------------
+    std::string mode_text;
+    ScreenText turn;
+    ScreenText status;            // one line; the screen cuts it with an ellipsis
+    std::string restart_caption;  // "新开局" / "重开对局" / "再来一局"
+    bool energy_display_visible = false;
+
+    // --- Result overlay, trays, bottom bar -----------------------------------------------
+    std::optional<ResultOverlayView> overlay;  // shown while set
+    HistoryButtonsView history;
+    TrayView top_tray, bottom_tray;  // `top`: the side at the top (Black unless flipped)
+    bool trays_visible = true;
+    BottomBarView bar;
+    BadgesView badges;
+    std::optional<ReviewPanelView> review_panel;  // shown while set, in place of the bar
+
+    // --- Menu, panels, dialogs -----------------------------------------------------------
+    // While the menu is shown the game view (background, board, trays) is switched off.
+    bool menu_visible = false;
+    bool continue_visible = false;  // "继续上次棋局"
+    int level_highlight = -1;       // the level picker's chosen level
+    int player_side = 0;            // the level picker's side choice
+    std::set<Panel> panels;         // the open panels
+    std::optional<OfferDialogView> offer_dialog;
+    RulesTextView rules;
+
+    bool panel_visible(Panel p) const { return panels.count(p) != 0; }
+    friend bool operator==(const GameScreenModel&, const GameScreenModel&) = default;
+};
+
+// A one-shot event. Visual only: the session keeps its own time and executes (or drops) a
+// move after its wait; until the next model the pieces stay where the model put them.
+struct ScreenEffect {
+    enum class Kind {
+        // `side`'s piece on `from` lifts (its origin ink) and slides to `to` over
+        // `duration_ms`.
+        ANIMATE_MOVE,
+        // The piece on `at` fades out over `duration_ms` (a capture in flight).
+        FADE_CAPTURE,
+        // Slides and fades stop; every piece back on its point, fully opaque.
+        STOP_ANIMATIONS,
+        // Water rings of `side` where a piece landed, `scale` times the usual size.
+        RIPPLE,
+        MOVE_SOUND,
+        // The check banner with `text` fades in, stays and fades out; a new one cancels a
+        // running one.
+        CHECK_NOTICE,
+        HIDE_CHECK_NOTICE,
+        // Leave the program (the menu's exit, after the game was saved).
+        QUIT,
+    };
+    Kind kind = Kind::MOVE_SOUND;
+    Point from, to;  // ANIMATE_MOVE
+    Point at;        // FADE_CAPTURE, RIPPLE
+    int side = 0;
+    int duration_ms = 0;
+    double scale = 1.0;
+    std::string text;
+    friend bool operator==(const ScreenEffect&, const ScreenEffect&) = default;
+};
+
+// What a screen implements: the latest model, then each effect as it happens.
+class GameScreenSink {
+  public:
+    virtual ~GameScreenSink() = default;
+    virtual void show(const GameScreenModel& model) = 0;
+    virtual void play(const ScreenEffect& effect) = 0;
+};
+
+}  // namespace xq

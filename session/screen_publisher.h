@@ -1,0 +1,77 @@
+#pragma once
+// ScreenPublisher: the session's side of the screen. The session's parts change what the
+// screen shows through these small edits; each edit that changes the model sends the
+// new model to the screen at once, and each effect is played in order between them, so
+// the screen sees exactly the sequence of states and events the session went through.
+#include "session/game_screen_model.h"
+
+namespace xq {
+
+class ScreenPublisher {
+  public:
+    explicit ScreenPublisher(GameScreenSink& sink) : _sink(sink) {}
+
+    const GameScreenModel& model() const { return _model; }
+
+    // --- Board and markers ---------------------------------------------------------------
+    void set_flipped(bool flipped);
+    void set_pieces(const BoardState& position);  // also forgets the highlight
+    void set_selected(Point at);
+    void set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures);
+    void clear_targets();
+    void set_last_move(Point from, Point to, int side);
+    void clear_last_move();
+    void set_hint(Point from, Point to);
+    void clear_hint();
+
+    // --- Header --------------------------------------------------------------------------
+    void set_mode_text(const std::string& text);
+    void set_turn_text(const std::string& text, TextInk ink);
+    void set_status_text(const std::string& text, TextInk ink);
+    void set_restart_caption(const std::string& text);
+    void set_energy_display_visible(bool visible);
+
+    // --- Overlay, trays, bar, review -----------------------------------------------------
+    void show_result_overlay(const ResultOverlayView& overlay);
+    void hide_result_overlay();
+    void set_history_buttons(const HistoryButtonsView& buttons);
+    void set_trays(const TrayView& top, const TrayView& bottom);
+    void set_trays_visible(bool visible);
+    void set_bottom_bar(const BottomBarView& bar);
+    void set_badges(const BadgesView& badges);
+    void show_review_panel(const ReviewPanelView& panel);
+    void hide_review_panel();
+
+    // --- Menu, panels, dialogs -----------------------------------------------------------
+    void set_menu_visible(bool visible);
+    void set_continue_visible(bool visible);
+    void set_level_highlight(int level);
+    void set_player_side(int side);
+    void set_panel_visible(Panel panel, bool visible);
+    void show_offer_dialog(const OfferDialogView& dialog);
+    void hide_offer_dialog();
+    void set_rules_text(const std::string& title, const std::string& text,
+                        const std::string& button);
+
+    // --- Effects -------------------------------------------------------------------------
+    // Fades the piece on `to` (when one stands there), then lifts and slides `side`'s piece.
+    void animate_move(Point from, Point to, int side, int slide_ms, int fade_ms);
+    void stop_animations();
+    void show_water_ripple(Point at, double scale, int side);
+    void play_move_sound();
+    void show_check_notice(const std::string& text);
+    void hide_check_notice();
+    void quit_program();
+
+  private:
+    // Sends the model when it differs from the one the screen has.
+    void _publish();
+    void _play(ScreenEffect effect);
+
+    GameScreenSink& _sink;
+    GameScreenModel _model;
+    GameScreenModel _sent;
+    bool _sent_once = false;
+};
+
+}  // namespace xq
