@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "persistence/json_values.h"
 #include "persistence/save_file.h"
 
 namespace xq {
@@ -62,10 +63,9 @@ std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text) 
 // ---- network files --------------------------------------------------------------------
 
 bool usable_number(const nlohmann::json& v, double& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > MODEL_VALUE_LIMIT) return false;
-    out = d;
+    const auto d = json_value::real(v);
+    if (!d || std::fabs(*d) > MODEL_VALUE_LIMIT) return false;
+    out = *d;
     return true;
 }
 
@@ -96,9 +96,9 @@ bool read_integer(const nlohmann::json& root, const char* key, long long missing
         out = missing;
         return true;
     }
-    double d = 0.0;
-    if (!usable_number(*it, d) || d != std::floor(d)) return false;
-    out = static_cast<long long>(d);
+    const auto n = json_value::integer(*it);
+    if (!n) return false;
+    out = *n;
     return true;
 }
 
@@ -145,8 +145,9 @@ std::shared_ptr<const NnueModel> parse_nnue(const std::string& text) {
     }
     auto ve = root.find("value_enabled");
     if (ve != root.end()) {
-        if (!ve->is_boolean()) return nullptr;
-        m->value_enabled = ve->get<bool>();
+        const auto enabled = json_value::boolean(*ve);
+        if (!enabled) return nullptr;
+        m->value_enabled = *enabled;
     }
     m->policy_score_scale = clamp_scale(m->policy_score_scale);
     m->embedding = scaled(m->embedding_q, m->embedding_scale);

@@ -8,6 +8,7 @@
 
 #include <bitset>
 
+#include "persistence/json_values.h"
 #include "rules/board_state.h"
 
 namespace xq {
@@ -58,10 +59,14 @@ const Json& list_field(const Json& config, const char* key) {
     return field(config, key, empty);
 }
 
-// An integer equal to 1 or -1. Reals and booleans are not integers here.
+// An integer equal to 1 or -1 (1.0 is the integer 1; 0.5, true and "1" are no integers).
 bool is_side(const Json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() == 1;
-    return v.is_number_integer() && (v.get<std::int64_t>() == 1 || v.get<std::int64_t>() == -1);
+    const auto n = json_value::integer(v);
+    return n && (*n == 1 || *n == -1);
+}
+
+int side_of(const Json& v) {
+    return static_cast<int>(json_value::integer(v).value_or(1));
 }
 
 int choice_of(const Json& entry) {
@@ -134,7 +139,7 @@ Json DuelSetup::normalize(const Json& config) {
     Json out = default_config();
     for (const char* key : {FIRST_SIDE, HOST_SIDE}) {
         const Json& v = side_field(config, key);
-        if (is_side(v)) out[key] = v.get<int>();
+        if (is_side(v)) out[key] = side_of(v);
     }
     for (const char* key : {RED_REMOVED, BLACK_REMOVED})
         out[key] = id_list(removed_set(list_field(config, key)));
@@ -173,7 +178,7 @@ std::string DuelSetup::starting_fen(const Json& config) {
         if (red.test(i)) board.set_piece(p, BoardState::EMPTY);
         if (black.test(i)) board.set_piece({8 - p.x, 9 - p.y}, BoardState::EMPTY);
     }
-    return board.to_fen(side_field(config, FIRST_SIDE).get<int>());
+    return board.to_fen(side_of(side_field(config, FIRST_SIDE)));
 }
 
 std::string DuelSetup::handicap_summary(const Json& config, int side) {

@@ -11,8 +11,8 @@
 // reads one goes through here. Records come from files, peers and widgets alike and are
 // treated as untrusted: every operation accepts any JSON value and never throws.
 //
-// The side fields are integers in the strict sense: a real 1.0 is refused. Callers that
-// decode a record from text turn integral reals into integers first.
+// The side fields are integers under the one rule of persistence/json_values.h: 1 and 1.0
+// are the integer 1, while 1.5, true and "1" are refused.
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>

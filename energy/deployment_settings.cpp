@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "energy/json_numbers.h"
+#include "persistence/json_values.h"
 
 namespace xq {
 
@@ -31,9 +31,8 @@ struct Reader {
     void id(const char* name, std::int64_t* out) const {
         const Json* v = find(name);
         if (!v) return;
-        auto n = energy_json::whole_number(*v);
-        if (!n || *n < 0 ||
-            (v->is_number_float() && std::trunc(v->get<double>()) != v->get<double>())) {
+        const auto n = json_value::integer(*v);
+        if (!n || *n < 0) {
             problem(name, "not a whole number of 0 or more");
             return;
         }
@@ -42,21 +41,22 @@ struct Reader {
     void integer(const char* name, int lo, int hi, int* out) const {
         const Json* v = find(name);
         if (!v) return;
-        auto n = energy_json::whole_number(*v);
+        const auto n = json_value::integer_clamped(*v, lo, hi);
         if (!n) {
-            problem(name, "not a number");
+            problem(name, "not a whole number");
             return;
         }
-        *out = static_cast<int>(energy_json::clamp64(*n, lo, hi));
+        *out = static_cast<int>(*n);
     }
     void real(const char* name, double* out) const {
         const Json* v = find(name);
         if (!v) return;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        const auto d = json_value::real(*v);
+        if (!d) {
             problem(name, "not a number");
             return;
         }
-        *out = v->get<double>();
+        *out = *d;
     }
     void text(const char* name, std::string* out) const {
         const Json* v = find(name);
@@ -70,11 +70,12 @@ struct Reader {
     void flag(const char* name, bool* out) const {
         const Json* v = find(name);
         if (!v) return;
-        if (!v->is_boolean()) {
+        const auto b = json_value::boolean(*v);
+        if (!b) {
             problem(name, "not true or false");
             return;
         }
-        *out = v->get<bool>();
+        *out = *b;
     }
 };
 

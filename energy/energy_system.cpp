@@ -9,13 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "energy/json_numbers.h"
+#include "persistence/json_values.h"
 #include "persistence/storage.h"
 
 namespace xq {
-
-using energy_json::clamp64;
-using energy_json::whole_number;
 
 // ---- 1. settings ------------------------------------------------------------------------
 
@@ -59,15 +56,15 @@ void EnergySystem::_load() {
     bool store_now = false;
 
     if (Storage::has_key(KEY_ENERGY)) {
-        const auto stored = whole_number(Storage::get_value(KEY_ENERGY));
+        const auto stored = json_value::integer_clamped(Storage::get_value(KEY_ENERGY), 0, max);
         if (stored) {
-            _current = static_cast<int>(clamp64(*stored, 0, max));
+            _current = static_cast<int>(*stored);
         } else {
-            // Not a number at all: the first-run allowance stands in for it.
+            // Not a whole number: the first-run allowance stands in for it.
             _current = _settings.initial_energy;
             store_now = true;
         }
-        const auto start = whole_number(Storage::get_value(KEY_COUNTDOWN_START));
+        const auto start = json_value::integer(Storage::get_value(KEY_COUNTDOWN_START));
         _start = start ? std::max<std::int64_t>(0, *start) : 0;
         if (_start > 0 && now >= 0 && _start - now > MAX_FUTURE_START_SECONDS) {
             _start = now;

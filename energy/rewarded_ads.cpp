@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "energy/json_numbers.h"
+#include "persistence/json_values.h"
 #include "persistence/storage.h"
 
 namespace xq {
@@ -97,8 +97,8 @@ RewardedAds::Counts RewardedAds::_read_counts() const {
     auto member = [&](const char* name) {
         auto it = obj.find(name);
         if (it == obj.end()) return 0;
-        auto n = energy_json::whole_number(*it);
-        return n ? static_cast<int>(energy_json::clamp64(*n, 0, DAILY_AD_LIMIT)) : 0;
+        const auto n = json_value::integer_clamped(*it, 0, DAILY_AD_LIMIT);
+        return n ? static_cast<int>(*n) : 0;
     };
     c.undo = member("undo");
     c.energy = member("energy");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "duel/duel_setup.h"
+#include "persistence/json_values.h"
 #include "persistence/save_file.h"
 #include "persistence/storage.h"
 
@@ -14,27 +15,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// An integral number within int range (stored numbers may come back as reals);
-// nullopt for any other type or value.
+// An integer (persistence/json_values.h: 1 and 1.0 are integers, 0.5 is not) within
+// int range; nullopt for any other type or value.
 std::optional<int> as_int(const Json& v) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return {};
-            return static_cast<int>(u);
-        }
-        auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return {};
-        return static_cast<int>(i);
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-            d > std::numeric_limits<int>::max())
-            return {};
-        return static_cast<int>(d);
-    }
-    return {};
+    const auto n =
+        json_value::integer_in(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n) return {};
+    return static_cast<int>(*n);
 }
 
 // A member read as an integer; `fallback` when missing, nullopt when of the wrong kind.

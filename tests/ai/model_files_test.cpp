@@ -159,6 +159,11 @@ TEST(MobileNnue, AcceptsTheDocumentedShapeAndDefaults) {
     assets.put_json("n3.json", j);
     EXPECT_TRUE(ai.load_mobile_nnue(assets.path("n3.json")));
     EXPECT_EQ(ai.mobile_nnue_policy_scale(), 0.0);
+    // Counts written as reals with nothing after the point are the same counts.
+    j["format"] = 1.0;
+    j["hidden_count"] = 3.0;
+    assets.put_json("n4.json", j);
+    EXPECT_TRUE(ai.load_mobile_nnue(assets.path("n4.json")));
     ai.set_mobile_nnue_policy_scale(123.0);
     EXPECT_EQ(ai.mobile_nnue_policy_scale(), 123.0);
     ai.set_mobile_nnue_policy_scale(1000.0);

@@ -109,7 +109,8 @@ TEST(DuelSetup, NormalizeRepairsSidesAndLists) {
     };
     const Case sides[] = {{"two", 2, 1},
                           {"text", "1", 1},
-                          {"real minus one", -1.0, 1},
+                          {"real minus one", -1.0, -1},
+                          {"fraction", -0.5, 1},
                           {"true", true, 1},
                           {"null", nullptr, 1},
                           {"huge unsigned", Json(std::uint64_t(18446744073709551615ull)), 1},
@@ -155,7 +156,7 @@ TEST(DuelSetup, ValidationMessagesInOrder) {
          {{"first_side", 2}, {"host_side", 0}},
          "先手必须选择红方或黑方（1 或 -1）"},
         {"first side as text", {{"first_side", "1"}}, "先手必须选择红方或黑方（1 或 -1）"},
-        {"first side as real", {{"first_side", -1.0}}, "先手必须选择红方或黑方（1 或 -1）"},
+        {"first side as fraction", {{"first_side", 1.5}}, "先手必须选择红方或黑方（1 或 -1）"},
         {"first side null", {{"first_side", nullptr}}, "先手必须选择红方或黑方（1 或 -1）"},
         {"host side before lists",
          {{"host_side", true}, {"red_removed", 1}},

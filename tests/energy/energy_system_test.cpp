@@ -259,8 +259,9 @@ TEST_F(EnergyFixture, DamagedStoredValuesAreRepaired) {
         {Json(1000000000000LL), 0, 10, 0},
         {Json(18446744073709551615ULL), 0, 10, 0},
         {-1e300, Json(), 0, NINE_AM},
-        {3.7, NINE_AM, 3, NINE_AM},
-        {"abc", 0, 10, 0},  // not a number: the first-run allowance
+        {3.0, NINE_AM, 3, NINE_AM},
+        {3.7, NINE_AM, 10, 0},  // no whole number: the first-run allowance
+        {"abc", 0, 10, 0},      // not a number: the first-run allowance
         {arr, 0, 10, 0},
         {obj, 0, 10, 0},
         {Json(), 0, 10, 0},  // a stored null

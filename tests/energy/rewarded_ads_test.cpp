@@ -440,7 +440,7 @@ TEST_F(AdsFixture, DamagedCountersReadAsZerosOrAreReset) {
          {{"undo", -4}, {"energy", 99}, {"hint", 2.9}, {"other", 1e300}},
          0,
          10,
-         2,
+         0,
          10,
          false},
         {"2026-12-30", {{"energy", 3}, {"junk", 5}}, 0, 3, 0, 0, false},

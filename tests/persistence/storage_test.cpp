@@ -141,14 +141,16 @@ TEST_F(StoreFixture, InvalidUtf8IsStoredAsWhatTheFileHolds) {
                            "b"));
 }
 
-TEST_F(StoreFixture, IntReaderConvertsFiniteNumbersOnly) {
+TEST_F(StoreFixture, IntReaderTakesWholeNumbersOnly) {
     const int max = std::numeric_limits<int>::max();
     const int min = std::numeric_limits<int>::min();
     const std::vector<std::pair<Json, int>> cases = {
         {3, 3},
         {-5, -5},
-        {3.9, 3},
-        {-3.9, -3},
+        {3.0, 3},
+        {-4.0, -4},
+        {3.9, 99},
+        {-3.9, 99},
         {1e12, 99},
         {Json(1000000000000LL), 99},
         {"5", 99},
