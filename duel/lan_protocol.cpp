@@ -9,6 +9,7 @@
 #include <random>
 
 #include "duel/duel_setup.h"
+#include "persistence/json_values.h"
 #include "rules/board_state.h"
 
 namespace xq::lan {
@@ -40,26 +41,9 @@ bool is_valid_id(const Json& value) {
     return value.is_string() && is_valid_id(value.get_ref<const std::string&>());
 }
 
+// The game's one rule for integers (persistence/json_values.h), within min..max.
 std::optional<std::int64_t> integer(const Json& value, std::int64_t min, std::int64_t max) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-        const auto s = static_cast<std::int64_t>(v);
-        if (s < min || s > max) return std::nullopt;
-        return s;
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < min || v > max) return std::nullopt;
-        return v;
-    }
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
-        if (d < static_cast<double>(min) || d > static_cast<double>(max)) return std::nullopt;
-        return static_cast<std::int64_t>(d);
-    }
-    return std::nullopt;
+    return json_value::integer_in(value, min, max);
 }
 
 bool finite_number(const Json& value, double& out) {
