@@ -7,6 +7,7 @@
 #include "endgames/endgame_clock.h"
 #include "endgames/endgame_data.h"
 #include "endgames/utf8_names.h"
+#include "persistence/json_values.h"
 #include "persistence/storage.h"
 
 namespace xq {
@@ -100,9 +101,10 @@ Json CustomEndgames::save_position(const std::string& title, const std::string& 
     if (existing != records.end()) {
         record["id"] = (*existing)["id"];
         const auto created = existing->find("created_at");
-        record["created_at"] = created != existing->end() && created->is_number()
-                                   ? *created
-                                   : Json(EndgameClock::unix_seconds());
+        record["created_at"] =
+            created != existing->end()
+                ? json_value::integer(*created).value_or(EndgameClock::unix_seconds())
+                : EndgameClock::unix_seconds();
         *existing = record;
     } else {
         record["id"] = fresh_id();

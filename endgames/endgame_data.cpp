@@ -13,6 +13,7 @@
 #include <set>
 
 #include "endgames/builtin_endgames.h"
+#include "persistence/json_values.h"
 #include "persistence/save_file.h"
 #include "rules/board_state.h"
 
@@ -114,7 +115,8 @@ bool usable_entry(const Json& entry) {
         if (!optional_text(entry, name)) return false;
     }
     if (const auto side = entry.find("side"); side != entry.end()) {
-        if (!side->is_number() || (*side != 1 && *side != -1)) return false;
+        const auto value = json_value::integer(*side);
+        if (value != 1 && value != -1) return false;
     }
     if (const auto solution = entry.find("solution"); solution != entry.end()) {
         if (solution->is_array()) {

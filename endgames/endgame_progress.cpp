@@ -3,7 +3,6 @@
 #include "endgames/endgame_progress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "endgames/digest.h"
 #include "endgames/endgame_clock.h"
 #include "endgames/endgame_data.h"
+#include "persistence/json_values.h"
 #include "persistence/storage.h"
 
 namespace xq {
@@ -21,28 +21,17 @@ using Json = nlohmann::json;
 using endgame_text::text_member;
 using endgame_text::trim;
 
-// A stored number as a whole number (cut toward zero, saturating); nothing for any other
-// type or a non-finite value.
+// A stored count or time under the game's one rule for integers (json_value): anything
+// else, 2.7 included, reads as absent.
 std::optional<std::int64_t> whole(const Json& record, const char* name) {
-    using L = std::numeric_limits<std::int64_t>;
     const auto it = record.find(name);
     if (it == record.end()) return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto u = it->get<std::uint64_t>();
-        return u > static_cast<std::uint64_t>(L::max()) ? L::max() : static_cast<std::int64_t>(u);
-    }
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (!it->is_number_float()) return std::nullopt;
-    const double t = std::trunc(it->get<double>());
-    if (!std::isfinite(t)) return std::nullopt;
-    if (t >= 9.2e18) return L::max();
-    if (t <= -9.2e18) return L::min();
-    return static_cast<std::int64_t>(t);
+    return json_value::integer(*it);
 }
 
 bool flag(const Json& record, const char* name) {
     const auto it = record.find(name);
-    return it != record.end() && it->is_boolean() && it->get<bool>();
+    return it != record.end() && json_value::boolean(*it).value_or(false);
 }
 
 // The stored map; anything but an object reads as empty.

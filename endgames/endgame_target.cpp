@@ -1,13 +1,14 @@
 #include "endgames/endgame_target.h"
 
 #include "endgames/endgame_data.h"
+#include "persistence/json_values.h"
 
 namespace xq::endgame_target {
 
 int side_to_move(const nlohmann::json& puzzle) {
     if (!puzzle.is_object()) return 1;
     const auto it = puzzle.find("side");
-    return it != puzzle.end() && it->is_number() && *it == -1 ? -1 : 1;
+    return it != puzzle.end() && json_value::integer(*it) == -1 ? -1 : 1;
 }
 
 std::string target_of(const nlohmann::json& puzzle) {

@@ -148,7 +148,7 @@ TEST_F(ProgressTest, DamagedRecordsAreDroppedOneByOneAndOddNumbersRepaired) {
                           {"best_plies", "ten"},
                           {"best_hints_used", 1.9},
                           {"wins", -4},
-                          {"completions", 2.5}}}});
+                          {"completions", 3.0}}}});
     EXPECT_TRUE(EndgameProgress::is_completed({{"id", "good"}}));
     EXPECT_FALSE(EndgameProgress::is_completed({{"id", "broken"}}));
     EXPECT_EQ(EndgameProgress::get_record({{"id", "list"}}), Json::object());
@@ -162,9 +162,9 @@ TEST_F(ProgressTest, DamagedRecordsAreDroppedOneByOneAndOddNumbersRepaired) {
     const Json& odd = map["id:odd"];
     EXPECT_EQ(odd["first_plies"], 12);  // "yes" is not a completion
     EXPECT_EQ(odd["best_plies"], 12);
-    EXPECT_EQ(odd["best_hints_used"], 1);
-    EXPECT_EQ(odd["wins"], 1);
-    EXPECT_EQ(odd["completions"], 3);
+    EXPECT_EQ(odd["best_hints_used"], 3);  // 1.9 is no count: as if absent
+    EXPECT_EQ(odd["wins"], 1);             // a negative counter starts again from 0
+    EXPECT_EQ(odd["completions"], 4);      // 3.0 is the count 3
 
     // A stored value that is not an object reads as empty and is replaced whole.
     Storage::set_value(EndgameProgress::STORAGE_KEY, "garbage");
