@@ -291,7 +291,7 @@ Json LanSession::_intent_base() const {
             {"revision", _has_snapshot() ? _revision : -1}};
 }
 
-bool LanSession::_base_gamees(const Json& data) const {
+bool LanSession::_base_matches(const Json& data) const {
     if (!_has_snapshot()) return false;
     const auto round = data.find("round_id");
     const auto revision = data.find("revision");

@@ -10,7 +10,7 @@
 // (monotonic) and the injected wall clock (only for the deadline a request advertises).
 //
 // Surface for the board controller and the duel screens:
-//   commands   host_room, join_room, leave_room, update_config, set_ready, start_game,
+//   commands   host_room, join_room, leave_room, update_config, set_ready, start_match,
 //              request_move, request_operation, respond_operation, resign, request_sync,
 //              begin_discovery, refresh_rooms, stop_discovery
 //   queries    get_snapshot, get_lobby, local_side, is_host, is_room_connected,
@@ -93,7 +93,7 @@ class LanSession {
     void leave_room();
     bool update_config(const Json& config);
     void set_ready(bool ready);
-    bool start_game();
+    bool start_match();
 
     // The game.
     bool request_move(const Move& move);
@@ -145,7 +145,7 @@ class LanSession {
     bool _may_act() const;
     bool _operation_allowed(const std::string& kind) const;
     Json _intent_base() const;
-    bool _base_gamees(const Json& data) const;
+    bool _base_matches(const Json& data) const;
     static std::string _outcome_message(const std::string& kind, bool accepted,
                                         const std::string& reason);
 

@@ -68,7 +68,7 @@ bool LanSession::update_config(const Json& config) {
     return true;
 }
 
-bool LanSession::start_game() {
+bool LanSession::start_match() {
     if (!_host || !_connected || _phase != "waiting" || _guest_name.empty()) return false;
     if (!_host_ready || !_guest_ready) {
         _status("双方准备后才能开始");
@@ -169,13 +169,13 @@ void LanSession::_host_message(const std::string& type, const Json& data) {
         const auto id = data.find("id");
         const auto accept = data.find("accept");
         if (_pending.is_null() || id == data.end() || !id->is_string() || *id != _pending["id"] ||
-            !_base_gamees(data) || _pending.value("requester_side", 0) == guest_side ||
+            !_base_matches(data) || _pending.value("requester_side", 0) == guest_side ||
             accept == data.end() || !accept->is_boolean())
             return;
         const bool yes = accept->get<bool>();
         _finish_operation(yes, yes ? "accepted" : "rejected");
     } else if (type == "resign") {
-        if (_base_gamees(data) && _phase == "playing") _resign_side(guest_side);
+        if (_base_matches(data) && _phase == "playing") _resign_side(guest_side);
     } else if (type == "sync") {
         if (_has_snapshot()) _send("sync", {{"snapshot", _snapshot}});
     }
@@ -207,7 +207,7 @@ void LanSession::_start_round() {
 }
 
 bool LanSession::_commit(int side, const std::string& code, const Json& base) {
-    if (!_may_act() || !_base_gamees(base)) return false;
+    if (!_may_act() || !_base_matches(base)) return false;
     if (!_host_ready || !_guest_ready || _guest_name.empty()) return false;
     if (side != _game->side_to_move() || code.size() != 4) return false;
     if (static_cast<int>(_game->codes().size()) >= lan::MAX_MOVES) return false;
@@ -234,7 +234,7 @@ bool LanSession::_commit(int side, const std::string& code, const Json& base) {
 // --- agreed operations ------------------------------------------------------------------
 
 bool LanSession::_open_operation(int side, const std::string& kind, const Json& base) {
-    if (!_operation_allowed(kind) || !_base_gamees(base)) return false;
+    if (!_operation_allowed(kind) || !_base_matches(base)) return false;
     if (kind == "undo" && lan::undo_count(*_game, side) == 0) return false;
     const double lifetime = std::clamp(_settings.operation_timeout_seconds, 0.1, 15.0);
     _pending_deadline_ms =

@@ -29,7 +29,7 @@ packages+=(
 # the built-in opponent plays every level.
 packages+=(fairy-stockfish)
 if [ "$with_tests" = 1 ]; then
-  packages+=(xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev iproute2)
 fi
 
 missing=()

@@ -92,7 +92,7 @@ int main() {
     if (!pump([&] { return guest.is_room_connected(); })) return 4;
     host.set_ready(true);
     guest.set_ready(true);
-    if (!pump([&] { return host.get_lobby()["guest_ready"] == true; }) || !host.start_game())
+    if (!pump([&] { return host.get_lobby()["guest_ready"] == true; }) || !host.start_match())
         return 5;
     if (!pump([&] { return guest.game() != nullptr; })) return 6;
     std::vector<double> trips;

@@ -51,7 +51,8 @@ class UdpSocket : public DatagramSocket {
     }
 
     std::optional<Datagram> receive() override {
-        std::string buf(_buffer, '\0');
+        std::string& buf = _scratch;
+        buf.resize(_buffer);
         sockaddr_in from{};
         socklen_t len = sizeof from;
         // MSG_TRUNC: the return value is the datagram's full length even when it was cut.
@@ -60,8 +61,7 @@ class UdpSocket : public DatagramSocket {
         if (n < 0) return std::nullopt;
         Datagram d;
         d.size = static_cast<std::size_t>(n);
-        buf.resize(std::min(d.size, buf.size()));
-        d.bytes = std::move(buf);
+        d.bytes.assign(buf.data(), std::min(d.size, buf.size()));
         d.from_ip = from.sin_family == AF_INET ? dotted(from.sin_addr) : "";
         d.from_port = ntohs(from.sin_port);
         return d;
@@ -77,6 +77,7 @@ class UdpSocket : public DatagramSocket {
   private:
     int _fd;
     std::size_t _buffer;
+    std::string _scratch;  // one receive buffer, reused
 };
 
 }  // namespace

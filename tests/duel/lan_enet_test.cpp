@@ -69,7 +69,7 @@ TEST(LanOverEnet, FindJoinPlayTakeBackAndDrawOnLoopback) {
     r.host->set_ready(true);
     r.guest->set_ready(true);
     ASSERT_TRUE(r.pump([&] { return r.host->get_lobby()["guest_ready"] == true; }));
-    ASSERT_TRUE(r.host->start_game());
+    ASSERT_TRUE(r.host->start_match());
     ASSERT_TRUE(r.pump([&] { return r.guest->game() != nullptr; }));
 
     // A further device is turned away while the guest plays on.

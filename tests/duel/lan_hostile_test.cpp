@@ -33,7 +33,7 @@ struct HostUnderTest {
         p.host.set_ready(true);
         guest.send("ready", {{"ready", true}, {"config_revision", 0}});
         step();
-        p.host.start_game();
+        p.host.start_match();
         step();
     }
     void step(int frames = 3) {

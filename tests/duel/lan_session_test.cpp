@@ -61,12 +61,12 @@ TEST(LanRoom, GuestJoinsTheLobbyAndBothBoardsFollowEveryCommittedMove) {
     EXPECT_EQ(p.host_log.lobbies.back()["guest_name"], "客人");
     EXPECT_EQ(p.guest.local_side(), -1);
 
-    EXPECT_FALSE(p.host.start_game());
+    EXPECT_FALSE(p.host.start_match());
     EXPECT_TRUE(p.host_log.has_status("双方准备后才能开始"));
     p.host.set_ready(true);
     p.guest.set_ready(true);
     p.settle();
-    ASSERT_TRUE(p.host.start_game());
+    ASSERT_TRUE(p.host.start_match());
     p.settle();
     ASSERT_EQ(p.guest_log.starts.size(), 1u);
     EXPECT_EQ(p.guest_log.starts[0]["revision"], 0);

@@ -72,7 +72,7 @@ struct LanPair {
     }
     void start(const Json& config = Json::object()) {
         lobby(config);
-        host.start_game();
+        host.start_match();
         settle();
     }
     // Plays one move through whichever session's side is to move.
