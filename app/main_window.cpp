@@ -155,18 +155,18 @@ void MainWindow::_build_session() {
     // computer's move when it was thinking.
     if (_services.notices) {
         _notices_id = _services.notices->subscribe([this](AppNotice n) {
-            if (n == AppNotice::Background) _session->_on_app_paused();
-            if (n == AppNotice::Foreground) _session->_on_app_resumed();
+            if (n == AppNotice::Background) _session->go_background();
+            if (n == AppNotice::Foreground) _session->go_foreground();
         });
     }
 }
 
 void MainWindow::show_menu() {
-    _session->_show_menu();
+    _session->press(MainScreen::ScreenButton::MENU);
 }
 
 bool MainWindow::menu_input_blocked() const {
-    return _session->_menu_input_blocked();
+    return _session->menu_input_blocked();
 }
 
 void MainWindow::handle_back() {
@@ -175,7 +175,7 @@ void MainWindow::handle_back() {
         if (_privacy && _privacy->is_open()) _privacy->close_panel();
         return;
     }
-    _session->_handle_back();
+    _session->back();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* ev) {
@@ -190,7 +190,7 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
 // Closing the window keeps the unfinished game, like the menu's exit button.
 void MainWindow::closeEvent(QCloseEvent* ev) {
     _end_searches();
-    _session->_save_current_game();
+    _session->save_now();
     _session->leave_screen();
     QWidget::closeEvent(ev);
 }

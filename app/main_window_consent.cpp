@@ -37,9 +37,9 @@ void MainWindow::_run_consent_gate() {
     connect(_gate->consent_panel(), &ConsentPanel::policy_requested, this,
             [this] { _privacy->open(); });
     if (_gate->consent_open()) {
-        _session->_open_consent();
+        _session->open_panel(Panel::CONSENT);
         connect(_gate, &SplashStartup::consent_given, this,
-                [this] { _session->on_panel_closed(Panel::CONSENT); });
+                [this] { _session->panel_closed(Panel::CONSENT); });
     }
 }
 

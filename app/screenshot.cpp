@@ -36,26 +36,27 @@ QString load_position(MainScreen& s, const QString& fen) {
     const std::string text = fen.toStdString();
     const nlohmann::json snapshot = {
         {"initial_fen", text}, {"fen", text}, {"moves", nlohmann::json::array()}};
-    if (!s._load_human_duel_snapshot(snapshot, MainScreen::MODE_HOTSEAT, false))
+    if (!s.load_duel_position(snapshot))
         return QStringLiteral("not a playable position: %1").arg(fen);
     return {};
 }
 
 // Plays `m` through the session, as two presses on the board would.
 void play(MainScreen& s, const Move& m) {
-    s.on_board_press(m.from());
-    s.on_board_press(m.to());
-    settle([&] { return !s._animating; });
+    const std::size_t before = s.game().size();
+    s.press(m.from());
+    s.press(m.to());
+    settle([&] { return s.game().size() > before; });
 }
 
 // A move of the side to move that mates (the other side in check and without a move).
 std::optional<Move> mate_in_one(MainScreen& s) {
-    const std::vector<Move> moves = s._legal_moves_for_turn();
+    const std::vector<Move> moves = s.game().legal_moves();
     for (const Move& m : moves) {
-        BoardState b = s.game.board().clone();
+        BoardState b = s.game().board().clone();
         b.make_move(m.from(), m.to());
-        if (b.is_in_check(-s.game.side_to_move()) &&
-            b.generate_moves(-s.game.side_to_move()).empty())
+        if (b.is_in_check(-s.game().side_to_move()) &&
+            b.generate_moves(-s.game().side_to_move()).empty())
             return m;
     }
     return std::nullopt;
@@ -66,9 +67,9 @@ std::optional<Move> mate_in_one(MainScreen& s) {
 QString show_board(MainScreen& s, const QString& fen) {
     const QString err = load_position(s, fen);
     if (!err.isEmpty()) return err;
-    if (!s._legal_moves_for_turn().empty()) play(s, s._legal_moves_for_turn().front());
-    const std::vector<Move> replies = s._legal_moves_for_turn();
-    if (!replies.empty()) s.on_board_press(replies.back().from());
+    if (!s.game().legal_moves().empty()) play(s, s.game().legal_moves().front());
+    const std::vector<Move> replies = s.game().legal_moves();
+    if (!replies.empty()) s.press(replies.back().from());
     return {};
 }
 
@@ -81,8 +82,8 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
     play(s, *mate);
     if (!s.game_over) return QStringLiteral("the game did not end");
     if (review) {
-        s._start_review();
-        s._seek_review(static_cast<int>(s.game.moves().size()));
+        s.press(MainScreen::ScreenButton::REVIEW);
+        s.seek_review(static_cast<int>(s.game().size()));
     }
     return {};
 }
@@ -105,10 +106,10 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     window.show_menu();
     MainScreen& s = window.session();
     QString err;
-    if (name == QLatin1String("levels")) s._open_level_picker();
-    if (name == QLatin1String("settings")) s._open_settings();
-    if (name == QLatin1String("rules")) s._open_rules();
-    if (name == QLatin1String("privacy")) s._open_privacy();
+    if (name == QLatin1String("levels")) s.open_panel(Panel::LEVEL_PICKER);
+    if (name == QLatin1String("settings")) s.open_panel(Panel::SETTINGS);
+    if (name == QLatin1String("rules")) s.open_panel(Panel::RULES);
+    if (name == QLatin1String("privacy")) s.open_panel(Panel::PRIVACY);
     // "consent": a first run, where the consent panel is already open over the menu.
     if (name == QLatin1String("board")) {
         BoardState opening;

@@ -54,11 +54,11 @@ void MainScreen::_log(const std::string& line) const {
 // ---- legal-move cache -------------------------------------------------------------------
 
 const std::vector<Move>& MainScreen::_legal_moves_for_turn() {
-    return game.legal_moves();
+    return _game.legal_moves();
 }
 
 bool MainScreen::_legal(const Move& move) {
-    return game.is_legal(move);
+    return _game.is_legal(move);
 }
 
 bool MainScreen::_is_ai_turn() const {
@@ -91,7 +91,7 @@ void MainScreen::_handle_click(Point point) {
         _clear_selection();
         return;
     }
-    const bool own = BoardState::side_of(game.board().get_piece(point)) == _turn();
+    const bool own = BoardState::side_of(_game.board().get_piece(point)) == _turn();
     if (!selected_pos.valid()) {
         if (own) _select(point);
         return;
@@ -124,7 +124,7 @@ void MainScreen::_select(Point point) {
     legal_captures.clear();
     for (const Move& m : _legal_moves_for_turn()) {
         if (m.from() != point) continue;
-        if (game.board().get_piece(m.to()) == 0)
+        if (_game.board().get_piece(m.to()) == 0)
             legal_moves.push_back(m.to());
         else
             legal_captures.push_back(m.to());
@@ -151,7 +151,7 @@ void MainScreen::_animate_move(Point from, Point to, std::function<void()> done)
     };
     if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return finish_now();
     if (!BoardState::is_inside(from) || !BoardState::is_inside(to)) return finish_now();
-    if (game.board().get_piece(from) == 0 || _animating || game_over) return finish_now();
+    if (_game.board().get_piece(from) == 0 || _animating || game_over) return finish_now();
     if (!_legal(Move{from.x, from.y, to.x, to.y})) return finish_now();
 
     auto anim = std::make_shared<Animation>();
@@ -188,17 +188,17 @@ void MainScreen::_execute_move(Point from, Point to) {
     if (game_over || !_legal(move)) return;
 
     const int mover = _turn();
-    game.play(move);
-    const int captured = game.moves().back().captured;
+    _game.play(move);
+    const int captured = _game.moves().back().captured;
     if (captured != 0) _refresh_captured_trays();
 
-    _view.set_pieces(game.board());
+    _view.set_pieces(_game.board());
     _view.set_last_move(from, to, mover);
     _view.show_water_ripple(to, RIPPLE_SCALE, mover);
     _view.clear_hint();
 
     if (mode == MODE_AI && mover == _ai_side_for_game()) {
-        if (game.board().is_in_check(_human_side_for_game()))
+        if (_game.board().is_in_check(_human_side_for_game()))
             ++_ai_check_count;
         else
             _ai_check_count = 0;
@@ -214,7 +214,7 @@ void MainScreen::_execute_move(Point from, Point to) {
 }
 
 std::optional<GameResult> MainScreen::_game_outcome() {
-    return game.outcome();
+    return _game.outcome();
 }
 
 void MainScreen::_check_game_end() {
@@ -248,7 +248,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
     if (reason == "困毙" || ((drawn || winner == 0) && no_moves)) {
         winner = -_turn();
         drawn = false;
-        reason = game.board().is_in_check(_turn()) ? "将死" : "困毙";
+        reason = _game.board().is_in_check(_turn()) ? "将死" : "困毙";
     }
 
     game_over = true;
@@ -306,7 +306,7 @@ void MainScreen::_undo_move() {
         if (_s.lan) _s.lan->request_operation("undo");
         return;
     }
-    if (ai_thinking || _animating || game.empty()) return;
+    if (ai_thinking || _animating || _game.empty()) return;
     const int human = _human_side_for_game();
     if (mode == MODE_AI && !game_over && _turn() != human) return;
     if (mode == MODE_AI) {
@@ -322,7 +322,7 @@ void MainScreen::_undo_move() {
     _invalidate_async_work();
     _undo_last();
     if (mode == MODE_AI)
-        while (_turn() != human && !game.empty()) _undo_last();
+        while (_turn() != human && !_game.empty()) _undo_last();
 
     _clear_selection();
     _last_check_side = 0;
@@ -336,12 +336,12 @@ void MainScreen::_undo_move() {
 }
 
 void MainScreen::_undo_last() {
-    if (game.empty()) return;
-    const MoveRecord record = game.moves().back();
-    game.take_back();
+    if (_game.empty()) return;
+    const MoveRecord record = _game.moves().back();
+    _game.take_back();
     _view.clear_hint();
 
-    _view.set_pieces(game.board());
+    _view.set_pieces(_game.board());
     if (record.captured != 0) _refresh_captured_trays();
     _view.clear_targets();
     _view.clear_last_move();
@@ -352,7 +352,7 @@ void MainScreen::_undo_last() {
 }
 
 void MainScreen::_recompute_ai_check_count() {
-    _ai_check_count = game.check_streak(_ai_side_for_game());
+    _ai_check_count = _game.check_streak(_ai_side_for_game());
 }
 
 // ---- new games and loaded positions --------------------------------------------------
@@ -366,7 +366,7 @@ void MainScreen::_start_new_game() {
     _set_panel(Panel::ENERGY_PROMPT, false);
     _current_endgame = Json::object();
     _endgame_title.clear();
-    game = Game();
+    _game = Game();
     _game_started = true;
     _flipped = mode == MODE_AI && _player_side == BoardState::BLACK;
     _view.set_flipped(_flipped);
@@ -432,7 +432,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
     game_over = false;
     _current_endgame = Json::object();
     _endgame_title.clear();
-    game = decoded->game;
+    _game = decoded->game;
     _game_started = true;
     _flipped = flipped;
     _view.set_flipped(flipped);
@@ -464,7 +464,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, b
 }
 
 void MainScreen::_rebuild_piece_nodes() {
-    _view.set_pieces(game.board());
+    _view.set_pieces(_game.board());
 }
 
 void MainScreen::_reset_use_counts() {
@@ -493,7 +493,7 @@ void MainScreen::_invalidate_async_work() {
 // ---- notation ----------------------------------------------------------------------------
 
 std::string MainScreen::_move_chinese(const Move& move) const {
-    return move_chinese(move, game.board());
+    return move_chinese(move, _game.board());
 }
 
 std::string MainScreen::_move_chinese(const Move& move, const BoardState& position) const {

@@ -103,30 +103,125 @@ class MainScreen : public AdPluginListener {
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
-    // ---- start-up and screen flow -------------------------------------------------------
-    // The session's part of start-up: level and side from the store, continue button,
-    // trays, layout, menu shown with the game view off.
+    // ==== The public command set ===========================================================
+    // Front ends and tests drive the session only through these and observe only what the
+    // screen shows (the published models and effects). Everything else is the session's
+    // own, under the names the game's design gives it.
+    //
+    //   start_up()                      once, after the screen is attached
+    //   press(point)                    a press on the board (invalid: outside it)
+    //   press(button)                   any button of the screen, menu, overlay, review
+    //                                   panel or offer dialog (ScreenButton)
+    //   seek_review(index)              the review slider and its four steps
+    //   back()                          the back key (Esc)
+    //   go_background() / go_foreground()
+    //   choose_side(side), choose_level(level)    the level picker
+    //   start_duel(config)              the two-player page's start button
+    //   open_panel(panel), panel_closed(panel)    a panel opened or closed by itself
+    //   leave_screen()                  the program ends or another screen takes over
+    //
+    // A network game's controller (LanBoardHooks) also loads positions, applies the
+    // committed moves and ends the game through the calls in the section after these.
+    enum class ScreenButton {
+        SETTINGS,       // header: "设置"
+        RESTART,        // header: "新开局" / "重开对局" / "再来一局"
+        MENU,           // header: "返回菜单"
+        HINT,           // bar: "提示"
+        UNDO,           // bar: "悔棋" (also the overlay's "悔棋继续")
+        REVIEW,         // bar: "复盘" (also the overlay's "复盘本局")
+        RESULT_AGAIN,   // overlay: "再来一局"
+        RESULT_MENU,    // overlay: "返回菜单"
+        RESULT_CLOSE,   // overlay: "×"
+        REVIEW_EXIT,    // review panel: "退出复盘"
+        CONTINUE,       // menu: "继续上次棋局"
+        PLAY_COMPUTER,  // menu: "人机对战" (opens the level picker)
+        PLAY_TWO,       // menu: "双人对弈" (opens the two-player page)
+        QUIT,           // menu: "退出"
+        RULES,          // settings: the rules
+        PRIVACY,        // settings: the privacy policy
+        CONSENT,        // start-up: the consent panel
+        OFFER_WATCH,    // offer dialog: watch a video
+        OFFER_CLOSE,    // offer dialog: close
+    };
     void start_up();
+    void press(Point point);
+    void press(ScreenButton button);
+    void seek_review(int index);
+    void back();
+    void go_background();
+    void go_foreground();
+    void choose_side(int side);
+    void choose_level(int level);
+    void start_duel(const Json& config);
+    // A two-player game from any position ({"initial_fen", "fen", "moves"}); false when
+    // the position is not a legal game.
+    bool load_duel_position(const Json& snapshot) {
+        return _load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false);
+    }
+    void open_panel(Panel panel);
+    void panel_closed(Panel panel);
+    void leave_screen();
+    // The menu ignores presses while a panel or dialog lies over it.
+    bool menu_input_blocked() const { return _menu_input_blocked(); }
+
+    // ---- for a network game's controller ------------------------------------------------------
+    bool load_lan_position(const Json& snapshot, bool flipped) {
+        return _load_lan_snapshot(snapshot, flipped);
+    }
+    // Plays a committed move (only while the controller applies one).
+    void apply_move(Point from, Point to, std::function<void()> done = {}) {
+        _animate_move(from, to, std::move(done));
+    }
+    void end_game(int winner, bool drawn, const std::string& reason) {
+        _end_game(winner, drawn, reason);
+    }
+    // Back to the menu once the room is left.
+    void leave_network_game() { _show_menu(true); }
+
+    // ---- what front ends read -----------------------------------------------------------------
+    const Game& game() const { return _game; }
+    // The offer dialog's logic (the screenshot tool opens it directly).
+    AdDialog& ad_dialog() { return _ad_dialog; }
+    // A hint or take-back top-up waits for the plugin's initialisation / for its video.
+    bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
+    bool top_up_loading() const { return _ad_busy; }
+    Json build_snapshot() const;
+    // Saves the unfinished game now (the program is about to end).
+    void save_now() { _save_current_game(); }
+
+    // ---- state (names as the game's design uses them) ------------------------------------
+    int mode = MODE_HOTSEAT;
+    int difficulty = 1;
+    Point selected_pos;
+    std::vector<Point> legal_moves;
+    std::vector<Point> legal_captures;
+    bool game_over = false;
+    bool ai_thinking = false;
+    double ai_style = 0.0;
+
+    static const char* RULES_TEXT;
+    static constexpr int HINT_ENGINE_MS = 1800;
+    static constexpr int TOP_UP_TIMEOUT_MS = 15000;
+    static constexpr int TOP_UP_AMOUNT = 3;
+
+  private:
+    // ---- start-up and screen flow -------------------------------------------------------
     void _show_menu(bool force_leave = false);
     void _handle_back();
     void _quit_game();
     void _on_app_paused();
     void _on_app_resumed();
-    // Leaving the game screen (endgame screens, program exit): waits for the searches.
-    void leave_screen();
     void _open_level_picker();
     void _open_duel_menu();
     void _open_settings();
     void _open_rules();
     void _open_privacy();
     void _open_consent();
-    // A panel closed by its own controls (the view reports it).
     void on_panel_closed(Panel panel);
     void _on_difficulty_selected(int level);
     void _set_difficulty(int level);
     void _on_player_side_selected(int side);
     bool _menu_input_blocked() const;
-    static const char* RULES_TEXT;
 
     // ---- game operations ------------------------------------------------------------------
     void _start_new_game();
@@ -134,7 +229,6 @@ class MainScreen : public AdPluginListener {
     bool _load_human_duel_snapshot(const Json& snapshot, int mode, bool flipped);
     bool _load_lan_snapshot(const Json& snapshot, bool flipped);
     const std::vector<Move>& _legal_moves_for_turn();
-    // A press on the board at a board point (invalid or off-board: outside the board).
     void on_board_press(Point point);
     void _handle_click(Point point);
     // Plays one move; `done` runs after the move was executed or dropped.
@@ -156,7 +250,6 @@ class MainScreen : public AdPluginListener {
     void _save_current_game();
     void _resume_saved_game();
     void _refresh_continue_button();
-    Json build_snapshot() const;
 
     // ---- review ---------------------------------------------------------------------------
     void _start_review();
@@ -176,10 +269,6 @@ class MainScreen : public AdPluginListener {
     int _ai_side_for_game() const;
 
     // ---- hints, take-back allowances, offer dialog, top-ups --------------------------------
-    static constexpr int HINT_ENGINE_MS = 1800;
-    static constexpr int TOP_UP_TIMEOUT_MS = 15000;
-    static constexpr int TOP_UP_AMOUNT = 3;
-    AdDialog& ad_dialog() { return _ad_dialog; }
     void _on_hint_pressed();
     Move _endgame_solution_hint();
     void _start_hint_fallback();
@@ -187,8 +276,8 @@ class MainScreen : public AdPluginListener {
     void _update_use_badges();
     void _on_watch_requested(const std::string& kind);
     void _grant_watch_reward(const std::string& kind);
-    // A hint or take-back top-up waits for the plugin's initialisation.
-    bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
+
+  public:
     // Advertising plugin events.
     void on_init_finished(bool ok, const std::string& message) override;
     void on_rewarded_load_finished(bool ok, const std::string& message,
@@ -199,24 +288,18 @@ class MainScreen : public AdPluginListener {
     void on_rewarded_show_failed() override;
     void on_rewarded_close(const std::string& purpose) override;
 
+  private:
     // ---- notation and trays ---------------------------------------------------------------
     std::string _move_chinese(const Move& move) const;
     std::string _move_chinese(const Move& move, const BoardState& position) const;
     void _refresh_captured_trays();
 
-    // ---- state (names as the game's design uses them) ------------------------------------
-    int mode = MODE_HOTSEAT;
-    int difficulty = 1;
+    // ---- state ----------------------------------------------------------------------------
     int _player_side = BoardState::RED;
     // The game in progress (the standard start before the first game). `_game_started`:
     // a game was set up since start-up, so there is a record to save and review.
-    Game game;
+    Game _game;
     bool _game_started = false;
-    Point selected_pos;
-    std::vector<Point> legal_moves;
-    std::vector<Point> legal_captures;
-    bool game_over = false;
-    bool ai_thinking = false;
     bool _animating = false;
     bool _hint_requested = false;
     bool _has_active_game = false;
@@ -230,7 +313,6 @@ class MainScreen : public AdPluginListener {
     int _hint_uses = 1;
     int _undo_uses = 1;
     int _hints_used_this_game = 0;
-    double ai_style = 0.0;
     std::string _ai_backend_label = "本地AI";
     std::string _last_saved_game_payload;
     // Review.
@@ -249,7 +331,6 @@ class MainScreen : public AdPluginListener {
     bool _ad_busy = false;
     std::string _pending_watch_kind;
 
-  private:
     struct Animation;
     struct BuiltinJob {
         std::int64_t generation = 0;
@@ -266,8 +347,8 @@ class MainScreen : public AdPluginListener {
         std::int64_t id = 0;
     };
 
-    const std::string& _current_fen() const { return game.fen(); }
-    int _turn() const { return game.side_to_move(); }
+    const std::string& _current_fen() const { return _game.fen(); }
+    int _turn() const { return _game.side_to_move(); }
     bool _legal(const Move& move);
     std::optional<GameResult> _game_outcome();
     void _check_game_end(const std::optional<GameResult>& result);

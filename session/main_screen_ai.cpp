@@ -54,13 +54,13 @@ void MainScreen::_start_builtin_ai(int forced_level) {
         ai_style = 0.0;
     ++_ai_moves;
 
-    req.position = game.board();
+    req.position = _game.board();
     req.side = _turn();
     req.style = ai_style;
     req.no_check = !endgame && active <= 3 && _ai_check_count >= MAX_AI_CHECK_STREAK;
-    req.history = game.codes();
+    req.history = _game.codes();
     req.endgame = endgame;
-    req.position_history = game.positions();
+    req.position_history = _game.positions();
     req.check_streak = _ai_check_count;
 
     BuiltinSearchFn search = _s.builtin_search;
@@ -108,7 +108,7 @@ void MainScreen::_on_builtin_result(Move move) {
     if (game_over) return;
     _set_status("");
     if (move.is_none()) {
-        _end_game(-_turn(), false, game.board().is_in_check(_turn()) ? "" : "困毙");
+        _end_game(-_turn(), false, _game.board().is_in_check(_turn()) ? "" : "困毙");
         return;
     }
     if (!_legal(move)) {

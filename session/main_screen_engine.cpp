@@ -49,10 +49,10 @@ void MainScreen::_run_ai() {
 
 void MainScreen::_request_engine(const std::string& purpose, int time_ms, int threads,
                                  int multipv) {
-    std::string command = "position fen " + game.initial_fen();
-    if (!game.codes().empty()) {
+    std::string command = "position fen " + _game.initial_fen();
+    if (!_game.codes().empty()) {
         command += " moves";
-        for (const std::string& code : game.codes()) command += " " + code;
+        for (const std::string& code : _game.codes()) command += " " + code;
     }
     const std::int64_t generation = _game_generation;
     _engine_job = EngineJob{generation, _current_fen(), purpose, 0};
@@ -98,7 +98,7 @@ void MainScreen::_on_engine_move(const Move& move) {
     const std::vector<Move> legal = _legal_moves_for_turn();
     if (legal.empty()) {
         ai_thinking = false;
-        _end_game(-_turn(), false, game.board().is_in_check(_turn()) ? "" : "困毙");
+        _end_game(-_turn(), false, _game.board().is_in_check(_turn()) ? "" : "困毙");
         return;
     }
     if (move.is_none() || !_legal(move)) {

@@ -64,10 +64,10 @@ void MainScreen::_on_hint_pressed() {
 Move MainScreen::_endgame_solution_hint() {
     if (_endgame_title.empty() || !_s.solution_moves) return NO_MOVE;
     const std::vector<std::string> solution = _s.solution_moves(_current_endgame);
-    if (game.codes().size() >= solution.size()) return NO_MOVE;
-    for (std::size_t i = 0; i < game.codes().size(); ++i)
-        if (game.codes()[i] != solution[i]) return NO_MOVE;
-    const Move next = BoardState::ucci_to_move(solution[game.codes().size()]);
+    if (_game.codes().size() >= solution.size()) return NO_MOVE;
+    for (std::size_t i = 0; i < _game.codes().size(); ++i)
+        if (_game.codes()[i] != solution[i]) return NO_MOVE;
+    const Move next = BoardState::ucci_to_move(solution[_game.codes().size()]);
     if (next.is_none() || !_legal(next)) return NO_MOVE;
     return next;
 }
@@ -79,11 +79,11 @@ void MainScreen::_start_hint_fallback() {
     }
     _hint_job = BuiltinJob{_game_generation, _current_fen()};
     BuiltinSearchRequest req;
-    req.position = game.board();
+    req.position = _game.board();
     req.side = _turn();
     req.depth = 6;
     req.time = 3000;
-    req.history = game.codes();
+    req.history = _game.codes();
     req.endgame = !_endgame_title.empty();
     BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
     _hint_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });

@@ -10,7 +10,7 @@ namespace xq {
 
 MainScreen::Json MainScreen::build_snapshot() const {
     SavedGame saved;
-    saved.game = game;
+    saved.game = _game;
     saved.mode = mode;
     saved.difficulty = difficulty;
     saved.player_side = _player_side;
@@ -54,7 +54,7 @@ void MainScreen::_resume_saved_game() {
     _invalidate_async_work();
     _has_active_game = true;
     game_over = false;
-    game = decoded->game;
+    _game = decoded->game;
     _game_started = true;
 
     mode = std::clamp(decoded->mode, 0, 1);

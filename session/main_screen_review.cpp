@@ -36,7 +36,7 @@ void MainScreen::_start_review() {
     _view.set_selected(Point{});
     _hide_check_notice();
     _reviewing = true;
-    _view.show_review_panel(review_panel(0, static_cast<int>(game.size())));
+    _view.show_review_panel(review_panel(0, static_cast<int>(_game.size())));
     _overlay_shown = false;
     _view.hide_result_overlay();
     _seek_review(0);
@@ -45,11 +45,11 @@ void MainScreen::_start_review() {
 
 void MainScreen::_seek_review(int index) {
     if (!_reviewing) return;
-    const int total = static_cast<int>(game.size());
+    const int total = static_cast<int>(_game.size());
     index = std::clamp(index, 0, total);
     const auto ply = static_cast<std::size_t>(index);
 
-    const BoardState shown = game.position_at(ply);
+    const BoardState shown = _game.position_at(ply);
     _review_index = index;
     _review_state = shown;
     _view.set_pieces(shown);
@@ -58,15 +58,15 @@ void MainScreen::_seek_review(int index) {
     _view.clear_hint();
     _view.clear_last_move();
 
-    const int side = game.side_at(ply);
+    const int side = _game.side_at(ply);
     _view.set_turn_text(BoardState::side_name(side) + "行棋",
                         side == BoardState::RED ? TextInk::RED : TextInk::BLACK);
 
     if (index == 0) {
         _set_status("开局");
     } else {
-        const MoveRecord& r = game.moves()[ply - 1];
-        _set_status(move_chinese(r.move(), game.position_at(ply - 1)));
+        const MoveRecord& r = _game.moves()[ply - 1];
+        _set_status(move_chinese(r.move(), _game.position_at(ply - 1)));
         _view.set_last_move(r.from, r.to, r.side);
     }
     _view.show_review_panel(review_panel(index, total));
@@ -83,8 +83,8 @@ void MainScreen::_stop_review(bool show_result) {
     _view.clear_targets();
     _view.clear_hint();
     _view.clear_last_move();
-    if (!game.empty()) {
-        const MoveRecord& r = game.moves().back();
+    if (!_game.empty()) {
+        const MoveRecord& r = _game.moves().back();
         _view.set_last_move(r.from, r.to, r.side);
     }
     _view.set_turn_text("对局结束", TextInk::NORMAL);

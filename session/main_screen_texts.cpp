@@ -1,6 +1,6 @@
 // What the game screen tells the player: header texts, the check notice, the take-back
 // and review buttons, the bottom bar, the use badges, the trays and the overlay's close.
-// All of it is recomputed from the session state; nothing here changes the game.
+// All of it is recomputed from the session state; nothing here changes the _game.
 #include "ai/difficulty_levels.h"
 #include "session/main_screen.h"
 #include "session/tray_text.h"
@@ -25,7 +25,7 @@ void MainScreen::_update_ui() {
     _view.set_restart_caption(_restart_caption);
     _view.set_turn_text(BoardState::side_name(_turn()) + "行棋", side_ink(_turn()));
 
-    const int checked = game.board().who_in_check();
+    const int checked = _game.board().who_in_check();
     if (checked != _last_check_side) {
         _last_check_side = checked;
         if (checked != 0)
@@ -97,7 +97,7 @@ void MainScreen::_hide_check_notice() {
 }
 
 bool MainScreen::_can_undo() const {
-    if (game.empty() || ai_thinking || _animating) return false;
+    if (_game.empty() || ai_thinking || _animating) return false;
     if (mode == MODE_LAN) {
         if (!_s.lan || !_s.lan->connected() || _s.lan->applying_move() || _s.lan->input_pending() ||
             _s.lan->operation_pending())
@@ -146,8 +146,8 @@ TrayView MainScreen::_tray_for(int side) const {
     tray.side = side;
     tray.caption = tray_caption(side);
     tray.caption_ink = side == BoardState::RED ? TextInk::CINNABAR : TextInk::INK;
-    tray.codes = _reviewing ? game.captured_by(side, static_cast<std::size_t>(_review_index))
-                            : game.captured_by(side);
+    tray.codes = _reviewing ? _game.captured_by(side, static_cast<std::size_t>(_review_index))
+                            : _game.captured_by(side);
     tray.placeholder = TRAY_EMPTY_TEXT;
     return tray;
 }

@@ -97,15 +97,15 @@ int main() {
     xq::MainScreen screen(std::move(services));
     screen.start_up();
     const Json& game = snapshot;
-    if (!screen._load_human_duel_snapshot(game, xq::MainScreen::MODE_HOTSEAT, false)) return 3;
+    if (!screen.load_duel_position(game)) return 3;
     // A quiet move that leads to a new position.
     xq::Move next = xq::NO_MOVE;
-    for (const xq::Move& m : screen._legal_moves_for_turn()) {
-        xq::BoardState b = screen.game.board();
+    for (const xq::Move& m : screen.game().legal_moves()) {
+        xq::BoardState b = screen.game().board();
         b.make_move(m.from(), m.to());
-        const std::string fen = b.to_fen(-screen.game.side_to_move());
-        if (std::find(screen.game.positions().begin(), screen.game.positions().end(), fen) ==
-            screen.game.positions().end()) {
+        const std::string fen = b.to_fen(-screen.game().side_to_move());
+        if (std::find(screen.game().positions().begin(), screen.game().positions().end(), fen) ==
+            screen.game().positions().end()) {
             next = m;
             break;
         }
@@ -115,12 +115,14 @@ int main() {
     for (int i = 0; i < 15; ++i) {
         const int writes = xq::Storage::write_count();
         auto t0 = Clock::now();
-        screen._execute_move(next.from(), next.to());
+        screen.press(next.from());
+        screen.press(next.to());
+        scheduler.advance(xq::MainScreen::MOVE_WAIT_MS);
         move.push_back(ms_since(t0));
-        if (static_cast<int>(screen.game.moves().size()) != decoded_moves + 1 ||
+        if (static_cast<int>(screen.game().moves().size()) != decoded_moves + 1 ||
             xq::Storage::write_count() != writes + 1)
             return 4;
-        screen._undo_move();
+        screen.press(xq::MainScreen::ScreenButton::UNDO);
     }
     // The store write alone, for comparison: the same snapshot written again.
     std::vector<double> write;
@@ -136,7 +138,7 @@ int main() {
     const double d = median(decode), m = median(move);
     std::printf("decode_snapshot, %d moves: %.2f ms (goal 50 ms, ratio %.3f)\n", decoded_moves, d,
                 d / 50.0);
-    std::printf("_execute_move with save after %d moves: %.2f ms (goal 5 ms, ratio %.3f)\n",
+    std::printf("a move with its save after %d moves: %.2f ms (goal 5 ms, ratio %.3f)\n",
                 decoded_moves, m, m / 5.0);
     std::printf("of which the store write alone: %.2f ms\n", median(write));
     std::printf("session: %.2f\n", d);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     double longest = 0.0;
     auto t0 = Clock::now();
-    screen._resume_saved_game();
+    screen.press(xq::MainScreen::ScreenButton::CONTINUE);
     longest = std::max(longest, ms_since(t0));
     if (!screen.ai_thinking) return 2;
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next_frame);
         t0 = Clock::now();
         scheduler.advance(16);
-        screen.on_board_press({4, 6});
+        screen.press({4, 6});
         const double step = ms_since(t0);
         frames.push_back(step);
         longest = std::max(longest, step);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (screen.ai_thinking) return 3;
     scheduler.advance(xq::MainScreen::MOVE_WAIT_MS);
     std::filesystem::remove_all(tmpl);
-    if (screen.game.moves().size() != 6) return 4;
+    if (screen.game().moves().size() != 6) return 4;
 
     std::sort(frames.begin(), frames.end());
     std::printf("search: %.0f ms, %zu frames, median frame step %.3f ms\n", search_ms,

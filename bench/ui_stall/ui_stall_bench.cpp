@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     xq::ui::BoardView* board = window.game_screen()->board();
     QElapsedTimer clock;
     clock.start();
-    session._resume_saved_game();
+    session.press(xq::MainScreen::ScreenButton::CONTINUE);
     if (!session.ai_thinking) return 2;
     const double resume_ms = clock.nsecsElapsed() / 1e6;
     // The game page's first frame (layout and paint after the switch from the menu).
@@ -111,14 +111,14 @@ int main(int argc, char** argv) {
     if (session.ai_thinking) return 3;
     QElapsedTimer settle;
     settle.start();
-    while (session.game.moves().size() != 6 && settle.elapsed() < 3000)
+    while (session.game().moves().size() != 6 && settle.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (session.game.moves().size() != 6) return 4;
+    if (session.game().moves().size() != 6) return 4;
 
     // Closing the window while the computer thinks: the program ends its searches rather
     // than waiting out their time.
     xq::GameResume::save(snapshot);
-    session._resume_saved_game();
+    session.press(xq::MainScreen::ScreenButton::CONTINUE);
     if (!session.ai_thinking) return 5;
     QElapsedTimer thinking;
     thinking.start();

@@ -95,12 +95,12 @@ struct AppGame {
 
 // A legal move of the side to move, played by two taps; returns once the session took it.
 void play_first_legal_move(AppGame& g) {
-    const std::size_t before = g.s().game.moves().size();
-    const Move m = g.s()._legal_moves_for_turn().front();
+    const std::size_t before = g.s().game().moves().size();
+    const Move m = g.s().game().legal_moves().front();
     g.tap(m.from());
     QVERIFY(g.s().selected_pos == m.from());
     g.tap(m.to());
-    QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), before + 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), before + 1, 5000);
 }
 
 // Red mates at once with a1a9: the rook on (0, 8) runs up to Black's back rank while the
@@ -128,7 +128,7 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.window->menu()->selected_level(), 5);
         QCOMPARE(g.window->menu()->selected_side(), -1);
         QCOMPARE(g.s().difficulty, 5);
-        QCOMPARE(g.s()._player_side, -1);
+        QCOMPARE(g.screen()->rendered().player_side, -1);
         // Nothing moves on the menu, so nothing asks for frames.
         QTRY_VERIFY(!g.scheduler.frame_timer_active());
     }
@@ -147,13 +147,13 @@ class AppFlowTest : public QObject {
         QCOMPARE(store::get_int("difficulty", -1), 0);
         QVERIFY(g.screen()->board()->is_flipped());
         QVERIFY(g.screen()->mode_label()->text().contains(QStringLiteral("你执黑 · 萌新")));
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 10000);
-        QCOMPARE(g.s().game.moves()[0].side, BoardState::RED);
-        QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(1), 10000);
+        QCOMPARE(g.s().game().moves()[0].side, BoardState::RED);
+        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking);
         // Black's pieces stand at the bottom: a tap low on the board selects one of them.
         play_first_legal_move(g);
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(3), 10000);
-        QTRY_VERIFY(!g.s()._animating && !g.s().ai_thinking);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(3), 10000);
+        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking);
 
         // The back key leaves for the menu, which now offers to continue; continuing
         // shows the same game from the store.
@@ -168,10 +168,10 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.page(), g.window->menu());
         g.click(g.window->menu()->continue_btn());
         QCOMPARE(g.page(), g.screen());
-        QVERIFY(g.s().game.codes() == before["moves"].get<std::vector<std::string>>());
-        QVERIFY(g.s()._current_endgame == Json::object());
+        QVERIFY(g.s().game().codes() == before["moves"].get<std::vector<std::string>>());
+        QVERIFY(!g.screen()->mode_label()->text().contains(QStringLiteral("残局")));
         QVERIFY(g.screen()->board()->is_flipped());
-        QCOMPARE(g.s().game.board().to_fen(g.s().game.side_to_move()),
+        QCOMPARE(g.s().game().board().to_fen(g.s().game().side_to_move()),
                  before["fen"].get<std::string>());
     }
 
@@ -184,10 +184,10 @@ class AppFlowTest : public QObject {
         QVERIFY(!g.s().ai_thinking);
         QVERIFY(g.saved().is_object());
         QTest::qWait(50);
-        QCOMPARE(g.s().game.moves().size(), std::size_t(0));
+        QCOMPARE(g.s().game().moves().size(), std::size_t(0));
         g.notices.handle_state(Qt::ApplicationActive);
         QVERIFY(g.s().ai_thinking);
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(1), 10000);
     }
 
     void a_hint_shows_its_marker_then_the_offer_of_more() {
@@ -200,7 +200,7 @@ class AppFlowTest : public QObject {
         g.click(hint);
         QTRY_VERIFY_WITH_TIMEOUT(g.screen()->board()->markers().hint().has_value(), 10000);
         const auto [from, to] = *g.screen()->board()->markers().hint();
-        const auto& legal = g.s()._legal_moves_for_turn();
+        const auto& legal = g.s().game().legal_moves();
         QVERIFY(std::find(legal.begin(), legal.end(), Move{from.x, from.y, to.x, to.y}) !=
                 legal.end());
         QVERIFY(g.screen()->status_label()->text().startsWith(QStringLiteral("建议：")));
@@ -244,8 +244,8 @@ class AppFlowTest : public QObject {
         QVERIFY(g.window->engine() != nullptr);
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->level_button(0));
-        QTRY_COMPARE_WITH_TIMEOUT(g.s().game.moves().size(), std::size_t(1), 20000);
-        QCOMPARE(g.s()._ai_backend_label, std::string("本地AI"));
+        QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(1), 20000);
+        QVERIFY(g.screen()->mode_label()->text().endsWith(QStringLiteral("本地AI")));
         ui::EngineReportWindow* report = g.window->engine_report();
         QCOMPARE(report->isVisible(), diagnostics);
         if (diagnostics) {
@@ -267,14 +267,14 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.screen()->mode_label()->text(), QStringLiteral("本机双人 · 黑方先手"));
         QVERIFY(!g.screen()->board()->is_flipped());
         QVERIFY(g.screen()->board()->piece_at(Point(0, 9)) == nullptr);  // Red gave a rook
-        QCOMPARE(g.s().game.side_to_move(), BoardState::BLACK);
+        QCOMPARE(g.s().game().side_to_move(), BoardState::BLACK);
         play_first_legal_move(g);
         play_first_legal_move(g);
         QTRY_VERIFY(g.screen()->bar_button(BarButton::UNDO)->isEnabled());
         // A hot-seat take-back removes exactly one move and spends nothing.
         g.click(g.screen()->bar_button(BarButton::UNDO));
-        QCOMPARE(g.s().game.moves().size(), std::size_t(1));
-        QCOMPARE(g.s().game.side_to_move(), BoardState::RED);
+        QCOMPARE(g.s().game().moves().size(), std::size_t(1));
+        QCOMPARE(g.s().game().side_to_move(), BoardState::RED);
         // The header's restart of a configured game reopens the page with its settings.
         g.click(g.screen()->restart_button());
         QCOMPARE(g.page(), local);
@@ -292,7 +292,7 @@ class AppFlowTest : public QObject {
         g.click(g.window->menu()->btn_hot());
         g.click(g.window->local_page()->back_button());
         QCOMPARE(g.page(), g.window->menu());
-        QVERIFY(!g.s()._menu_input_blocked());
+        QVERIFY(!g.s().menu_input_blocked());
     }
 
     void back_key_closes_the_topmost_thing_first() {
@@ -309,14 +309,14 @@ class AppFlowTest : public QObject {
         // In a game: the settings first, then the rules opened from them, then the game.
         g.click(g.screen()->settings_button());
         QVERIFY(g.window->settings()->is_open());
-        QVERIFY(g.s()._menu_input_blocked());
+        QVERIFY(g.s().menu_input_blocked());
         g.back();
         QVERIFY(!g.window->settings()->is_open());
         QCOMPARE(g.page(), g.screen());
         // A panel closed by its own button is closed for the back key too.
         g.click(g.screen()->settings_button());
         g.click(g.window->settings()->close_button());
-        QVERIFY(!g.s()._menu_input_blocked());
+        QVERIFY(!g.s().menu_input_blocked());
         g.back();
         QCOMPARE(g.page(), g.window->menu());
         QVERIFY(g.window->menu()->continue_visible());
@@ -386,7 +386,7 @@ class AppFlowTest : public QObject {
         g.click(overlay->undo_button());
         QVERIFY(!g.screen()->result_overlay_shown());
         QVERIFY(!g.s().game_over);
-        QCOMPARE(g.s().game.board().to_fen(g.s().game.side_to_move()), std::string(MATE_START));
+        QCOMPARE(g.s().game().board().to_fen(g.s().game().side_to_move()), std::string(MATE_START));
         g.tap(Point(0, 8));
         g.tap(Point(0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(g.screen()->result_overlay_shown(), 5000);
@@ -396,7 +396,7 @@ class AppFlowTest : public QObject {
         QVERIFY(!g.screen()->result_overlay_shown());
         BoardState opening;
         opening.reset();
-        QCOMPARE(g.s().game.initial_fen(), opening.to_fen(BoardState::RED));
+        QCOMPARE(g.s().game().initial_fen(), opening.to_fen(BoardState::RED));
         QCOMPARE(g.screen()->board()->pieces().size(), std::size_t(32));
         g.click(g.screen()->menu_button());
         QCOMPARE(g.page(), g.window->menu());

@@ -34,13 +34,13 @@ class EnginePlay : public SessionFixture {
     // Frames on virtual time while the engine works in real time (bounded).
     void wait_for_computer() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((screen->ai_thinking || screen->_animating) &&
+        while ((screen->ai_thinking || view->animation) &&
                std::chrono::steady_clock::now() < deadline) {
             sched.run_frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_FALSE(screen->ai_thinking);
-        ASSERT_FALSE(screen->_animating);
+        ASSERT_FALSE(view->animation);
     }
     std::unique_ptr<UCIEngine> uci;
     std::unique_ptr<UciEngineClient> client;
@@ -53,11 +53,11 @@ TEST_F(EnginePlay, FairyStockfishPlaysBothComputerMoves) {
     start_ai(0, BoardState::BLACK);
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 萌新 · AI");
     wait_for_computer();
-    ASSERT_EQ(screen->game.moves().size(), 1u);
-    play(BoardState::move_to_ucci(screen->_legal_moves_for_turn().front()));
+    ASSERT_EQ(screen->game().moves().size(), 1u);
+    play(BoardState::move_to_ucci(screen->game().legal_moves().front()));
     wait_for_computer();
-    ASSERT_EQ(screen->game.moves().size(), 3u);
-    EXPECT_EQ(screen->game.moves()[2].side, BoardState::RED);
+    ASSERT_EQ(screen->game().moves().size(), 3u);
+    EXPECT_EQ(screen->game().moves()[2].side, BoardState::RED);
     EXPECT_TRUE(engine_reports.empty());
     EXPECT_EQ(search.started(), 0);
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 萌新 · AI");
@@ -69,7 +69,7 @@ TEST_F(EnginePlay, AnEngineThatDiesLeavesTheMoveToTheBuiltInOpponent) {
     start_with("/bin/false");
     start_ai(2, BoardState::BLACK);
     wait_for_computer();
-    ASSERT_EQ(screen->game.moves().size(), 1u);
+    ASSERT_EQ(screen->game().moves().size(), 1u);
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     EXPECT_FALSE(client->last_error().empty());
     EXPECT_EQ(search.started(), 1);

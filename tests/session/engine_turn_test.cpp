@@ -42,7 +42,7 @@ TEST_F(EngineSession, AcceptedAnswerIsPlayed) {
     fake.answer_last("h9g7");
     EXPECT_FALSE(screen->ai_thinking);
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    ASSERT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
+    ASSERT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
     EXPECT_TRUE(engine_reports.empty());
     EXPECT_EQ(search.started(), 0);
 }
@@ -53,22 +53,22 @@ TEST_F(EngineSession, StaleAnswersAreIgnored) {
     const std::int64_t first = fake.requests.back().id;
     fake.answer(first + 7, "h2e2");  // another request's id
     EXPECT_TRUE(screen->ai_thinking);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     fake.analysis_ready(nlohmann::json{{"move", "h2e2"}});  // no id at all
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
 
     const int cancels = fake.cancels;
-    screen->_on_restart();  // a new game: the first request is void
+    screen->press(B::RESTART);  // a new game: the first request is void
     EXPECT_GT(fake.cancels, cancels);
     ASSERT_EQ(fake.requests.size(), 2u);
     fake.answer(first, "h2e2");
     EXPECT_TRUE(screen->ai_thinking);
     fake.answer_last("b2e2");
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"b2e2"}));
+    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"b2e2"}));
     fake.answer_last("h2e2");  // the same answer twice: the job is gone
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    EXPECT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
 TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
@@ -81,7 +81,7 @@ TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
     EXPECT_TRUE(screen->ai_thinking);
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执红 · 进阶 · 本地AI");
     settle_ai();
-    EXPECT_EQ(screen->game.moves().size(), 2u);
+    EXPECT_EQ(screen->game().moves().size(), 2u);
     EXPECT_EQ(search.started(), 1);
     ASSERT_EQ(search.requests.size(), 1u);
     EXPECT_EQ(search.requests[0].depth, 3);
@@ -101,8 +101,8 @@ TEST_F(EngineSession, PhoneWithoutTheEnginePluginFallsBack) {
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
     settle_ai();
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
-    ASSERT_EQ(screen->game.moves().size(), 1u);
-    EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
+    ASSERT_EQ(screen->game().moves().size(), 1u);
+    EXPECT_EQ(screen->game().moves()[0].side, BoardState::RED);
 }
 
 TEST_F(EngineSession, MenuCancelsTheRequestAndResumingAsksAgain) {
@@ -110,18 +110,18 @@ TEST_F(EngineSession, MenuCancelsTheRequestAndResumingAsksAgain) {
     play("h2e2");
     const std::int64_t first = fake.requests.back().id;
     const int cancels = fake.cancels;
-    screen->_show_menu();
+    screen->press(B::MENU);
     EXPECT_GT(fake.cancels, cancels);
     EXPECT_FALSE(screen->ai_thinking);
     fake.answer(first, "h9g7");  // too late: nothing happens
-    EXPECT_EQ(screen->game.moves().size(), 1u);
-    screen->_resume_saved_game();
+    EXPECT_EQ(screen->game().moves().size(), 1u);
+    screen->press(B::CONTINUE);
     EXPECT_TRUE(screen->ai_thinking);
     ASSERT_EQ(fake.requests.size(), 2u);
     EXPECT_EQ(fake.requests.back().command, "position fen " + START + " moves h2e2");
     fake.answer_last("h9g7");
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
+    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
 }
 
 TEST_F(EngineSession, AnEngineErrorTextIsKept) {
@@ -131,7 +131,7 @@ TEST_F(EngineSession, AnEngineErrorTextIsKept) {
     fake.answer_last("(none)");
     EXPECT_EQ(fake.error, "E1-T: Pikafish 分析超时");
     settle_ai();
-    EXPECT_EQ(screen->game.moves().size(), 2u);
+    EXPECT_EQ(screen->game().moves().size(), 2u);
 }
 
 TEST_F(EngineSession, IllegalMoveFallsBackWithItsOwnReport) {
@@ -141,8 +141,8 @@ TEST_F(EngineSession, IllegalMoveFallsBackWithItsOwnReport) {
     EXPECT_EQ(fake.error, "E2: Pikafish 返回非法着法 a0a9");
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 返回非法着法"}));
     settle_ai();
-    EXPECT_EQ(screen->game.moves().size(), 2u);
-    EXPECT_EQ(BoardState::side_of(screen->game.board().get_piece(screen->game.moves()[1].to)),
+    EXPECT_EQ(screen->game().moves().size(), 2u);
+    EXPECT_EQ(BoardState::side_of(screen->game().board().get_piece(screen->game().moves()[1].to)),
               BoardState::BLACK);
 }
 
@@ -159,7 +159,7 @@ TEST_F(EngineSession, EndgamesPlayTheEnginesMoveAsItIs) {
         EXPECT_EQ(r.command, "position fen 8r/4k4/9/9/9/9/9/9/9/R2K5 w - - 0 1 moves a0a1");
         fake.answer_last("i9i8");
         sched.advance(MainScreen::MOVE_WAIT_MS);
-        EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"a0a1", "i9i8"})) << round;
+        EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"a0a1", "i9i8"})) << round;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(EngineSession, WithoutAnInstalledEngineTheBuiltInOpponentPlays) {
     play("h2e2");
     settle_ai();
     EXPECT_TRUE(fake.requests.empty());
-    EXPECT_EQ(screen->game.moves().size(), 2u);
+    EXPECT_EQ(screen->game().moves().size(), 2u);
 }
 
 }  // namespace

@@ -14,40 +14,40 @@ const std::string MATE_IN_ONE = "3k5/8R/9/9/9/R8/9/9/9/4K4 w - - 0 1";  // a4d4 
 
 TEST_F(SessionFixture, BackKeyFollowsItsOrder) {
     // On the menu: the picker closes alone; with nothing open the key does nothing.
-    screen->_open_level_picker();
-    screen->_handle_back();
+    screen->press(B::PLAY_COMPUTER);
+    screen->back();
     EXPECT_FALSE(view->shown().panel_visible(Panel::LEVEL_PICKER));
     EXPECT_TRUE(view->shown().menu_visible);
-    screen->_handle_back();
+    screen->back();
     EXPECT_TRUE(view->shown().menu_visible);
 
     // The consent panel swallows the key.
-    screen->_open_consent();
-    screen->_open_settings();
-    screen->_handle_back();
+    screen->press(B::CONSENT);
+    screen->press(B::SETTINGS);
+    screen->back();
     EXPECT_TRUE(view->shown().panel_visible(Panel::SETTINGS));
-    screen->on_panel_closed(Panel::CONSENT);
+    screen->panel_closed(Panel::CONSENT);
 
     // One layer per press: rules, then privacy, then settings.
-    screen->_open_settings();
-    screen->_open_rules();  // replaces the settings panel
+    screen->press(B::SETTINGS);
+    screen->press(B::RULES);  // replaces the settings panel
     EXPECT_FALSE(view->shown().panel_visible(Panel::SETTINGS));
-    screen->_open_settings();
-    screen->_handle_back();
+    screen->press(B::SETTINGS);
+    screen->back();
     EXPECT_FALSE(view->shown().panel_visible(Panel::RULES));
     EXPECT_TRUE(view->shown().panel_visible(Panel::SETTINGS));
-    screen->_handle_back();
+    screen->back();
     EXPECT_FALSE(view->shown().panel_visible(Panel::SETTINGS));
 
     // In a game: the back key returns to the menu, which then offers to continue.
     start_hotseat();
     play("h2e2");
     EXPECT_FALSE(view->shown().menu_visible);
-    screen->_handle_back();
+    screen->back();
     EXPECT_TRUE(view->shown().menu_visible);
     EXPECT_TRUE(view->shown().continue_visible);
     EXPECT_FALSE(view->shown().bar.visible);
-    screen->_handle_back();
+    screen->back();
     EXPECT_TRUE(view->shown().menu_visible);
 }
 
@@ -55,20 +55,20 @@ TEST_F(SessionFixture, BackKeyClosesOfferThenReviewThenOverlay) {
     start_from(MATE_IN_ONE);
     play("a4d4");
     ASSERT_TRUE(view->shown().overlay);
-    screen->_start_review();
-    ASSERT_TRUE(screen->_reviewing);
+    screen->press(B::REVIEW);
+    ASSERT_TRUE(view->shown().review_panel.has_value());
     EXPECT_FALSE(view->shown().overlay);
     screen->ad_dialog().show_dialog("hint");
-    screen->_handle_back();  // the dialog first
+    screen->back();  // the dialog first
     EXPECT_FALSE(view->shown().offer_dialog);
-    EXPECT_TRUE(screen->_reviewing);
-    screen->_handle_back();  // then the review, with the overlay back
-    EXPECT_FALSE(screen->_reviewing);
+    EXPECT_TRUE(view->shown().review_panel.has_value());
+    screen->back();  // then the review, with the overlay back
+    EXPECT_FALSE(view->shown().review_panel.has_value());
     EXPECT_TRUE(view->shown().overlay);
-    screen->_handle_back();  // then the overlay
+    screen->back();  // then the overlay
     EXPECT_FALSE(view->shown().overlay);
     EXPECT_FALSE(view->shown().menu_visible);
-    screen->_handle_back();  // then the menu
+    screen->back();  // then the menu
     EXPECT_TRUE(view->shown().menu_visible);
     // The finished game left nothing to continue.
     EXPECT_FALSE(view->shown().continue_visible);
@@ -77,10 +77,10 @@ TEST_F(SessionFixture, BackKeyClosesOfferThenReviewThenOverlay) {
 TEST_F(SessionFixture, ContinueButtonAfterAnEndedGameAndANewOne) {
     start_from(MATE_IN_ONE);
     play("a4d4");
-    screen->_show_menu();
+    screen->press(B::MENU);
     EXPECT_FALSE(view->shown().continue_visible);
-    screen->_on_difficulty_selected(2);
-    screen->_show_menu();
+    screen->choose_level(2);
+    screen->press(B::MENU);
     EXPECT_TRUE(view->shown().continue_visible);
 }
 
@@ -88,15 +88,15 @@ TEST_F(SessionFixture, ResumeRestoresTheExactGame) {
     start_hotseat();
     for (const char* m : {"h2e2", "h9g7", "e2e6"}) play(m);
     const Json before = Storage::get_value(GameResume::KEY);
-    screen->_show_menu();
+    screen->press(B::MENU);
     // A new run of the program.
     restart();
     make_screen();
     EXPECT_TRUE(view->shown().continue_visible);
-    screen->_resume_saved_game();
+    screen->press(B::CONTINUE);
     EXPECT_FALSE(view->shown().menu_visible);
-    EXPECT_EQ(screen->game.moves().size(), 3u);
-    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
+    EXPECT_EQ(screen->game().moves().size(), 3u);
+    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2", "h9g7", "e2e6"}));
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
     EXPECT_EQ(view->shown().mode_text, "本机双人 · 红方先手");
     EXPECT_EQ(view->shown().bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
@@ -133,13 +133,12 @@ TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
     };
     for (const Case& c : cases) {
         Storage::set_value(GameResume::KEY, c.value);
-        screen->_refresh_continue_button();
-        screen->_resume_saved_game();
+        screen->press(B::MENU);  // the menu looks at the store again
+        screen->press(B::CONTINUE);
         EXPECT_EQ(view->shown().status.text, "上次棋局无法恢复，请开始新局") << c.name;
         EXPECT_FALSE(Storage::has_key(GameResume::KEY)) << c.name;
         EXPECT_FALSE(view->shown().continue_visible) << c.name;
         EXPECT_TRUE(view->shown().menu_visible) << c.name;
-        EXPECT_FALSE(screen->_has_active_game) << c.name;
     }
 }
 
@@ -161,7 +160,7 @@ TEST_F(SessionFixture, HandEditedSaveFilesAreRefusedWithoutHarm) {
         put("save.json", text);
         restart();
         make_screen();
-        screen->_resume_saved_game();
+        screen->press(B::CONTINUE);
         EXPECT_EQ(view->shown().status.text, "上次棋局无法恢复，请开始新局");
         EXPECT_FALSE(Storage::has_key(GameResume::KEY));
     }
@@ -172,10 +171,10 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     start_from("3k5/9/9/9/9/R3p4/9/9/9/4K4 w - - 0 1");
     play("a4e4");
     play("d9d8");
-    ASSERT_EQ(screen->game.side_to_move(), BoardState::RED);
+    ASSERT_EQ(screen->game().side_to_move(), BoardState::RED);
     ASSERT_FALSE(screen->game_over);
-    screen->_end_game(BoardState::RED, false, "认输");
-    screen->_start_review();
+    screen->end_game(BoardState::RED, false, "认输");
+    screen->press(B::REVIEW);
     ASSERT_TRUE(view->shown().review_panel);
     EXPECT_EQ(view->shown().review_panel->progress_text, "复盘  0 / 2 手");
     EXPECT_FALSE(view->shown().review_panel->first_enabled);
@@ -185,42 +184,42 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
     EXPECT_FALSE(view->shown().bar.visible);
 
-    screen->_seek_review(99);
-    EXPECT_EQ(screen->_review_index, 2);
+    screen->seek_review(99);
+    EXPECT_EQ(view->shown().review_panel->index, 2);
     EXPECT_FALSE(view->shown().review_panel->next_enabled);
     EXPECT_FALSE(view->shown().review_panel->last_enabled);
     EXPECT_EQ(view->shown().bottom_tray.codes, (std::vector<int>{-BoardState::SOLDIER}));
     EXPECT_EQ(view->shown().status.text, "將四进一");
     ASSERT_TRUE(view->shown().last_move);
     EXPECT_EQ(view->shown().last_move->to, (Point{3, 1}));
-    EXPECT_TRUE(view->pieces_match(screen->game.board()));
+    EXPECT_TRUE(view->pieces_match(screen->game().board()));
 
-    screen->_seek_review(1);
+    screen->seek_review(1);
     EXPECT_EQ(view->shown().status.text, "車九平五");
     EXPECT_EQ(view->shown().turn.text, "黑方行棋");
-    screen->_seek_review(-3);
-    EXPECT_EQ(screen->_review_index, 0);
+    screen->seek_review(-3);
+    EXPECT_EQ(view->shown().review_panel->index, 0);
     EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
     EXPECT_EQ(view->piece_at(4, 5), -BoardState::SOLDIER);
 
     // Restart during review ends it and starts the new game.
-    screen->_on_restart();
-    EXPECT_FALSE(screen->_reviewing);
+    screen->press(B::RESTART);
+    EXPECT_FALSE(view->shown().review_panel.has_value());
     EXPECT_FALSE(view->shown().review_panel);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_FALSE(screen->game_over);
 }
 
 TEST_F(SessionFixture, AGameEndedOnItsFirstMoveReviewsTwoPositions) {
     start_from(MATE_IN_ONE);
     play("a4d4");
-    screen->_start_review();
+    screen->press(B::REVIEW);
     EXPECT_EQ(view->shown().review_panel->total, 1);
     EXPECT_EQ(view->shown().review_panel->slider_max, 1);
     EXPECT_EQ(view->shown().status.text, "开局");
-    screen->_seek_review(1);
+    screen->seek_review(1);
     EXPECT_EQ(view->shown().status.text, "車九平六");
-    screen->_stop_review();
+    screen->press(B::REVIEW_EXIT);
     EXPECT_TRUE(view->shown().overlay);
     EXPECT_EQ(view->shown().turn.text, "对局结束");
     EXPECT_EQ(view->shown().status.text, "红方获胜");
@@ -228,15 +227,15 @@ TEST_F(SessionFixture, AGameEndedOnItsFirstMoveReviewsTwoPositions) {
 
 TEST_F(SessionFixture, BackgroundSavesAndInvalidates) {
     start_hotseat();
-    screen->on_board_press({7, 7});
-    screen->on_board_press({4, 7});
-    screen->_on_app_paused();
+    screen->press({7, 7});
+    screen->press({4, 7});
+    screen->go_background();
     sched.advance(1000);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_TRUE(Storage::has_key(GameResume::KEY));
-    screen->_on_app_resumed();
+    screen->go_foreground();
     play("h2e2");
-    EXPECT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
 }  // namespace

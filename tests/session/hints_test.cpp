@@ -15,18 +15,18 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
     EXPECT_EQ(view->shown().bar.buttons,
               (std::vector<BarButton>{BarButton::HINT, BarButton::UNDO}));
-    screen->_on_hint_pressed();
-    EXPECT_TRUE(screen->_hint_requested);
+    screen->press(B::HINT);
+    EXPECT_TRUE(hint_pending());
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
     EXPECT_EQ(view->shown().badges.hint_ink, TextInk::CINNABAR);
     EXPECT_EQ(store::get_int("hints_used", 0), 1);
-    screen->on_board_press({7, 7});  // the board waits for the hint
+    screen->press({7, 7});  // the board waits for the hint
     EXPECT_FALSE(screen->selected_pos.valid());
-    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+    for (int i = 0; i < 200000 && hint_pending(); ++i) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
-    ASSERT_FALSE(screen->_hint_requested);
+    ASSERT_FALSE(hint_pending());
     ASSERT_TRUE(view->shown().hint);
     EXPECT_EQ(view->shown().status.text.rfind("建议：", 0), 0u) << view->shown().status.text;
     ASSERT_FALSE(search.requests.empty());
@@ -34,22 +34,22 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     EXPECT_EQ(search.requests.back().time, 3000);
     EXPECT_EQ(Storage::get_value(GameResume::KEY)["hint_uses"], 0);  // saved with the game
     // No hint left: the offer; the daily-limit view once today's videos are used up.
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->title, "提示次数已用完");
     EXPECT_EQ(view->shown().offer_dialog->watch_caption, "观看广告 +3 次提示");
-    screen->ad_dialog().close();
+    screen->press(B::OFFER_CLOSE);
     use_up_ads("提示");
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_EQ(view->shown().offer_dialog->description, "每天最多观看 10 次，请明日再试");
     EXPECT_FALSE(view->shown().offer_dialog->watch_enabled);
     // Take-back videos keep their own limit.
-    screen->ad_dialog().close();
-    screen->_undo_uses = 0;
+    screen->press(B::OFFER_CLOSE);
+    spend_take_backs();
     play("h2e2");
     settle_ai();
-    screen->_undo_move();
+    screen->press(B::UNDO);
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->title, "悔棋次数已用完");
     EXPECT_TRUE(view->shown().offer_dialog->watch_enabled);
@@ -60,15 +60,15 @@ TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
     play("h2e2");
     settle_ai();
     search.hold();
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     wait_started(2);  // the computer's reply, then the hint's search
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
-    screen->_undo_move();
-    EXPECT_FALSE(screen->_hint_requested);
+    screen->press(B::UNDO);
+    EXPECT_FALSE(hint_pending());
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
-    EXPECT_EQ(screen->_hints_used_this_game, 0);
+    EXPECT_EQ(saved_hints_used(), 0);
     // The old hint thread still runs: a new hint is refused until it ends.
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     EXPECT_EQ(view->shown().status.text, "上一次分析正在结束，请稍后重试");
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
     search.unhold();
@@ -79,14 +79,14 @@ TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
 
 TEST_F(SessionFixture, HintsOnlyAgainstTheComputerAndOnThePlayersTurn) {
     start_hotseat();
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     EXPECT_EQ(view->shown().status.text, "提示仅在人机对战可用");
     EXPECT_FALSE(view->shown().badges.visible);
     search.hold();
     start_ai(1, BoardState::BLACK);
-    screen->_on_hint_pressed();  // the computer is thinking
+    screen->press(B::HINT);  // the computer is thinking
     EXPECT_EQ(view->shown().status.text, "");
-    EXPECT_EQ(screen->_hint_uses, 1);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
 }
 
 // While the player follows the endgame's stored solution the hint is its next move, shown
@@ -108,18 +108,18 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
         search.answers = {BoardState::ucci_to_move("i9i8")};
         resume_endgame(3);
         settle_ai();
-        ASSERT_EQ(screen->game.codes(), (std::vector<std::string>{"a0a1", "i9i8"}));
+        ASSERT_EQ(screen->game().codes(), (std::vector<std::string>{"a0a1", "i9i8"}));
         const int searches = search.started();
-        screen->_on_hint_pressed();
+        screen->press(B::HINT);
         if (c.from_solution) {
-            EXPECT_FALSE(screen->_hint_requested);
+            EXPECT_FALSE(hint_pending());
             ASSERT_TRUE(view->shown().hint);
             const auto [from, to] = *view->shown().hint;
             EXPECT_EQ(BoardState::move_to_ucci(Move{from.x, from.y, to.x, to.y}), "a1a9");
             EXPECT_EQ(search.started(), searches);
             continue;
         }
-        for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+        for (int i = 0; i < 200000 && hint_pending(); ++i) {
             sched.run_frames(1);
             std::this_thread::yield();
         }
@@ -130,24 +130,24 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
 TEST_F(SessionFixture, UnusableHintIsRefundedWithAMessage) {
     start_ai(1, BoardState::RED);
     search.answers = {Move{0, 0, 0, 5}};  // not a legal move for Red
-    screen->_on_hint_pressed();
-    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+    screen->press(B::HINT);
+    for (int i = 0; i < 200000 && hint_pending(); ++i) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
     EXPECT_EQ(view->shown().status.text, "暂时无法给出提示，次数已退回");
-    EXPECT_EQ(screen->_hint_uses, 1);
-    EXPECT_EQ(screen->_hints_used_this_game, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
+    EXPECT_EQ(saved_hints_used(), 0);
 }
 
 TEST_F(SessionFixture, TopUpWithoutThePluginGrantsNothing) {
     start_ai(1, BoardState::RED);
-    screen->_hint_uses = 0;
-    screen->_on_hint_pressed();
-    screen->ad_dialog().press_watch();
+    spend_hints();
+    screen->press(B::HINT);
+    screen->press(B::OFFER_WATCH);
     EXPECT_FALSE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().status.text, "广告服务不可用，请安装正式 Android 包后重试");
-    EXPECT_EQ(screen->_hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
 }
 
 class EngineHintSession : public SessionFixture {
@@ -161,7 +161,7 @@ class EngineHintSession : public SessionFixture {
 
 TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
     start_ai(1, BoardState::RED);
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     const FakeEngine::Request r = fake.requests.back();
     EXPECT_EQ(r.time_ms, 1800);
     EXPECT_EQ(r.threads, 2);
@@ -169,12 +169,12 @@ TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
     fake.answer_last("h2e2");
     ASSERT_TRUE(view->shown().hint);
     EXPECT_EQ(view->shown().status.text, "建议：砲二平五");
-    EXPECT_EQ(screen->_hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
     // An illegal engine hint goes to the built-in search.
-    screen->_hint_uses = 1;
-    screen->_on_hint_pressed();
+    screen->press(B::RESTART);  // a new game with a hint
+    screen->press(B::HINT);
     fake.answer_last("a0a9");
-    for (int i = 0; i < 200000 && screen->_hint_requested; ++i) {
+    for (int i = 0; i < 200000 && hint_pending(); ++i) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
@@ -186,13 +186,13 @@ TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer
     start_ai(5, BoardState::BLACK);
     fake.answer_last("h2e2");  // the computer opens
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     const FakeEngine::Request hint = fake.requests.back();
     ASSERT_EQ(hint.time_ms, MainScreen::HINT_ENGINE_MS);
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
-    screen->_undo_move();  // takes back the opening: the computer moves again
+    screen->press(B::UNDO);  // takes back the opening: the computer moves again
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
-    EXPECT_EQ(screen->_hints_used_this_game, 0);
+    EXPECT_EQ(saved_hints_used(), 0);
     ASSERT_EQ(fake.requests.size(), 3u);
     const FakeEngine::Request again = fake.requests.back();
     EXPECT_NE(again.id, hint.id);
@@ -200,22 +200,22 @@ TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer
     fake.answer(hint.id, "h9g7");  // the hint's late answer
     EXPECT_FALSE(view->shown().hint);
     EXPECT_TRUE(screen->ai_thinking);
-    EXPECT_EQ(screen->_hint_uses, 1);  // refunded once, not twice
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);  // refunded once, not twice
     fake.answer(again.id, "b2e2");
     sched.advance(MainScreen::MOVE_WAIT_MS);
-    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"b2e2"}));
-    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
+    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"b2e2"}));
+    EXPECT_EQ(screen->game().side_to_move(), BoardState::BLACK);
 }
 
 TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
     start_ai(1, BoardState::BLACK);
     settle_ai();
     search.hold();
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     wait_started(2);
-    screen->_undo_move();  // the computer's opening goes; its new search has its own thread
+    screen->press(B::UNDO);  // the computer's opening goes; its new search has its own thread
     wait_started(3);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
     search.unhold();
     settle_ai();
@@ -223,8 +223,8 @@ TEST_F(SessionFixture, TakeBackDuringAHintSearchLeadsToExactlyOneComputerMove) {
         sched.run_frames(1);
         std::this_thread::yield();
     }
-    ASSERT_EQ(screen->game.moves().size(), 1u);
-    EXPECT_EQ(screen->game.moves()[0].side, BoardState::RED);
+    ASSERT_EQ(screen->game().moves().size(), 1u);
+    EXPECT_EQ(screen->game().moves()[0].side, BoardState::RED);
     EXPECT_FALSE(view->shown().hint);  // the overtaken hint stays unshown
     EXPECT_EQ(search.started(), 3);
 }
@@ -235,12 +235,12 @@ class AdSession : public SessionFixture {
         ad_plugin = &ads;
         SessionFixture::SetUp();
         start_ai(1, BoardState::RED);
-        screen->_hint_uses = 0;
+        spend_hints();
     }
     void ask_for_hints() {
-        screen->_on_hint_pressed();
+        screen->press(B::HINT);
         ASSERT_TRUE(view->shown().offer_dialog);
-        screen->ad_dialog().press_watch();
+        screen->press(B::OFFER_WATCH);
     }
     FakeAdPlugin ads;
 };
@@ -256,7 +256,7 @@ TEST_F(AdSession, FirstTopUpInitialisesThenLoadsShowsAndGrants) {
     ads.fire_load_finished(true, "", "hint");
     EXPECT_EQ(ads.calls.back(), "show");
     ads.fire_verify(true, "hint", 3, "提示次数");
-    EXPECT_EQ(screen->_hint_uses, 3);
+    EXPECT_EQ(view->shown().badges.hint_uses, 3);
     EXPECT_EQ(view->shown().badges.hint_uses, 3);
     EXPECT_EQ(view->shown().badges.hint_ink, TextInk::INK);
     EXPECT_EQ(store::get_int("ads_watched", 0), watched + 1);
@@ -270,7 +270,7 @@ TEST_F(AdSession, TimeoutThenALateLoadIsIgnored) {
     ask_for_hints();
     EXPECT_EQ(view->shown().status.text, "广告加载中…");
     sched.advance(MainScreen::TOP_UP_TIMEOUT_MS - 1);
-    EXPECT_TRUE(screen->_ad_busy);
+    EXPECT_TRUE(screen->top_up_loading());
     sched.advance(1);
     EXPECT_EQ(view->shown().status.text, "广告加载超时，请稍后再试");
     ads.fire_load_finished(true, "", "hint");
@@ -287,9 +287,9 @@ TEST_F(AdSession, LateInitialisationStillTopsUp) {
     EXPECT_TRUE(screen->top_up_waiting());
     ads.fire_init_finished(true);
     EXPECT_EQ(ads.calls.back(), "load 1001 提示次数 3 hint");
-    EXPECT_TRUE(screen->_ad_busy);
+    EXPECT_TRUE(screen->top_up_loading());
     sched.advance(MainScreen::TOP_UP_TIMEOUT_MS);
-    EXPECT_TRUE(screen->_ad_busy);  // no second timer
+    EXPECT_TRUE(screen->top_up_loading());  // no second timer
     ads.fire_load_finished(true, "", "hint");
     EXPECT_EQ(ads.calls.back(), "show");
     ads.fire_show();
@@ -308,7 +308,7 @@ TEST_F(AdSession, AnOlderTimerEndsALaterRequest) {
     ask_for_hints();      // a second request 10 s after the first
     sched.advance(5000);  // the first request's timer
     EXPECT_EQ(view->shown().status.text, "广告加载超时，请稍后再试");
-    EXPECT_FALSE(screen->_ad_busy);
+    EXPECT_FALSE(screen->top_up_loading());
 }
 
 TEST_F(AdSession, FailuresEndWithTheirTexts) {
@@ -330,16 +330,16 @@ TEST_F(AdSession, FailuresEndWithTheirTexts) {
     EXPECT_EQ(view->shown().status.text, "广告展示失败，请稍后再试");
     ads.fire_verify(false, "hint", 3, "提示次数");
     EXPECT_EQ(view->shown().status.text, "未完整观看，无奖励");
-    EXPECT_EQ(screen->_hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
 }
 
 TEST_F(AdSession, EnergyVideosAreNotOurs) {
     ads.initialized = true;
     ask_for_hints();
     ads.fire_load_finished(true, "", "energy");  // another flow's video
-    EXPECT_TRUE(screen->_ad_busy);
+    EXPECT_TRUE(screen->top_up_loading());
     ads.fire_verify(true, "energy");
-    EXPECT_EQ(screen->_hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
 }
 
 TEST_F(AdSession, DailyLimitReachedWhileLoading) {
@@ -350,7 +350,7 @@ TEST_F(AdSession, DailyLimitReachedWhileLoading) {
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_NE(ads.calls.back(), "show");
-    screen->ad_dialog().press_watch();  // disabled
+    screen->press(B::OFFER_WATCH);  // disabled
     EXPECT_TRUE(view->shown().offer_dialog);
 }
 
@@ -359,7 +359,7 @@ TEST_F(AdSession, DailyLimitReachedWhileLoading) {
 TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
     ads.initialized = true;
     for (int i = 0; i < RewardedAds::DAILY_AD_LIMIT; ++i) {
-        screen->_hint_uses = 0;
+        spend_hints();
         ask_for_hints();
         ads.fire_load_finished(true, "", "hint");
         ASSERT_EQ(ads.calls.back(), "show") << i;
@@ -369,20 +369,20 @@ TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
         ASSERT_EQ(view->shown().badges.hint_uses, 3) << i;
     }
     EXPECT_EQ(store::get_int("ads_watched", 0), RewardedAds::DAILY_AD_LIMIT);
-    screen->_hint_uses = 0;
+    spend_hints();
     const std::size_t calls = ads.calls.size();
-    screen->_on_hint_pressed();
+    screen->press(B::HINT);
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->title, "今日提示广告次数已用完");
     EXPECT_EQ(view->shown().offer_dialog->watch_caption, "今日不可观看");
     EXPECT_FALSE(view->shown().offer_dialog->watch_enabled);
-    screen->ad_dialog().press_watch();
+    screen->press(B::OFFER_WATCH);
     EXPECT_EQ(ads.calls.size(), calls);
-    screen->ad_dialog().close();
+    screen->press(B::OFFER_CLOSE);
     play("h2e2");
     settle_ai();
-    screen->_undo_uses = 0;
-    screen->_undo_move();
+    spend_take_backs();
+    screen->press(B::UNDO);
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->title, "悔棋次数已用完");
     EXPECT_TRUE(view->shown().offer_dialog->watch_enabled);
@@ -391,19 +391,19 @@ TEST_F(AdSession, AfterTenHintVideosTheDailyLimitView) {
 TEST_F(AdSession, TakeBackTopUp) {
     play("h2e2");
     settle_ai();
-    screen->_undo_uses = 0;
-    screen->_undo_move();
+    spend_take_backs();
+    screen->press(B::UNDO);
     ASSERT_TRUE(view->shown().offer_dialog);
     EXPECT_EQ(view->shown().offer_dialog->kind, "undo");
     ads.initialized = true;
-    screen->ad_dialog().press_watch();
+    screen->press(B::OFFER_WATCH);
     EXPECT_EQ(ads.calls.back(), "load 1002 悔棋次数 3 undo");
     ads.fire_load_finished(true, "", "undo");
     ads.fire_verify(true, "undo", 3, "悔棋次数");
-    EXPECT_EQ(screen->_undo_uses, 3);
-    screen->_undo_move();
-    EXPECT_EQ(screen->_undo_uses, 2);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_EQ(view->shown().badges.undo_uses, 3);
+    screen->press(B::UNDO);
+    EXPECT_EQ(view->shown().badges.undo_uses, 2);
+    EXPECT_TRUE(screen->game().moves().empty());
 }
 
 }  // namespace

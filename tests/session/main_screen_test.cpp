@@ -30,42 +30,42 @@ TEST_F(SessionFixture, StartsOnTheMenuWithEmptyTrays) {
 TEST_F(SessionFixture, SelectionFollowsPresses) {
     start_hotseat();
     EXPECT_FALSE(view->shown().menu_visible);
-    screen->on_board_press({7, 7});  // Red's right cannon
+    screen->press({7, 7});  // Red's right cannon
     EXPECT_EQ(screen->selected_pos, (Point{7, 7}));
     EXPECT_EQ(view->shown().selected, (Point{7, 7}));
     EXPECT_EQ(view->shown().capture_targets, (std::vector<Point>{{7, 0}}));  // over the horse
     EXPECT_FALSE(view->shown().move_targets.empty());
-    screen->on_board_press({7, 7});  // the same piece again: deselect
+    screen->press({7, 7});  // the same piece again: deselect
     EXPECT_FALSE(screen->selected_pos.valid());
     EXPECT_TRUE(view->shown().move_targets.empty());
-    screen->on_board_press({1, 7});
-    screen->on_board_press({7, 9});  // another own piece takes the selection
+    screen->press({1, 7});
+    screen->press({7, 9});  // another own piece takes the selection
     EXPECT_EQ(screen->selected_pos, (Point{7, 9}));
-    screen->on_board_press({0, 0});  // an enemy piece that is no target
+    screen->press({0, 0});  // an enemy piece that is no target
     EXPECT_FALSE(screen->selected_pos.valid());
-    screen->on_board_press({0, 3});  // an enemy piece without a selection: ignored
+    screen->press({0, 3});  // an enemy piece without a selection: ignored
     EXPECT_FALSE(screen->selected_pos.valid());
-    screen->on_board_press({7, 7});
-    screen->on_board_press({-1, 4});  // off the board
+    screen->press({7, 7});
+    screen->press({-1, 4});  // off the board
     EXPECT_FALSE(screen->selected_pos.valid());
 }
 
 TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
     start_hotseat();
-    screen->on_board_press({7, 7});
-    screen->on_board_press({4, 7});
+    screen->press({7, 7});
+    screen->press({4, 7});
     ASSERT_TRUE(view->animation);
     EXPECT_EQ(view->animation->slide_ms, 500);
     EXPECT_EQ(view->animation->fade_ms, 0);  // a quiet move fades nothing
     EXPECT_EQ(view->count(Kind::MOVE_SOUND), 1);
     sched.advance(599);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
-    screen->on_board_press({1, 0});  // presses while animating are ignored
+    screen->press({1, 0});  // presses while animating are ignored
     EXPECT_FALSE(screen->selected_pos.valid());
     sched.advance(1);
-    ASSERT_EQ(screen->game.moves().size(), 1u);
-    EXPECT_EQ(screen->game.codes(), (std::vector<std::string>{"h2e2"}));
+    ASSERT_EQ(screen->game().moves().size(), 1u);
+    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2"}));
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_EQ(view->shown().turn.text, "黑方行棋");
     ASSERT_TRUE(view->shown().last_move);
@@ -78,13 +78,12 @@ TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
 
 TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
     start_hotseat();
-    screen->on_board_press({7, 7});
-    screen->on_board_press({4, 7});
-    screen->_show_menu();  // invalidates: the slide stops and the views go back
+    screen->press({7, 7});
+    screen->press({4, 7});
+    screen->press(B::MENU);  // invalidates: the slide stops and the views go back
     EXPECT_FALSE(view->animation);
-    EXPECT_FALSE(screen->_animating);
     sched.advance(1000);
-    EXPECT_TRUE(screen->game.moves().empty());
+    EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
     expect_invariants();
 }
@@ -92,14 +91,14 @@ TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
 TEST_F(SessionFixture, AnimationCompletionRunsForPlayedAndDroppedMoves) {
     start_hotseat();
     int done = 0;
-    screen->_animate_move({7, 7}, {4, 7}, [&] { ++done; });
-    screen->_animate_move({1, 7}, {4, 7}, [&] { ++done; });  // refused: one is running
+    screen->apply_move({7, 7}, {4, 7}, [&] { ++done; });
+    screen->apply_move({1, 7}, {4, 7}, [&] { ++done; });  // refused: one is running
     EXPECT_EQ(done, 1);
     sched.advance(600);
     EXPECT_EQ(done, 2);
-    screen->_animate_move({0, 0}, {0, 5}, [&] { ++done; });  // not legal
+    screen->apply_move({0, 0}, {0, 5}, [&] { ++done; });  // not legal
     EXPECT_EQ(done, 3);
-    EXPECT_EQ(screen->game.moves().size(), 1u);
+    EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
 TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
@@ -109,8 +108,8 @@ TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
     };
     for (const Case& c : {Case{STALEMATE, "困毙"}, Case{MATE, "将死"}}) {
         start_from(c.fen);
-        ASSERT_TRUE(screen->_legal_moves_for_turn().empty());
-        screen->_end_game(0, true, "");
+        ASSERT_TRUE(screen->game().legal_moves().empty());
+        screen->end_game(0, true, "");
         ASSERT_TRUE(view->shown().overlay) << c.fen;
         EXPECT_EQ(view->shown().overlay->title, "红方获胜");
         EXPECT_EQ(view->shown().overlay->title_ink, TextInk::CINNABAR);
@@ -120,11 +119,11 @@ TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
     }
     // "困毙" is always a loss of the side to move, even when reported the other way.
     start_from(STALEMATE);
-    screen->_end_game(BoardState::BLACK, false, "困毙");
+    screen->end_game(BoardState::BLACK, false, "困毙");
     EXPECT_EQ(view->shown().overlay->title, "红方获胜");
     // A draw with moves left stays a draw.
     start_hotseat();
-    screen->_end_game(0, true, "");
+    screen->end_game(0, true, "");
     EXPECT_EQ(view->shown().overlay->title, "和棋");
     EXPECT_EQ(view->shown().overlay->title_ink, TextInk::DIM);
     EXPECT_EQ(view->shown().overlay->subtitle, "握手言和");
@@ -145,7 +144,7 @@ TEST_F(SessionFixture, MateShowsTheOverlayAndNoCheckNotice) {
     EXPECT_EQ(view->shown().bar.buttons,
               (std::vector<BarButton>{BarButton::REVIEW, BarButton::UNDO}));
     // The overlay's close leaves its title on the status line.
-    screen->_close_end_overlay();
+    screen->press(B::RESULT_CLOSE);
     EXPECT_FALSE(view->shown().overlay);
     EXPECT_EQ(view->shown().status.text, "红方获胜");
 }
@@ -157,8 +156,8 @@ TEST_F(SessionFixture, CheckNoticeOncePerNewCheck) {
     EXPECT_EQ(view->shown().status.text, "将军！黑方受威胁");
     EXPECT_EQ(view->shown().status.ink, TextInk::CAPTURE);
     // Refreshes while the same side stays in check announce nothing new.
-    screen->on_board_press({4, 0});
-    screen->on_board_press({4, 0});
+    screen->press({4, 0});
+    screen->press({4, 0});
     EXPECT_EQ(view->check_notices().size(), 1u);
     play("e9e8");
     EXPECT_EQ(view->check_notices().size(), 1u);
@@ -174,16 +173,16 @@ TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     ASSERT_EQ(view->count(Kind::FADE_CAPTURE), 1);
     EXPECT_EQ(view->played(Kind::FADE_CAPTURE)[0].at, (Point{4, 3}));
     EXPECT_EQ(view->played(Kind::FADE_CAPTURE)[0].duration_ms, 300);
-    const int uses = screen->_undo_uses;
-    ASSERT_EQ(screen->game.captured_by(1).size(), 1u);
-    screen->_undo_move();
-    EXPECT_EQ(screen->game.moves().size(), 2u);
-    EXPECT_EQ(screen->_undo_uses, uses);
+    const int uses = view->shown().badges.undo_uses;
+    ASSERT_EQ(screen->game().captured_by(1).size(), 1u);
+    screen->press(B::UNDO);
+    EXPECT_EQ(screen->game().moves().size(), 2u);
+    EXPECT_EQ(view->shown().badges.undo_uses, uses);
     EXPECT_EQ(store::get_int("undos_used", 0), 0);          // counted only against the computer
     EXPECT_EQ(view->piece_at(4, 3), -BoardState::SOLDIER);  // the piece is back
     EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_TRUE(view->shown().bottom_tray.codes.empty());
-    EXPECT_EQ(screen->game.side_to_move(), BoardState::RED);
+    EXPECT_EQ(screen->game().side_to_move(), BoardState::RED);
     expect_invariants();
 }
 
@@ -192,15 +191,15 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
     for (int game = 0; game < 6; ++game) {
         start_hotseat();
         for (int step = 0; step < 60 && !screen->game_over; ++step) {
-            if (!screen->game.moves().empty() && rng() % 4 == 0) {
-                screen->_undo_move();
+            if (!screen->game().moves().empty() && rng() % 4 == 0) {
+                screen->press(B::UNDO);
             } else {
-                const auto moves = screen->_legal_moves_for_turn();
+                const auto moves = screen->game().legal_moves();
                 ASSERT_FALSE(moves.empty());
                 // Prefer captures now and then, so the trays fill.
                 Move pick = moves[rng() % moves.size()];
                 for (const Move& m : moves)
-                    if (screen->game.board().get_piece(m.to()) != 0 && rng() % 2) pick = m;
+                    if (screen->game().board().get_piece(m.to()) != 0 && rng() % 2) pick = m;
                 play(BoardState::move_to_ucci(pick));
             }
             expect_invariants();
@@ -211,25 +210,25 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
 
 TEST_F(SessionFixture, ConfiguredHotseatGames) {
     start_hotseat();
-    screen->_start_configured_hotseat(Json{{"king", 1}});
+    screen->start_duel(Json{{"king", 1}});
     EXPECT_EQ(view->shown().status.text, "未知对战设置：king");
-    EXPECT_EQ(screen->game.moves().size(), 0u);
+    EXPECT_EQ(screen->game().moves().size(), 0u);
 
-    screen->_start_configured_hotseat(
-        Json{{"first_side", -1}, {"red_removed", {"horse_right", "rook_left"}}});
+    screen->start_duel(Json{{"first_side", -1}, {"red_removed", {"horse_right", "rook_left"}}});
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
-    EXPECT_EQ(screen->game.side_to_move(), BoardState::BLACK);
+    EXPECT_EQ(screen->game().side_to_move(), BoardState::BLACK);
     EXPECT_EQ(view->piece_at(0, 9), 0);
     EXPECT_EQ(view->piece_at(7, 9), 0);
     EXPECT_EQ(view->shown().mode_text, "本机双人 · 黑方先手");
-    EXPECT_EQ(screen->_hotseat_config["red_removed"], Json({"rook_left", "horse_right"}));
+    // The configuration is kept in its canonical form (pieces in table order).
     auto saved = GameResume::load_validated();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->duel_config, screen->_hotseat_config);
+    EXPECT_EQ(saved->duel_config["red_removed"], Json({"rook_left", "horse_right"}));
+    EXPECT_EQ(saved->duel_config["first_side"], -1);
     // Restarting a configured game reopens the configuration page.
-    screen->_on_restart();
+    screen->press(B::RESTART);
     EXPECT_TRUE(view->shown().panel_visible(Panel::DUEL));
-    screen->on_board_press({0, 0});  // the duel screens cover the board
+    screen->press({0, 0});  // the duel screens cover the board
     EXPECT_FALSE(screen->selected_pos.valid());
 }
 
@@ -237,13 +236,13 @@ TEST_F(SessionFixture, SavingTwiceWritesOnce) {
     start_hotseat();
     play("h2e2");
     const int writes = Storage::write_count();
-    screen->_save_current_game();
-    screen->_save_current_game();
+    screen->save_now();
+    screen->save_now();
     EXPECT_EQ(Storage::write_count(), writes);
     // The store lost the key behind the session's back: the next save writes it again.
     Storage::erase_key(GameResume::KEY);
     const int after_erase = Storage::write_count();
-    screen->_save_current_game();
+    screen->save_now();
     EXPECT_EQ(Storage::write_count(), after_erase + 1);
     EXPECT_TRUE(Storage::has_key(GameResume::KEY));
 }

@@ -25,6 +25,7 @@
 namespace xq::test {
 
 using Kind = testing::RecordingScreen::Kind;
+using B = MainScreen::ScreenButton;
 
 // A search the test can hold back: while `hold` is set the background thread waits
 // until `release()`; it answers with `answer` when set, else the first legal move.
@@ -131,12 +132,11 @@ class SessionFixture : public StoreFixture {
     void use_up_ads(const std::string& scope) { rewarded_ads->set_debug_daily_limit(true, scope); }
 
     // A hot-seat game from the opening (the menu's two-player path without handicaps).
-    void start_hotseat() { screen->_start_configured_hotseat(nlohmann::json::object()); }
+    void start_hotseat() { screen->start_duel(nlohmann::json::object()); }
     // A hot-seat game from any position with the given side to move.
     void start_from(const std::string& fen) {
-        ASSERT_TRUE(screen->_load_human_duel_snapshot(
-            {{"initial_fen", fen}, {"fen", fen}, {"moves", nlohmann::json::array()}},
-            MainScreen::MODE_HOTSEAT, false));
+        ASSERT_TRUE(screen->load_duel_position(
+            {{"initial_fen", fen}, {"fen", fen}, {"moves", nlohmann::json::array()}}));
     }
     // Resumes a saved endgame against the computer at `level` in which Red (the player)
     // has made one move, so the computer is to move.
@@ -150,34 +150,34 @@ class SessionFixture : public StoreFixture {
                           {"difficulty", level},
                           {"player_side", BoardState::RED},
                           {"puzzle", {{"title", "单车胜"}}}});
-        screen->_resume_saved_game();
-        ASSERT_EQ(screen->_endgame_title, "单车胜");
+        screen->press(B::CONTINUE);
+        ASSERT_NE(view->shown().mode_text.find("残局 · 单车胜"), std::string::npos);
     }
     void start_ai(int level, int side) {
-        screen->_on_player_side_selected(side);
-        screen->_on_difficulty_selected(level);
+        screen->choose_side(side);
+        screen->choose_level(level);
     }
 
     // Presses the origin and the target of a move code, then lets the animation finish.
     void play(const std::string& code) {
         const Move m = BoardState::ucci_to_move(code);
         ASSERT_FALSE(m.is_none()) << code;
-        screen->on_board_press(m.from());
+        screen->press(m.from());
         ASSERT_EQ(screen->selected_pos, m.from()) << "cannot select for " << code;
-        screen->on_board_press(m.to());
-        ASSERT_TRUE(screen->_animating) << "not a legal target: " << code;
+        screen->press(m.to());
+        ASSERT_TRUE(view->animation) << "not a legal target: " << code;
         sched.advance(MainScreen::MOVE_WAIT_MS);
-        ASSERT_FALSE(screen->_animating);
+        ASSERT_FALSE(view->animation);
     }
 
     // Runs frames until the computer has answered and its move finished animating.
     void settle_ai() {
-        for (int i = 0; i < 200000 && (screen->ai_thinking || screen->_animating); ++i) {
+        for (int i = 0; i < 200000 && (screen->ai_thinking || view->animation); ++i) {
             sched.run_frames(1);
             std::this_thread::yield();
         }
         ASSERT_FALSE(screen->ai_thinking);
-        ASSERT_FALSE(screen->_animating);
+        ASSERT_FALSE(view->animation);
     }
     // Runs frames until the background search thread has started `n` searches.
     void wait_started(int n) {
@@ -188,12 +188,42 @@ class SessionFixture : public StoreFixture {
         ASSERT_GE(search.started(), n);
     }
 
+    // A hint is being worked out: the screen says so while the computer is not thinking.
+    bool hint_pending() const {
+        return !screen->ai_thinking && view->shown().status.text == "AI思考中…";
+    }
+    // Asks for hints (each one worked out and shown) until none is left.
+    void spend_hints() {
+        for (int n = 0; n < 10 && view->shown().badges.hint_uses > 0; ++n) {
+            screen->press(B::HINT);
+            for (int i = 0; i < 200000 && hint_pending(); ++i) {
+                sched.run_frames(1);
+                std::this_thread::yield();
+            }
+        }
+        ASSERT_EQ(view->shown().badges.hint_uses, 0);
+    }
+    // Plays a move, lets the computer answer and takes both back until no take-back is left.
+    void spend_take_backs() {
+        for (int n = 0; n < 10 && view->shown().badges.undo_uses > 0; ++n) {
+            play(BoardState::move_to_ucci(screen->game().legal_moves().front()));
+            settle_ai();
+            screen->press(B::UNDO);
+        }
+        ASSERT_EQ(view->shown().badges.undo_uses, 0);
+    }
+    // The hints spent in this game, as saved.
+    int saved_hints_used() const {
+        auto saved = GameResume::load_validated();
+        return saved ? saved->hints_used : -1;
+    }
+
     // The invariants that hold whenever no move is half-done.
     void expect_invariants() {
         const MainScreen& s = *screen;
-        EXPECT_TRUE(view->pieces_match(s.game.board()));
+        EXPECT_TRUE(view->pieces_match(s.game().board()));
         std::map<int, std::vector<int>> expect{{1, {}}, {-1, {}}};
-        for (const MoveRecord& r : s.game.moves())
+        for (const MoveRecord& r : s.game().moves())
             if (r.captured != 0) expect[r.side].push_back(r.captured);
         // The trays show the same lists (Black on top unless flipped).
         const int top = view->shown().flipped ? 1 : -1;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/virtual_scheduler.h"
+#include "session/main_screen.h"
 #include "ui/board/board_view.h"
 #include "ui/board/captured_tray.h"
 #include "ui/board/check_notice.h"
@@ -42,18 +43,46 @@ struct Feed {
     }
 };
 
-// A stand-in with the session's handler names, recording what was called.
+// A stand-in with the session's command names, recording what was called.
 struct FakeSession {
+    using ScreenButton = MainScreen::ScreenButton;
     QStringList calls;
-    void on_board_press(Point p) { calls << QStringLiteral("press %1,%2").arg(p.x).arg(p.y); }
-    void _open_settings() { calls << "settings"; }
-    void _on_restart() { calls << "restart"; }
-    void _show_menu() { calls << "menu"; }
-    void _undo_move() { calls << "undo"; }
-    void _start_review() { calls << "review"; }
-    void _close_end_overlay() { calls << "close"; }
-    void _seek_review(int i) { calls << QStringLiteral("seek %1").arg(i); }
-    void _stop_review(bool show) { calls << QStringLiteral("stop %1").arg(show); }
+    void press(Point p) { calls << QStringLiteral("press %1,%2").arg(p.x).arg(p.y); }
+    void press(ScreenButton b) {
+        switch (b) {
+            case ScreenButton::SETTINGS:
+                calls << "settings";
+                break;
+            case ScreenButton::RESTART:
+                calls << "restart";
+                break;
+            case ScreenButton::MENU:
+                calls << "menu";
+                break;
+            case ScreenButton::UNDO:
+                calls << "undo";
+                break;
+            case ScreenButton::REVIEW:
+                calls << "review";
+                break;
+            case ScreenButton::RESULT_AGAIN:
+                calls << "again";
+                break;
+            case ScreenButton::RESULT_MENU:
+                calls << "result menu";
+                break;
+            case ScreenButton::RESULT_CLOSE:
+                calls << "close";
+                break;
+            case ScreenButton::REVIEW_EXIT:
+                calls << "review exit";
+                break;
+            default:
+                calls << "other";
+                break;
+        }
+    }
+    void seek_review(int i) { calls << QStringLiteral("seek %1").arg(i); }
 };
 
 }  // namespace
@@ -300,7 +329,7 @@ class UiGameScreenTest : public QObject {
                                o->menu_button(), o->close_button()}) {
             b->click();
         }
-        QCOMPARE(session.calls, (QStringList{"review", "undo", "restart", "menu", "close"}));
+        QCOMPARE(session.calls, (QStringList{"review", "undo", "again", "result menu", "close"}));
         feed([](GameScreenModel& m) { m.overlay.reset(); });
         QVERIFY(!screen.result_overlay_shown());
     }
@@ -457,7 +486,7 @@ class UiGameScreenTest : public QObject {
         screen.review_panel()->next_button()->click();
         screen.review_panel()->exit_button()->click();
         QCOMPARE(session.calls, (QStringList{"press 2,7", "settings", "restart", "menu", "review",
-                                             "undo", "seek 2", "stop 1"}));
+                                             "undo", "seek 2", "review exit"}));
         QSignalSpy hint(&screen, &GameScreen::hint_requested);
         feed([](GameScreenModel& m) { m.badges = {true, 1, 1, TextInk::INK, TextInk::INK}; });
         feed([](GameScreenModel& m) { m.review_panel.reset(); });

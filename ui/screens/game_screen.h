@@ -150,34 +150,31 @@ class GameScreen : public QWidget {
     GameScreenModel _shown;
 };
 
-// Connects the screen's presses to a session's handlers (MainScreen or anything with the
-// same member functions). Presses the session has no handler for yet (hint, draw, resign
-// of a network game) stay signals for the app to route.
+// Connects the screen's presses to a session's public commands (MainScreen, or anything
+// with the same `press` and `seek_review` and a nested ScreenButton). Presses the session
+// has no command for yet (draw and resign of a network game) and the hint (routed by the
+// page flow) stay signals.
 template <class Session>
 void connect_game_screen(GameScreen& screen, Session& session) {
+    using B = typename Session::ScreenButton;
     Session* s = &session;
-    QObject::connect(&screen, &GameScreen::board_pressed, &screen,
-                     [s](Point p) { s->on_board_press(p); });
-    QObject::connect(&screen, &GameScreen::settings_requested, &screen,
-                     [s] { s->_open_settings(); });
-    QObject::connect(&screen, &GameScreen::restart_requested, &screen, [s] { s->_on_restart(); });
-    QObject::connect(&screen, &GameScreen::menu_requested, &screen, [s] { s->_show_menu(); });
-    QObject::connect(&screen, &GameScreen::undo_requested, &screen, [s] { s->_undo_move(); });
-    QObject::connect(&screen, &GameScreen::review_requested, &screen, [s] { s->_start_review(); });
-    QObject::connect(&screen, &GameScreen::overlay_review_requested, &screen,
-                     [s] { s->_start_review(); });
-    QObject::connect(&screen, &GameScreen::overlay_undo_requested, &screen,
-                     [s] { s->_undo_move(); });
-    QObject::connect(&screen, &GameScreen::overlay_again_requested, &screen,
-                     [s] { s->_on_restart(); });
-    QObject::connect(&screen, &GameScreen::overlay_menu_requested, &screen,
-                     [s] { s->_show_menu(); });
-    QObject::connect(&screen, &GameScreen::overlay_close_requested, &screen,
-                     [s] { s->_close_end_overlay(); });
+    auto on = [&screen, s](auto signal, B button) {
+        QObject::connect(&screen, signal, &screen, [s, button] { s->press(button); });
+    };
+    QObject::connect(&screen, &GameScreen::board_pressed, &screen, [s](Point p) { s->press(p); });
+    on(&GameScreen::settings_requested, B::SETTINGS);
+    on(&GameScreen::restart_requested, B::RESTART);
+    on(&GameScreen::menu_requested, B::MENU);
+    on(&GameScreen::undo_requested, B::UNDO);
+    on(&GameScreen::review_requested, B::REVIEW);
+    on(&GameScreen::overlay_review_requested, B::REVIEW);
+    on(&GameScreen::overlay_undo_requested, B::UNDO);
+    on(&GameScreen::overlay_again_requested, B::RESULT_AGAIN);
+    on(&GameScreen::overlay_menu_requested, B::RESULT_MENU);
+    on(&GameScreen::overlay_close_requested, B::RESULT_CLOSE);
+    on(&GameScreen::review_exit_requested, B::REVIEW_EXIT);
     QObject::connect(&screen, &GameScreen::review_seek_requested, &screen,
-                     [s](int i) { s->_seek_review(i); });
-    QObject::connect(&screen, &GameScreen::review_exit_requested, &screen,
-                     [s] { s->_stop_review(true); });
+                     [s](int i) { s->seek_review(i); });
 }
 
 }  // namespace xq::ui

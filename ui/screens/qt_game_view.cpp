@@ -55,23 +55,17 @@ bool QtGameView::eventFilter(QObject* watched, QEvent* event) {
 
 void QtGameView::_closed_by_itself(Panel panel) {
     if (!_open.erase(panel)) return;
-    if (_session) _session->on_panel_closed(panel);
+    if (_session) _session->panel_closed(panel);
 }
 
 void QtGameView::_opened_by_itself(Panel panel) {
     if (!_open.insert(panel).second || !_session) return;
     switch (panel) {
         case Panel::LEVEL_PICKER:
-            _session->_open_level_picker();
-            break;
         case Panel::SETTINGS:
-            _session->_open_settings();
-            break;
         case Panel::RULES:
-            _session->_open_rules();
-            break;
         case Panel::PRIVACY:
-            _session->_open_privacy();
+            _session->open_panel(panel);
             break;
         default:
             break;
@@ -82,34 +76,32 @@ void QtGameView::attach(MainScreen& session) {
     _session = &session;
     MainScreen* s = &session;
     connect_game_screen(*_p.screen, session);
-    connect(_p.screen, &GameScreen::hint_requested, this, [s] { s->_on_hint_pressed(); });
+    using B = MainScreen::ScreenButton;
+    connect(_p.screen, &GameScreen::hint_requested, this, [s] { s->press(B::HINT); });
 
     MenuFx* menu = _p.menu;
-    connect(menu->continue_btn(), &QPushButton::clicked, this, [s] { s->_resume_saved_game(); });
-    connect(menu->btn_ai(), &QPushButton::clicked, this, [s] { s->_open_level_picker(); });
-    connect(menu->btn_hot(), &QPushButton::clicked, this, [s] { s->_open_duel_menu(); });
-    connect(menu->settings_btn(), &QPushButton::clicked, this, [s] { s->_open_settings(); });
-    connect(menu->exit_btn(), &QPushButton::clicked, this, [s] { s->_quit_game(); });
-    connect(menu, &MenuFx::player_side_selected, this,
-            [s](int side) { s->_on_player_side_selected(side); });
-    connect(menu, &MenuFx::difficulty_selected, this,
-            [s](int level) { s->_on_difficulty_selected(level); });
-    menu->set_input_blocked_query([s] { return s->_menu_input_blocked(); });
+    connect(menu->continue_btn(), &QPushButton::clicked, this, [s] { s->press(B::CONTINUE); });
+    connect(menu->btn_ai(), &QPushButton::clicked, this, [s] { s->press(B::PLAY_COMPUTER); });
+    connect(menu->btn_hot(), &QPushButton::clicked, this, [s] { s->press(B::PLAY_TWO); });
+    connect(menu->settings_btn(), &QPushButton::clicked, this, [s] { s->press(B::SETTINGS); });
+    connect(menu->exit_btn(), &QPushButton::clicked, this, [s] { s->press(B::QUIT); });
+    connect(menu, &MenuFx::player_side_selected, this, [s](int side) { s->choose_side(side); });
+    connect(menu, &MenuFx::difficulty_selected, this, [s](int level) { s->choose_level(level); });
+    menu->set_input_blocked_query([s] { return s->menu_input_blocked(); });
     // The endgame screens are not part of this build yet.
     menu->endgame_btn()->setEnabled(false);
 
-    connect(_p.settings, &SettingsPanel::rules_requested, this, [s] { s->_open_rules(); });
-    connect(_p.settings, &SettingsPanel::privacy_requested, this, [s] { s->_open_privacy(); });
+    connect(_p.settings, &SettingsPanel::rules_requested, this, [s] { s->press(B::RULES); });
+    connect(_p.settings, &SettingsPanel::privacy_requested, this, [s] { s->press(B::PRIVACY); });
 
-    _p.local->set_on_start(
-        [s](const nlohmann::json& config) { s->_start_configured_hotseat(config); });
+    _p.local->set_on_start([s](const nlohmann::json& config) { s->start_duel(config); });
     _p.local->set_on_back([this] {
         _closed_by_itself(Panel::DUEL);
         _show_page();
     });
 
-    connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->ad_dialog().press_watch(); });
-    connect(_offer, &OfferDialog::close_pressed, this, [s] { s->ad_dialog().close(); });
+    connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->press(B::OFFER_WATCH); });
+    connect(_offer, &OfferDialog::close_pressed, this, [s] { s->press(B::OFFER_CLOSE); });
 }
 
 // ---- pages ------------------------------------------------------------------------------

@@ -1,0 +1,104 @@
+// The public command set: each command of the front ends and the tests becomes the
+// design's own operation.
+#include "session/main_screen.h"
+
+namespace xq {
+
+void MainScreen::press(Point point) {
+    on_board_press(point);
+}
+
+void MainScreen::press(ScreenButton button) {
+    switch (button) {
+        case ScreenButton::SETTINGS:
+            return _open_settings();
+        case ScreenButton::RESTART:
+        case ScreenButton::RESULT_AGAIN:
+            return _on_restart();
+        case ScreenButton::MENU:
+        case ScreenButton::RESULT_MENU:
+            return _show_menu();
+        case ScreenButton::HINT:
+            return _on_hint_pressed();
+        case ScreenButton::UNDO:
+            return _undo_move();
+        case ScreenButton::REVIEW:
+            return _start_review();
+        case ScreenButton::RESULT_CLOSE:
+            return _close_end_overlay();
+        case ScreenButton::REVIEW_EXIT:
+            return _stop_review(true);
+        case ScreenButton::CONTINUE:
+            return _resume_saved_game();
+        case ScreenButton::PLAY_COMPUTER:
+            return _open_level_picker();
+        case ScreenButton::PLAY_TWO:
+            return _open_duel_menu();
+        case ScreenButton::QUIT:
+            return _quit_game();
+        case ScreenButton::RULES:
+            return _open_rules();
+        case ScreenButton::PRIVACY:
+            return _open_privacy();
+        case ScreenButton::CONSENT:
+            return _open_consent();
+        case ScreenButton::OFFER_WATCH:
+            return _ad_dialog.press_watch();
+        case ScreenButton::OFFER_CLOSE:
+            return _ad_dialog.close();
+    }
+}
+
+void MainScreen::seek_review(int index) {
+    _seek_review(index);
+}
+
+void MainScreen::back() {
+    _handle_back();
+}
+
+void MainScreen::go_background() {
+    _on_app_paused();
+}
+
+void MainScreen::go_foreground() {
+    _on_app_resumed();
+}
+
+void MainScreen::choose_side(int side) {
+    _on_player_side_selected(side);
+}
+
+void MainScreen::choose_level(int level) {
+    _on_difficulty_selected(level);
+}
+
+void MainScreen::start_duel(const Json& config) {
+    _start_configured_hotseat(config);
+}
+
+void MainScreen::open_panel(Panel panel) {
+    switch (panel) {
+        case Panel::LEVEL_PICKER:
+            return _open_level_picker();
+        case Panel::SETTINGS:
+            return _open_settings();
+        case Panel::RULES:
+            return _open_rules();
+        case Panel::PRIVACY:
+            return _open_privacy();
+        case Panel::CONSENT:
+            return _open_consent();
+        case Panel::DUEL:
+            return _open_duel_menu();
+        case Panel::ENERGY_PROMPT:
+        case Panel::ENGINE_REPORT:
+            return _set_panel(panel, true);
+    }
+}
+
+void MainScreen::panel_closed(Panel panel) {
+    on_panel_closed(panel);
+}
+
+}  // namespace xq
