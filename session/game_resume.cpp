@@ -62,7 +62,7 @@ Json SavedGame::to_json() const {
         {"initial_fen", game.initial_fen()},
         {"fen", game.fen()},
         {"moves", game.codes()},
-        {"mode", mode},
+        {"mode", static_cast<int>(mode)},
         {"difficulty", difficulty},
         {"player_side", player_side},
         {"puzzle", puzzle.is_object() ? puzzle : Json::object()},
@@ -86,7 +86,7 @@ std::optional<SavedGame> GameResume::decode_snapshot(const Json& raw) {
         return {};
     auto mode = member_int(raw, "mode", 1);
     if (!mode || (*mode != 0 && *mode != 1)) return {};
-    out.mode = *mode;
+    out.mode = *mode == 0 ? GameMode::HOTSEAT : GameMode::AI;
 
     // The plain numbers the session reads back; each must be an integer when present.
     const std::pair<const char*, int*> numbers[] = {{"difficulty", &out.difficulty},

@@ -9,6 +9,7 @@
 
 #include "rules/board_state.h"
 #include "rules/game.h"
+#include "session/game_mode.h"
 
 namespace xq {
 
@@ -16,7 +17,7 @@ namespace xq {
 // their defaults, not yet clamped).
 struct SavedGame {
     Game game;
-    int mode = 1;  // 0 two players on one screen, 1 against the computer
+    GameMode mode = GameMode::AI;  // HOTSEAT or AI
     int difficulty = 1;
     int player_side = BoardState::RED;
     int hint_uses = 1;

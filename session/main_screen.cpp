@@ -418,9 +418,10 @@ bool MainScreen::_load_lan_snapshot(const Json& snapshot, bool flipped) {
     return _load_human_duel_snapshot(snapshot, MODE_LAN, flipped);
 }
 
-bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, int new_mode, bool flipped) {
+bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mode, bool flipped) {
     if (!snapshot.is_object()) return false;
-    Json raw = {{"schema", 1}, {"mode", MODE_HOTSEAT}, {"puzzle", Json::object()}};
+    Json raw = {
+        {"schema", 1}, {"mode", static_cast<int>(MODE_HOTSEAT)}, {"puzzle", Json::object()}};
     for (const char* key : {"initial_fen", "fen", "moves"})
         if (snapshot.contains(key)) raw[key] = snapshot.at(key);
     auto decoded = GameResume::decode_snapshot(raw);

@@ -41,6 +41,7 @@
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
 #include "session/engine_client.h"
+#include "session/game_mode.h"
 #include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
 #include "session/screen_publisher.h"
@@ -51,9 +52,9 @@ class MainScreen : public AdPluginListener {
   public:
     using Json = nlohmann::json;
 
-    static constexpr int MODE_HOTSEAT = 0;
-    static constexpr int MODE_AI = 1;
-    static constexpr int MODE_LAN = 2;
+    static constexpr GameMode MODE_HOTSEAT = GameMode::HOTSEAT;
+    static constexpr GameMode MODE_AI = GameMode::AI;
+    static constexpr GameMode MODE_LAN = GameMode::LAN;
 
     static constexpr int MOVE_ANIM_MS = 500;  // the slide
     static constexpr int MOVE_FADE_MS = 300;  // a captured piece fades out
@@ -190,7 +191,7 @@ class MainScreen : public AdPluginListener {
     void save_now() { _save_current_game(); }
 
     // ---- state (names as the game's design uses them) ------------------------------------
-    int mode = MODE_HOTSEAT;
+    GameMode mode = MODE_HOTSEAT;
     int difficulty = 1;
     Point selected_pos;
     std::vector<Point> legal_moves;
@@ -226,7 +227,7 @@ class MainScreen : public AdPluginListener {
     // ---- game operations ------------------------------------------------------------------
     void _start_new_game();
     void _start_configured_hotseat(const Json& config);
-    bool _load_human_duel_snapshot(const Json& snapshot, int mode, bool flipped);
+    bool _load_human_duel_snapshot(const Json& snapshot, GameMode mode, bool flipped);
     bool _load_lan_snapshot(const Json& snapshot, bool flipped);
     const std::vector<Move>& _legal_moves_for_turn();
     void on_board_press(Point point);

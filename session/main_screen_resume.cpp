@@ -57,7 +57,7 @@ void MainScreen::_resume_saved_game() {
     _game = decoded->game;
     _game_started = true;
 
-    mode = std::clamp(decoded->mode, 0, 1);
+    mode = decoded->mode == MODE_HOTSEAT ? MODE_HOTSEAT : MODE_AI;
     _hotseat_config = mode == MODE_HOTSEAT ? decoded->duel_config : Json::object();
     difficulty = std::clamp(decoded->difficulty, 0, 5);
 

@@ -66,7 +66,7 @@ TEST(GameResume, MissingOptionalFieldsTakeTheirDefaults) {
     Json s = {{"schema", 1}, {"initial_fen", START}, {"fen", START}};
     auto d = GameResume::decode_snapshot(s);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->mode, 1);
+    EXPECT_EQ(d->mode, GameMode::AI);
     EXPECT_EQ(d->difficulty, 1);
     EXPECT_EQ(d->hint_uses, 1);
     EXPECT_TRUE(d->game.codes().empty());
@@ -86,7 +86,7 @@ TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
     EXPECT_TRUE(d->duel_config["first_side"].is_number_integer());
     EXPECT_EQ(d->duel_config["first_side"], 1);
     EXPECT_EQ(d->duel_config["host_side"], -1);
-    EXPECT_EQ(d->mode, 0);
+    EXPECT_EQ(d->mode, GameMode::HOTSEAT);
 }
 
 TEST(GameResume, RefusesEveryDamagedField) {
