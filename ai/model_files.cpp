@@ -253,10 +253,8 @@ ParsedCache<PolicyModel>& policy_cache() {
 
 // ---- teacher move book ----------------------------------------------------------------
 
-std::shared_ptr<const TeacherBook> parse_teacher_book(const std::string& path) {
+std::shared_ptr<const TeacherBook> parse_teacher_book_text(const std::string& text) {
     auto book = std::make_shared<TeacherBook>();
-    std::string text;
-    if (!read_text_file(path, text)) return book;
     nlohmann::json root = parse_untrusted_json(text);
     if (!root.is_object()) return book;
     auto positions = root.find("positions");
@@ -273,6 +271,12 @@ std::shared_ptr<const TeacherBook> parse_teacher_book(const std::string& path) {
         if (!codes.empty()) (*book)[it.key()] = std::move(codes);
     }
     return book;
+}
+
+std::shared_ptr<const TeacherBook> parse_teacher_book(const std::string& path) {
+    std::string text;
+    if (!read_text_file(path, text)) return std::make_shared<TeacherBook>();
+    return parse_teacher_book_text(text);
 }
 
 struct BookRegistry {
@@ -316,6 +320,22 @@ std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& pat
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto it = registry.books.find(path);
     return it == registry.books.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const EvaluationFile> parse_evaluation_file(const std::string& text) {
+    return parse_evaluation(text);
+}
+
+std::shared_ptr<const NnueModel> parse_nnue_file(const std::string& text) {
+    return parse_nnue(text);
+}
+
+std::shared_ptr<const PolicyModel> parse_policy_file(const std::string& text) {
+    return parse_policy(text);
+}
+
+std::shared_ptr<const TeacherBook> parse_teacher_book_file(const std::string& text) {
+    return parse_teacher_book_text(text);
 }
 
 }  // namespace xq

@@ -119,6 +119,13 @@ std::shared_ptr<const TeacherBook> teacher_book(const std::string& path);
 // The book of a path if some earlier call loaded it, else null (no loading).
 std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& path);
 
+// The same checks on a file's text already in memory, without the cache (the fuzz targets
+// feed them). Null when unusable; the book is empty instead.
+std::shared_ptr<const EvaluationFile> parse_evaluation_file(const std::string& text);
+std::shared_ptr<const NnueModel> parse_nnue_file(const std::string& text);
+std::shared_ptr<const PolicyModel> parse_policy_file(const std::string& text);
+std::shared_ptr<const TeacherBook> parse_teacher_book_file(const std::string& text);
+
 // Largest magnitude accepted for any number of a network file; anything beyond is treated
 // as damage (the trained values are small quantised integers, scales and biases).
 inline constexpr double MODEL_VALUE_LIMIT = 1e6;
