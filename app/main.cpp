@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     }
     xq::Storage::set_data_dir(services.data_dir);
     if (!paths.assets_dir.empty()) xq::EndgameData::set_assets_dir(paths.assets_dir);
+    // Damaged save files are kept under the time they were found.
+    xq::Storage::set_wall_clock([] { return xq::SystemWallClock().unix_seconds(); });
     xq::ui::Fonts::set_assets_dir(services.assets_dir);
     // The trays' bamboo slip; without the picture they draw their own fibres.
     xq::ui::CapturedBambooTray::set_grain_image(

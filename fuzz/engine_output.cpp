@@ -1,7 +1,8 @@
 // What an engine prints: the analysis reader, the rank dialect's translation of answers and
 // commands, the handshake's dialect choice and the bounded output buffer.
-#include "ai/engine_dialect.h"
 #include "ai/engine_output.h"
+
+#include "ai/engine_dialect.h"
 #include "ai/uci_engine.h"
 #include "fuzz/fuzz_input.h"
 #include "rules/board_state.h"

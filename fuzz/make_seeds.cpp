@@ -78,11 +78,18 @@ std::vector<Line> lines() {
 }
 
 Json snapshot_of(const Line& line, int mode) {
-    return {{"schema", 1},        {"mode", mode},          {"difficulty", 2},
-            {"player_side", 1},   {"hint_uses", 1},        {"undo_uses", 0},
-            {"hints_used", 2},    {"initial_fen", line.start}, {"moves", line.codes},
+    return {{"schema", 1},
+            {"mode", mode},
+            {"difficulty", 2},
+            {"player_side", 1},
+            {"hint_uses", 1},
+            {"undo_uses", 0},
+            {"hints_used", 2},
+            {"initial_fen", line.start},
+            {"moves", line.codes},
             {"fen", line.fens.empty() ? line.start : line.fens.back()},
-            {"duel_config", Json::object()},                {"puzzle", Json::object()}};
+            {"duel_config", Json::object()},
+            {"puzzle", Json::object()}};
 }
 
 // Integers in the quantised range of the trained files.
@@ -113,9 +120,10 @@ void duel_configs() {
                           Json::array({"cannon_left", "soldier_3"}), Json::array()};
     for (const Json& red : lists) {
         for (int first : {1, -1}) {
-            Json c = xq::DuelSetup::normalize(
-                {{"first_side", first}, {"host_side", -first}, {"red_removed", red},
-                 {"black_removed", Json::array({"advisor_left"})}});
+            Json c = xq::DuelSetup::normalize({{"first_side", first},
+                                               {"host_side", -first},
+                                               {"red_removed", red},
+                                               {"black_removed", Json::array({"advisor_left"})}});
             expect(xq::DuelSetup::validation_error(c).empty(), c.dump());
             seed("duel_config", n++, c.dump());
         }
@@ -143,21 +151,21 @@ void stores(const std::vector<Line>& all) {
         ss << in.rdbuf();
         return ss.str();
     };
-    expect(xq::Storage::set_values({{"difficulty", 3},
-                                    {"player_side", -1},
-                                    {"sfx_enabled", true},
-                                    {"bgm_volume", 0.4},
-                                    {"duel_player_name", "棋友"},
-                                    {"endgame_energy", 4},
-                                    {"endgame_energy_last_spent_unix", 1767000000},
-                                    {"ads_daily_date", "2026-12-30"},
-                                    {"ads_daily_counts_v2",
-                                     {{"undo", 1}, {"energy", 0}, {"hint", 2}, {"other", 0}}}}),
+    expect(xq::Storage::set_values(
+               {{"difficulty", 3},
+                {"player_side", -1},
+                {"sfx_enabled", true},
+                {"bgm_volume", 0.4},
+                {"duel_player_name", "棋友"},
+                {"endgame_energy", 4},
+                {"endgame_energy_last_spent_unix", 1767000000},
+                {"ads_daily_date", "2026-12-30"},
+                {"ads_daily_counts_v2", {{"undo", 1}, {"energy", 0}, {"hint", 2}, {"other", 0}}}}),
            "store write");
     seed("save_store", 0, text("save.json"));
-    expect(xq::Storage::set_values({{xq::GameResume::KEY, snapshot_of(all[0], 1)},
-                                    {"hints_used", 5}}),
-           "store write");
+    expect(
+        xq::Storage::set_values({{xq::GameResume::KEY, snapshot_of(all[0], 1)}, {"hints_used", 5}}),
+        "store write");
     seed("save_store", 1, text("save.json"));
     seed("save_store", 2, text("save.json") + std::string(1, '\0') + text("save.json.bak"));
     seed("save_store", 3, std::string("{\"k\":") + std::string(1, '\0') + text("save.json"));
@@ -166,22 +174,30 @@ void stores(const std::vector<Line>& all) {
 
 void model_files() {
     const std::size_t h = 2, l = 1;
-    Json eval = {{"weights", {{"material_scale", 1.0}, {"guard_weight", 8.0}, {"facing_penalty", 80}}},
-                 {"outcome_weights", ints(xq::OUTCOME_FEATURE_COUNT, 1)},
-                 {"teacher_pst_weights", ints(xq::TEACHER_PST_COUNT, 2)},
-                 {"teacher_strategy_weights", ints(xq::TEACHER_STRATEGY_COUNT, 3)}};
+    Json eval = {
+        {"weights", {{"material_scale", 1.0}, {"guard_weight", 8.0}, {"facing_penalty", 80}}},
+        {"outcome_weights", ints(xq::OUTCOME_FEATURE_COUNT, 1)},
+        {"teacher_pst_weights", ints(xq::TEACHER_PST_COUNT, 2)},
+        {"teacher_strategy_weights", ints(xq::TEACHER_STRATEGY_COUNT, 3)}};
     expect(xq::parse_evaluation_file(eval.dump()) != nullptr, "evaluation file");
     seed("model_evaluation", 0, eval.dump());
     seed("model_evaluation", 1, Json({{"material_scale", 1.2}}).dump());
 
-    Json nnue = {{"format", 1},          {"hidden_count", h},
+    Json nnue = {{"format", 1},
+                 {"hidden_count", h},
                  {"embedding_q", ints(xq::PIECE_FEATURE_COUNT * h, 1)},
-                 {"hidden_bias", ints(h, 2)}, {"value_weights", ints(h, 3)},
-                 {"from_q", ints(90 * h, 4)}, {"from_bias", ints(90, 5)},
-                 {"to_q", ints(90 * h, 6)},   {"to_bias", ints(90, 7)},
-                 {"embedding_scale", 0.01},   {"value_bias", 0.0},
-                 {"value_enabled", true},     {"from_scale", 0.02},
-                 {"to_scale", 0.02},          {"policy_score_scale", 80}};
+                 {"hidden_bias", ints(h, 2)},
+                 {"value_weights", ints(h, 3)},
+                 {"from_q", ints(90 * h, 4)},
+                 {"from_bias", ints(90, 5)},
+                 {"to_q", ints(90 * h, 6)},
+                 {"to_bias", ints(90, 7)},
+                 {"embedding_scale", 0.01},
+                 {"value_bias", 0.0},
+                 {"value_enabled", true},
+                 {"from_scale", 0.02},
+                 {"to_scale", 0.02},
+                 {"policy_score_scale", 80}};
     expect(xq::parse_nnue_file(nnue.dump()) != nullptr, "value network");
     seed("model_nnue", 0, nnue.dump());
 

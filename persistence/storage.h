@@ -2,11 +2,20 @@
 // Storage: the one key-value store of the game, a JSON object kept in save.json in the
 // per-user data folder. Read once per run and cached; every change rewrites the whole
 // file through save.json.tmp after backing up the last good file to save.json.bak, so an
-// interrupted write never leaves the player without a readable save. The cache only
-// ever holds what is on disk.
+// interrupted write never leaves the player without a readable save. Each step is made
+// durable (the file synced before its rename, the folder after), so a power cut right after
+// a write keeps it. The cache holds what is on disk, with one exception: while save.json
+// exists but cannot be read (permissions, an I/O error, too large, not a regular file) it
+// is left untouched, the game runs on the last good content in memory, and no write goes
+// through until the file can be read again or is gone.
+//
+// A save.json that reads but does not parse is kept beside the store as
+// save.json.damaged-<UTC time> (the newest few) before anything writes over it; when there
+// was no usable backup either, `take_startup_notice` tells the player once.
 //
 // Static state, main thread only. `set_data_dir` is called once at start (tests call it
 // per case with a temporary folder; it also drops the cache).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,6 +40,17 @@ class Storage {
     static void set_log_sink(std::function<void(const std::string&)> sink);
     // Number of successful file writes this run (tests and benchmarks use it).
     static int write_count();
+
+    // The files the store works on; null restores the real file system. Drops the cache.
+    static void set_file_system(class FileSystem* fs);
+    // Unix seconds for the names of kept damaged files (unset: they are named from 0).
+    static void set_wall_clock(std::function<std::int64_t()> unix_seconds);
+    // The message for the menu when the old save could not be read and there was no backup
+    // to fall back on, naming the kept copy; "" otherwise. Given once per run.
+    static std::string take_startup_notice();
+
+    // How many damaged copies are kept; older ones are removed.
+    static constexpr int KEPT_DAMAGED_COPIES = 3;
 };
 
 // Typed readers that tolerate missing or wrongly typed values by returning the default.

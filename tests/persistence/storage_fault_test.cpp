@@ -26,43 +26,37 @@ TEST_F(StoreFaults, FailedStepLeavesCacheAndFilesUnchanged) {
     struct Case {
         const char* blocked;
         const char* warning_prefix;
-        bool with_good_main;  // the backup step runs only when save.json is good
     };
     const Case cases[] = {
-        {"save.json.tmp", "存档临时文件无法写入：", true},
-        {"save.json.bak.tmp", "存档备份失败：", true},
-        {"save.json.bak", "存档备份失败：", true},
-        {"save.json", "存档原子替换失败：", false},
+        {"save.json.tmp", "存档临时文件无法写入："},
+        {"save.json.bak.tmp", "存档备份失败："},
+        {"save.json.bak", "存档备份失败："},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocked);
         fs::remove_all(dir);
         fs::create_directory(dir);
         restart();
-        if (c.with_good_main) {
-            ASSERT_TRUE(Storage::set_values({{"a", 1}}));
-            ASSERT_TRUE(Storage::set_values({{"a", 2}}));
-        }
-        const std::string main_before = exists("save.json") ? read("save.json") : "";
-        const std::string bak_before = exists("save.json.bak") ? read("save.json.bak") : "";
+        ASSERT_TRUE(Storage::set_values({{"a", 1}}));
+        ASSERT_TRUE(Storage::set_values({{"a", 2}}));
+        const std::string main_before = read("save.json");
+        const std::string bak_before = read("save.json.bak");
         block(c.blocked);
         log.clear();
         const int writes = Storage::write_count();
         const Json cached = Storage::get_value("a");
 
         EXPECT_FALSE(Storage::set_values({{"a", 3}, {"b", 4}}));
-        Storage::erase_key("a");  // a no-op (and no warning) when "a" was never stored
-        ASSERT_EQ(log.size(), c.with_good_main ? 2u : 1u);
+        Storage::erase_key("a");
+        ASSERT_EQ(log.size(), 2u);
         for (const auto& line : log) EXPECT_EQ(line.rfind(c.warning_prefix, 0), 0u) << line;
         EXPECT_GT(log[0].size(), std::string(c.warning_prefix).size()) << "error detail";
         EXPECT_EQ(Storage::write_count(), writes);
         EXPECT_EQ(Storage::get_value("a"), cached);
         EXPECT_FALSE(Storage::has_key("b"));
-        if (c.with_good_main) {
-            EXPECT_EQ(read("save.json"), main_before);
-            if (std::string(c.blocked) != "save.json.bak") {
-                EXPECT_EQ(read("save.json.bak"), bak_before);
-            }
+        EXPECT_EQ(read("save.json"), main_before);
+        if (std::string(c.blocked) != "save.json.bak") {
+            EXPECT_EQ(read("save.json.bak"), bak_before);
         }
 
         // Once the obstacle is gone the next write goes through.

@@ -39,8 +39,9 @@ class StoreFixture : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    nlohmann::json read_json(const std::string& name) const {
-        return nlohmann::json::parse(read(name), nullptr, false);
+    nlohmann::json read_json(const std::string& name) const { return read_json_of(read(name)); }
+    static nlohmann::json read_json_of(const std::string& text) {
+        return nlohmann::json::parse(text, nullptr, false);
     }
     // Forgets the cache, as a restart of the game would.
     void restart() const { Storage::set_data_dir(dir.string()); }
