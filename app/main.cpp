@@ -21,6 +21,7 @@
 #include "endgames/endgame_clock.h"
 #include "endgames/endgame_data.h"
 #include "energy/ad_startup.h"
+#include "persistence/data_dir_lock.h"
 #include "persistence/storage.h"
 #include "platform/command_line.h"
 #include "platform/qt/app_paths.h"
@@ -89,6 +90,20 @@ int main(int argc, char** argv) {
     xq::AppPaths paths = xq::AppPaths::resolve(cl);
     if (!paths.error.empty()) std::cerr << "[APP] " << paths.error << '\n';
     xq::AppPaths::set_current(paths);
+
+    // One game per data folder, taken before anything reads or writes the store: a second
+    // copy would write its older cached data over the first one's newer game.
+    std::unique_ptr<xq::DataDirLock> folder_lock;
+    if (!screenshot) {
+        folder_lock = std::make_unique<xq::DataDirLock>(paths.data_dir);
+        if (folder_lock->status() == xq::DataDirLock::Status::BUSY) {
+            std::cerr << folder_lock->busy_message() << '\n';
+            return 3;
+        }
+        if (!folder_lock->error().empty()) {
+            std::cerr << "[APP] 数据文件夹无法加锁：" << folder_lock->error() << '\n';
+        }
+    }
 
     xq::AppServices services;
     xq::QtScheduler scheduler;

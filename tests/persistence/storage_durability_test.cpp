@@ -133,8 +133,7 @@ TEST_F(MemoryStore, UnreadableMainFileIsLeftUntouchedUntilItReadsAgain) {
 
         mem->refuse_reads("/data/save.json", "");
         EXPECT_TRUE(Storage::set_values({{"x", 2}}));
-        EXPECT_EQ(read_json_of(text("save.json")),
-                  Json({{"only_new", true}, {"w", 1}, {"x", 2}}));
+        EXPECT_EQ(read_json_of(text("save.json")), Json({{"only_new", true}, {"w", 1}, {"x", 2}}));
         EXPECT_EQ(text("save.json.bak"), newest);
     }
 }
@@ -167,7 +166,8 @@ TEST_F(StoreFixture, NonRegularOrOversizedMainFileIsUnreadableNotDamage) {
         log.clear();
         EXPECT_EQ(Storage::get_value("k"), Json(1));
         ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log[0].rfind(std::string("存档无法读取，暂不写入：") + c.reason, 0), 0u) << log[0];
+        EXPECT_EQ(log[0].rfind(std::string("存档无法读取，暂不写入：") + c.reason, 0), 0u)
+            << log[0];
         EXPECT_FALSE(Storage::set_values({{"k", 2}}));
         EXPECT_EQ(Storage::get_value("k"), Json(2));
         EXPECT_EQ(fs::status(at("save.json")).type(), before);
@@ -212,10 +212,9 @@ TEST_F(MemoryStore, DamagedMainWithoutBackupIsKeptAsideAndToldOnce) {
         Storage::set_data_dir("/data");
         (void)Storage::get_value("v");
     }
-    EXPECT_EQ(damaged_copies(),
-              (std::vector<std::string>{"save.json.damaged-20251230-000000-4",
-                                        "save.json.damaged-20251230-000000-5",
-                                        "save.json.damaged-20251230-000000-6"}));
+    EXPECT_EQ(damaged_copies(), (std::vector<std::string>{"save.json.damaged-20251230-000000-4",
+                                                          "save.json.damaged-20251230-000000-5",
+                                                          "save.json.damaged-20251230-000000-6"}));
     EXPECT_EQ(text("save.json.damaged-20251230-000000-6"), "damaged 3");
 }
 
