@@ -508,6 +508,34 @@ class UiBoardTest : public QObject {
         QCOMPARE(red_pixels_near({72 + 4 * 64, 648}), 0);
     }
 
+    void hint_leaves_the_origin_piece_glyph_clear() {
+        // The hint ring goes round the piece; the glyph and the disc inside it look the
+        // same with and without the hint.
+        VirtualScheduler sched;
+        BoardView board(sched);
+        board.resize(656, 720);
+        BoardGrid g{};
+        g[9][4] = 1;
+        g[7][1] = 6;  // a Red cannon on its start point
+        g[0][4] = -1;
+        board.set_pieces(g);
+        const QPoint centre(72 + 1 * 64, 72 + 7 * 64);
+        const QImage before = board.grab().toImage();
+        board.markers().set_hint({1, 7}, {4, 7});
+        const QImage after = board.grab().toImage();
+        int changed = 0, ring = 0;
+        for (int dy = -18; dy <= 18; ++dy) {
+            for (int dx = -18; dx <= 18; ++dx) {
+                changed +=
+                    before.pixel(centre + QPoint(dx, dy)) != after.pixel(centre + QPoint(dx, dy));
+            }
+        }
+        for (int dx = 30; dx <= 36; ++dx)
+            ring += before.pixel(centre + QPoint(dx, 0)) != after.pixel(centre + QPoint(dx, 0));
+        QCOMPARE(changed, 0);
+        QVERIFY(ring > 0);  // the ring itself shows
+    }
+
     void background_has_edge_lines_and_is_not_flat() {
         GameBackground bg;
         bg.resize(360, 780);

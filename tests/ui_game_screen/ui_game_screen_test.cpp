@@ -134,12 +134,12 @@ class UiGameScreenTest : public QObject {
                     QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
                     QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
                 }
-                // The check notice lies on the river, clear of both palaces and their
-                // rows (rows 3 and 6 are 264 and 456 of the board's 720 design units).
-                const double k = L.board.height() / 720.0;
-                QVERIFY2(L.notice.top() >= L.board.top() + 264 * k, qPrintable(at));
-                QVERIFY2(L.notice.bottom() <= L.board.top() + 456 * k, qPrintable(at));
-                QVERIFY2(near(L.notice.center().x(), L.board.center().x()), qPrintable(at));
+                // The check notice covers no piece: it stands on the turn and status row,
+                // off the board and its trays, inside the window, large enough to read.
+                QVERIFY2(!L.notice.intersects(group), qPrintable(at));
+                QVERIFY2(window.contains(L.notice), qPrintable(at));
+                QVERIFY2(L.notice.intersects(L.turn.united(L.status)), qPrintable(at));
+                QVERIFY2(L.notice.height() >= 36 * L.unit - 1e-6, qPrintable(at));
                 // The board's shape kept, trays scaled with it.
                 QVERIFY2(near(L.board.width() / L.board.height(), 656.0 / 720.0), qPrintable(at));
                 QVERIFY2(L.tray_top.width() <= 648 * L.board_scale + 1e-6, qPrintable(at));

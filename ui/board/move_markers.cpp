@@ -331,8 +331,10 @@ static QPixmap mark_sprite(Mark kind, double s, qreal dpr) {
             ring(31.0, 1.5, alpha(Palette::CAPTURE, 0.4));
             break;
         case Mark::HINT_FROM:
+            // Rings only: the hinted piece's glyph stays clear (a wash over it muddied the
+            // very character the player has to read).
             ring(33.0, 3.5, Palette::HINT);
-            disc(27.0, alpha(Palette::HINT, 0.45));
+            ring(29.0, 1.5, alpha(Palette::HINT, 0.55));
             break;
         case Mark::HINT_TO:
             ring(36.0, 4.5, Palette::HINT);

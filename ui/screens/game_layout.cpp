@@ -81,10 +81,16 @@ void place_board(GameLayout& L, double s, double cx, double top, double max_tray
     L.board = QRectF(cx - bw / 2, cy, bw, bh);
     cy += bh + GameLayout::TRAY_GAP * s;
     L.tray_bottom = QRectF(cx - tw / 2, cy, tw, th);
-    // The check notice: a banner laid over the river, the one band of the board without
-    // points; over the top rows it hid the very king and guards it spoke of.
-    const double nw = std::min(bw * 0.62, 420.0 * L.unit), nh = std::max(40.0 * L.unit, 64.0 * s);
-    L.notice = QRectF(cx - nw / 2, L.board.center().y() - nh / 2, nw, nh);
+}
+
+// The check notice stands on the header's turn and status row, which it speaks for while
+// it shows: anywhere on the board it hid pieces (over the top rows the very king and
+// guards it named, over the river the soldiers and chariots that stand there).
+void place_notice(GameLayout& L) {
+    const QRectF row = L.turn.united(L.status);
+    const double nh = std::max(row.height(), 36.0 * L.unit);
+    const double nw = std::min(row.width(), 420.0 * L.unit);
+    L.notice = QRectF(row.center().x() - nw / 2, row.center().y() - nh / 2, nw, nh);
 }
 
 double group_height(double s, double tray_w) {
@@ -219,9 +225,11 @@ GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
     const double w = std::max(1.0, view.width());
     const double h = std::max(1.0, view.height());
     GameLayout stacked = stacked_layout(w, h, in);
+    place_notice(stacked);
     if (stacked.compact || w <= h) return stacked;
     // Moving the chrome aside pays only when it lets the board grow noticeably.
     GameLayout side = side_layout(w, h, in);
+    place_notice(side);
     return side.board_scale > stacked.board_scale * 1.08 ? side : stacked;
 }
 

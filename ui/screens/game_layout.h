@@ -54,7 +54,7 @@ struct GameLayout {
     QRectF tray_bottom;
     QRectF bar;     // empty unless shown
     QRectF review;  // empty unless shown
-    QRectF notice;  // the check notice banner, over the top of the board
+    QRectF notice;  // the check notice banner, on the header's turn and status row
     double board_scale = 1.0;
     // Font pixel sizes.
     int title_font = 40;
