@@ -270,9 +270,12 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
                        double style, double noise, std::int64_t deadline, int ply, int extensions,
                        bool previous_forcing) {
     ++_nodes;
-    if ((_nodes & 63) == 0 && _past_deadline(deadline)) {
-        _timed_out = true;
-        return 0.0;
+    // The clock is read every 64 nodes; a stop request is seen at the next node.
+    if ((_nodes & 63) == 0 || _stop.load(std::memory_order_relaxed)) {
+        if (_past_deadline(deadline)) {
+            _timed_out = true;
+            return 0.0;
+        }
     }
     if (!position.find_king(side).valid()) return LOSS + 100.0 * ply;
     const bool in_check = position.is_in_check(side);
@@ -359,9 +362,12 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
 double BookAI::quiescence(BoardState& position, int side, double alpha, double beta, double style,
                           double noise, std::int64_t deadline, int qdepth) {
     ++_nodes;
-    if ((_nodes & 63) == 0 && _past_deadline(deadline)) {
-        _timed_out = true;
-        return 0.0;
+    // The clock is read every 64 nodes; a stop request is seen at the next node.
+    if ((_nodes & 63) == 0 || _stop.load(std::memory_order_relaxed)) {
+        if (_past_deadline(deadline)) {
+            _timed_out = true;
+            return 0.0;
+        }
     }
     if (!position.find_king(side).valid()) return LOSS;
 

@@ -47,7 +47,6 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    _end_searches();
     // The session goes first (it waits for its search threads), then the view; the
     // widgets they drive go with the window.
     if (_services.notices) _services.notices->unsubscribe(_notices_id);
@@ -147,8 +146,6 @@ void MainWindow::_build_session() {
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
     s.seed = std::random_device{}();
     _session = std::make_unique<MainScreen>(std::move(s));
-    // Before the session's own handler, which waits for the searches.
-    connect(_menu->exit_btn(), &QPushButton::clicked, this, &MainWindow::_end_searches);
     _view->attach(*_session);
     _session->start_up();
     // Going to the background saves and abandons running work; coming back restarts the
@@ -189,7 +186,6 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
 
 // Closing the window keeps the unfinished game, like the menu's exit button.
 void MainWindow::closeEvent(QCloseEvent* ev) {
-    _end_searches();
     _session->save_now();
     _session->leave_screen();
     QWidget::closeEvent(ev);

@@ -9,7 +9,6 @@
 // The back key and Escape go to the session, which owns their order.
 #include <QStackedWidget>
 #include <QWidget>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -78,7 +77,6 @@ class MainWindow : public QWidget {
     BuiltinSearchFn _make_search();
     void _build_engine();
     void _show_engine_report(const std::string& trigger);
-    void _end_searches();
     // Privacy and consent (main_window_consent.cpp).
     void _show_version_label();
     void _build_privacy_panel();
@@ -100,9 +98,6 @@ class MainWindow : public QWidget {
     std::unique_ptr<UciEngineClient> _engine_client;
     std::unique_ptr<MainScreen> _session;
     std::uint64_t _notices_id = 0;
-    // Added to the searches' clock; set far ahead when the program closes.
-    std::shared_ptr<std::atomic<std::int64_t>> _search_time_leap =
-        std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
 }  // namespace xq

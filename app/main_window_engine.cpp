@@ -26,9 +26,6 @@ using namespace ui;
 
 namespace {
 
-// Far beyond any search's time budget (a year).
-constexpr std::int64_t SEARCH_TIME_LEAP_MS = 365LL * 24 * 3600 * 1000;
-
 #ifdef NDEBUG
 constexpr bool DEBUG_BUILD = false;
 #else
@@ -38,13 +35,12 @@ constexpr bool DEBUG_BUILD = true;
 }  // namespace
 
 // The search threads read the process's steady clock (the scheduler is the main
-// thread's), moved on by `_search_time_leap` once the program is closing.
+// thread's). Closing the program cancels them through the session like any stale search.
 BuiltinSearchFn MainWindow::_make_search() {
     return make_book_ai_search(
-        [leap = _search_time_leap] {
+        [] {
             using namespace std::chrono;
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
-                   leap->load(std::memory_order_relaxed);
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
         },
         _services.assets_dir.toStdString(), std::random_device{}());
 }
@@ -88,13 +84,6 @@ void MainWindow::_show_engine_report(const std::string& trigger) {
     const QScreen* where = screen();
     _report->show_report(QString::fromStdString(report),
                          where ? where->availableGeometry() : QRect(0, 0, 1280, 1024));
-}
-
-// A search cannot be stopped from outside, but it ends at its next look at the clock once
-// its time is up: on the way out every search's time runs out at once, so closing the
-// window waits for no 12 s search.
-void MainWindow::_end_searches() {
-    _search_time_leap->store(SEARCH_TIME_LEAP_MS, std::memory_order_relaxed);
 }
 
 }  // namespace xq

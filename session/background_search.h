@@ -1,10 +1,12 @@
 #pragma once
 // BackgroundSearch: one move search on its own std::thread. The thread gets copies and
 // returns one move; the main thread polls `finished` each frame and joins only then, so
-// the game never waits for a search (except when the screen goes away).
+// the game never waits for a search. A search made stale is cancelled: its stop token
+// is set, the search ends at its next node check, and the caller drops its answer.
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,27 +33,33 @@ struct BuiltinSearchRequest {
     int check_streak = 0;
 };
 
-// Runs on the background thread; returns a legal move or NO_MOVE.
-using BuiltinSearchFn = std::function<Move(const BuiltinSearchRequest&)>;
+// Runs on the background thread; returns a legal move or NO_MOVE. Once `stop` is set the
+// search ends as soon as it looks at it (any move or NO_MOVE; the answer is not used).
+using BuiltinSearchFn = std::function<Move(const BuiltinSearchRequest&, std::stop_token stop)>;
 
 class BackgroundSearch {
   public:
     BackgroundSearch() = default;
-    ~BackgroundSearch() { wait(); }
+    ~BackgroundSearch() {
+        cancel();
+        wait();
+    }
     BackgroundSearch(const BackgroundSearch&) = delete;
     BackgroundSearch& operator=(const BackgroundSearch&) = delete;
 
     // A thread exists (running or finished but not yet joined).
     bool exists() const { return _thread.joinable(); }
     bool finished() const { return _state && _state->done.load(std::memory_order_acquire); }
+    // Cancelled since it started: its answer is stale.
+    bool cancelled() const { return _state && _state->stop.stop_requested(); }
     // Starts `work` on a new thread; only when no thread exists.
-    bool start(std::function<Move()> work) {
+    bool start(std::function<Move(std::stop_token)> work) {
         if (exists()) return false;
         auto state = std::make_shared<State>();
         _state = state;
         _thread = std::thread([state, work = std::move(work)] {
             Move m = NO_MOVE;
-            if (work) m = work();
+            if (work) m = work(state->stop.get_token());
             state->move = m;
             state->done.store(true, std::memory_order_release);
         });
@@ -65,6 +73,11 @@ class BackgroundSearch {
         _state.reset();
         return m;
     }
+    // Asks a running search to stop at its next node check. The thread still has to be
+    // joined (take or wait), which then costs no more than that check.
+    void cancel() {
+        if (_state) _state->stop.request_stop();
+    }
     // Waits for a running thread and forgets its answer.
     void wait() {
         if (_thread.joinable()) _thread.join();
@@ -74,6 +87,7 @@ class BackgroundSearch {
   private:
     struct State {
         std::atomic<bool> done{false};
+        std::stop_source stop;
         Move move = NO_MOVE;
     };
     std::shared_ptr<State> _state;

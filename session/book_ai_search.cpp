@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 
 #include "ai/book_ai.h"
 
@@ -10,10 +11,14 @@ namespace xq {
 BuiltinSearchFn make_book_ai_search(MonotonicClock clock, std::string asset_dir,
                                     std::uint64_t seed) {
     auto count = std::make_shared<std::atomic<std::uint64_t>>(0);
-    return [clock = std::move(clock), asset_dir = std::move(asset_dir), seed,
-            count](const BuiltinSearchRequest& r) {
+    return [clock = std::move(clock), asset_dir = std::move(asset_dir), seed, count](
+               const BuiltinSearchRequest& r, std::stop_token stop) {
         const std::uint64_t n = count->fetch_add(1, std::memory_order_relaxed);
+        if (stop.stop_requested()) return NO_MOVE;
         BookAI ai(clock, asset_dir, seed + n * 0x9e3779b97f4a7c15ULL);
+        // A stop from the main thread acts as a passed deadline at the search's next node
+        // check; registered after `ai` exists and removed before it goes.
+        std::stop_callback on_stop(stop, [&ai] { ai.request_stop(); });
         // Without the model file the opponent keeps its built-in profile and still plays.
         ai.load_evaluation_profile();
         BoardState position = r.position.clone();

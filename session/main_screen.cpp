@@ -37,12 +37,15 @@ MainScreen::MainScreen(Services services)
 
 MainScreen::~MainScreen() {
     _scheduler.cancel(_frame_timer);
+    _scheduler.cancel(_wind_down_timer);
     for (TimerId t : _ad_timers) _scheduler.cancel(t);
     if (_ad_plugin) _ad_plugin->remove_listener(this);
     if (_s.engine) {
         _s.engine->cancel();
         _s.engine->analysis_ready = nullptr;
     }
+    _ai_thread.cancel();
+    _hint_thread.cancel();
     _ai_thread.wait();
     _hint_thread.wait();
 }
@@ -482,6 +485,12 @@ void MainScreen::_invalidate_async_work() {
     if (_hint_requested) _refund_hint();
     _drop_engine_job();
     _pending_builtin_job.reset();
+    _hint_queued = false;
+    // Whatever the searches find now is stale: they stop at their next node check, and
+    // a search asked for from here on starts as soon as they have.
+    _ai_thread.cancel();
+    _hint_thread.cancel();
+    if (_ai_thread.exists() || _hint_thread.exists()) _poll_while_searching();
     ai_thinking = false;
     _hint_requested = false;
     _animating = false;

@@ -386,6 +386,7 @@ class MainScreen : public AdPluginListener {
     ScreenPublisher _view;
     Scheduler& _scheduler;
     TimerId _frame_timer = 0;
+    TimerId _wind_down_timer = 0;  // polls every millisecond while a cancelled search ends
     std::shared_ptr<Animation> _animation;
     BackgroundSearch _ai_thread;
     std::optional<BuiltinJob> _builtin_job;
@@ -393,6 +394,7 @@ class MainScreen : public AdPluginListener {
     std::optional<EngineJob> _engine_job;
     BackgroundSearch _hint_thread;
     std::optional<BuiltinJob> _hint_job;
+    bool _hint_queued = false;  // a hint search waits for the cancelled one to end
     std::vector<TimerId> _ad_timers;
     AdPlugin* _ad_plugin = nullptr;  // the plugin this screen listens to
     AiRandom _rng;

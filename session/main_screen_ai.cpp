@@ -18,8 +18,9 @@ constexpr int MOBILE_STRONG_THINK_MS = 4500;
 }  // namespace
 
 void MainScreen::_start_builtin_ai(int forced_level) {
-    if (_ai_thread.exists()) {
+    if (_ai_thread.exists()) {  // a cancelled search, about to end
         _pending_builtin_job = PendingBuiltinJob{_game_generation, forced_level};
+        _poll_while_searching();
         return;
     }
     _builtin_job = BuiltinJob{_game_generation, _current_fen()};
@@ -64,15 +65,21 @@ void MainScreen::_start_builtin_ai(int forced_level) {
     req.check_streak = _ai_check_count;
 
     BuiltinSearchFn search = _s.builtin_search;
-    _ai_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+    _ai_thread.start([search, req = std::move(req)](std::stop_token stop) {
+        return search ? search(req, stop) : NO_MOVE;
+    });
     _poll_while_searching();
 }
 
 // The searches are polled once per frame only while a thread exists: an idle game
-// screen wakes nothing.
+// screen wakes nothing. A cancelled search ends within its next node check, so while one
+// is ending the session looks every millisecond, and a search queued behind it starts at
+// once rather than at the next frame.
 void MainScreen::_poll_while_searching() {
     if (_frame_timer == 0)
         _frame_timer = _scheduler.on_frame([this](double) { poll_background(); });
+    if (_wind_down_timer == 0 && (_ai_thread.cancelled() || _hint_thread.cancelled()))
+        _wind_down_timer = _scheduler.call_every(1, [this] { poll_background(); });
 }
 
 void MainScreen::poll_background() {
@@ -89,10 +96,19 @@ void MainScreen::poll_background() {
     }
     if (_hint_thread.exists() && _hint_thread.finished()) {
         const Move move = _hint_thread.take();
-        if (_hint_job && _hint_job->generation == _game_generation &&
-            _hint_job->fen == _current_fen())
-            _show_hint_move(move);
-        _hint_job.reset();
+        if (_hint_queued) {  // the cancelled search's answer is stale; the asked-for one starts
+            _hint_queued = false;
+            if (_hint_requested) _start_hint_fallback();
+        } else {
+            if (_hint_job && _hint_job->generation == _game_generation &&
+                _hint_job->fen == _current_fen())
+                _show_hint_move(move);
+            _hint_job.reset();
+        }
+    }
+    if (_wind_down_timer != 0 && !_ai_thread.cancelled() && !_hint_thread.cancelled()) {
+        _scheduler.cancel(_wind_down_timer);
+        _wind_down_timer = 0;
     }
     if (_frame_timer != 0 && !_ai_thread.exists() && !_hint_thread.exists()) {
         _scheduler.cancel(_frame_timer);

@@ -33,10 +33,6 @@ void MainScreen::_on_hint_pressed() {
         _set_status("");
         return;
     }
-    if (_hint_thread.exists()) {
-        _set_status("上一次分析正在结束，请稍后重试");
-        return;
-    }
     if (_hint_uses <= 0) {
         _show_offer("hint");
         return;
@@ -73,8 +69,9 @@ Move MainScreen::_endgame_solution_hint() {
 }
 
 void MainScreen::_start_hint_fallback() {
-    if (_hint_thread.exists()) {  // cannot run two; the hint cannot be given now
-        _show_hint_move(NO_MOVE);
+    if (_hint_thread.exists()) {  // a cancelled search, about to end: this one follows it
+        _hint_queued = true;
+        _poll_while_searching();
         return;
     }
     _hint_job = BuiltinJob{_game_generation, _current_fen()};
@@ -86,7 +83,9 @@ void MainScreen::_start_hint_fallback() {
     req.history = _game.codes();
     req.endgame = !_endgame_title.empty();
     BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
-    _hint_thread.start([search, req = std::move(req)] { return search ? search(req) : NO_MOVE; });
+    _hint_thread.start([search, req = std::move(req)](std::stop_token stop) {
+        return search ? search(req, stop) : NO_MOVE;
+    });
     _poll_while_searching();
 }
 

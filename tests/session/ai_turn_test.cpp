@@ -94,8 +94,9 @@ TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
     wait_started(1);
     screen->press(B::RESTART);  // a new game while the first search still runs
     EXPECT_TRUE(screen->ai_thinking);
-    search.release();  // the old search answers: dropped, the queued one starts
+    // Never released, the old search is stopped by the new game; the queued one starts.
     wait_started(2);
+    EXPECT_EQ(search.stopped(), 1);
     EXPECT_TRUE(screen->game().moves().empty());
     search.release();
     settle_ai();

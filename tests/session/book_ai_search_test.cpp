@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <stop_token>
+#include <thread>
 
 #include "tests/persistence/temp_dir.h"
 
@@ -33,7 +36,7 @@ TEST_F(BookAiSearchTest, LegalMoveOrNone) {
         req.mistake = 0.8;
         req.noise = 24.0;
         const BoardState before = req.position;
-        const Move m = search(req);
+        const Move m = search(req, {});
         EXPECT_EQ(req.position, before);
         auto legal = req.position.generate_moves(c.side);
         if (!c.has_move) {
@@ -42,6 +45,33 @@ TEST_F(BookAiSearchTest, LegalMoveOrNone) {
         }
         EXPECT_NE(std::find(legal.begin(), legal.end(), m), legal.end()) << c.fen;
     }
+}
+
+// A search with no deadline and a depth it would take hours to reach ends on its stop
+// token, asked for from another thread once it is searching, with a legal move.
+TEST_F(BookAiSearchTest, StopTokenEndsASearchWithoutDeadline) {
+    auto searching = std::make_shared<std::atomic<bool>>(false);
+    const BuiltinSearchFn search = make_book_ai_search(
+        [searching] {
+            searching->store(true);
+            return std::int64_t{0};  // a clock that never moves: no deadline ever passes
+        },
+        dir.string(), 5);
+    BuiltinSearchRequest req;
+    req.depth = 30;
+    req.time = 1000;
+    std::stop_source stop;
+    std::thread stopper([&] {
+        while (!searching->load()) std::this_thread::yield();
+        stop.request_stop();
+    });
+    const Move m = search(req, stop.get_token());
+    stopper.join();
+    auto legal = req.position.generate_moves(req.side);
+    EXPECT_NE(std::find(legal.begin(), legal.end(), m), legal.end());
+
+    // Stopped before it starts, the search does not start at all.
+    EXPECT_TRUE(search(req, stop.get_token()).is_none());
 }
 
 }  // namespace

@@ -67,14 +67,24 @@ TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
     EXPECT_FALSE(hint_pending());
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
     EXPECT_EQ(saved_hints_used(), 0);
-    // The old hint thread still runs: a new hint is refused until it ends.
-    screen->press(B::HINT);
-    EXPECT_EQ(view->shown().status.text, "上一次分析正在结束，请稍后重试");
-    EXPECT_EQ(view->shown().badges.hint_uses, 1);
-    search.unhold();
-    for (int i = 0; i < 2000 && !view->shown().hint; ++i) sched.run_frames(1);
-    EXPECT_FALSE(view->shown().hint);               // its answer is dropped
     EXPECT_EQ(store::get_int("hints_used", 0), 1);  // the statistic keeps the spend
+    // The take-back stopped the old hint's search (held, it never answers by itself). A
+    // new hint is taken at once and searched on the position after the take-back as soon
+    // as the old search has ended; the old one's answer is never shown.
+    screen->press(B::HINT);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
+    wait_started(3);
+    EXPECT_EQ(search.stopped(), 1);
+    EXPECT_FALSE(view->shown().hint);
+    EXPECT_EQ(view->shown().status.text, "AI思考中…");
+    search.release();
+    for (int i = 0; i < 200000 && !view->shown().hint; ++i) {
+        sched.run_frames(1);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(view->shown().hint);
+    EXPECT_EQ(search.requests.back().position, screen->game().board());
+    EXPECT_EQ(store::get_int("hints_used", 0), 2);
 }
 
 TEST_F(SessionFixture, HintsOnlyAgainstTheComputerAndOnThePlayersTurn) {

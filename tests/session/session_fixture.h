@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,15 +29,20 @@ using Kind = testing::RecordingScreen::Kind;
 using B = MainScreen::ScreenButton;
 
 // A search the test can hold back: while `hold` is set the background thread waits
-// until `release()`; it answers with `answer` when set, else the first legal move.
+// until `release()` or until the session cancels it (then it answers NO_MOVE, as a
+// stopped search may); it answers with `answer` when set, else the first legal move.
 class ScriptedSearch {
   public:
     BuiltinSearchFn fn() {
-        return [this](const BuiltinSearchRequest& req) {
+        return [this](const BuiltinSearchRequest& req, std::stop_token stop) {
             std::unique_lock<std::mutex> lock(_m);
             requests.push_back(req);
             ++_started;
-            _cv.wait(lock, [this] { return !_hold || _released > 0; });
+            _cv.wait(lock, stop, [this] { return !_hold || _released > 0; });
+            if (stop.stop_requested()) {
+                ++_stopped;
+                return NO_MOVE;
+            }
             if (_hold) --_released;
             if (!answers.empty()) {
                 Move m = answers.front();
@@ -70,15 +76,21 @@ class ScriptedSearch {
         std::lock_guard<std::mutex> lock(_m);
         return _started;
     }
+    // Searches that ended on their stop token.
+    int stopped() {
+        std::lock_guard<std::mutex> lock(_m);
+        return _stopped;
+    }
     std::vector<BuiltinSearchRequest> requests;  // read after the thread has answered
     std::vector<Move> answers;                   // set before the search starts
 
   private:
     std::mutex _m;
-    std::condition_variable _cv;
+    std::condition_variable_any _cv;
     bool _hold = false;
     int _released = 0;
     int _started = 0;
+    int _stopped = 0;
 };
 
 class SessionFixture : public StoreFixture {
