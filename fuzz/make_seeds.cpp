@@ -14,6 +14,8 @@
 #include "ai/engine_dialect.h"
 #include "ai/model_files.h"
 #include "duel/duel_setup.h"
+#include "endgames/custom_endgames.h"
+#include "endgames/endgame_data.h"
 #include "persistence/storage.h"
 #include "rules/board_state.h"
 #include "session/game_resume.h"
@@ -256,6 +258,50 @@ void books_and_engine_lines(const std::vector<Line>& all) {
     seed("model_book", 0, book.dump());
 }
 
+// Collections shaped like the packaged ones (the built-in puzzles, puzzle records of custom
+// positions, entries the reader must drop next to ones it keeps), and share codes of the
+// same positions under ASCII and Chinese names.
+void endgame_inputs() {
+    const std::vector<Json> builtin = xq::EndgameData::builtin();
+    const std::string kept = Json(builtin).dump();
+    expect(xq::EndgameData::parse_collection(kept).size() == builtin.size(), "built-in puzzles");
+    seed("endgame_collection", 0, kept);
+    Json mixed = Json::array();
+    for (std::size_t i = 0; i < builtin.size(); ++i) {
+        Json p = builtin[i];
+        p["id"] = "seed-" + std::to_string(i);
+        p["solution"] = i % 2 ? Json("h2e2 h9g7") : Json::array({"h2e2", "h9g7"});
+        p["target_result"] = i % 2 ? "draw" : "red_win";
+        p["category"] = i == 0 ? "Shi Qing Ya Qu - Volume 1" : (i == 1 ? " 烂柯神机 " : "练习");
+        mixed.push_back(p);
+        mixed.push_back(xq::CustomEndgames::as_puzzle(
+            {{"id", "0123456789abcdef01234567"}, {"title", "自定义"}, {"fen", p["fen"]}}));
+    }
+    mixed.push_back("not a puzzle");
+    mixed.push_back({{"title", "no position"}});
+    mixed.push_back({{"title", 3}, {"fen", builtin[0]["fen"]}});
+    expect(xq::EndgameData::parse_collection(mixed.dump()).size() == 2 * builtin.size(),
+           "mixed collection");
+    seed("endgame_collection", 1, mixed.dump());
+    seed("endgame_collection", 2, "[]");
+
+    int n = 0;
+    const char* names[] = {"abc", "马后炮 练习", "", "Forty characters: the longest name kept."};
+    for (std::size_t i = 0; i < builtin.size(); ++i) {
+        const std::string code =
+            xq::CustomEndgames::encode({{"title", names[i % 4]}, {"fen", builtin[i]["fen"]}});
+        expect(!xq::CustomEndgames::decode(code).contains("error"), "share code " + code);
+        seed("share_code", n++, code);
+        std::string damaged = code;
+        damaged[8] = damaged[8] == 'A' ? 'B' : 'A';
+        expect(xq::CustomEndgames::decode(damaged).contains("error"), "damaged code");
+        seed("share_code", n++, "  " + damaged + "\n");
+    }
+    const std::string example =
+        xq::CustomEndgames::encode({{"title", "abc"}, {"fen", xq::CustomEndgames::DEFAULT_FEN}});
+    seed("share_code", n++, example);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +318,7 @@ int main(int argc, char** argv) {
     stores(all);
     model_files();
     books_and_engine_lines(all);
+    endgame_inputs();
     std::cout << "seeds written to " << g_root.string() << '\n';
     return 0;
 }
