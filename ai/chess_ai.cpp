@@ -26,9 +26,11 @@ std::int64_t ChessAI::_now() const {
     return _clock ? _clock() : 0;
 }
 
-bool ChessAI::_past_deadline() const {
-    if (_stop.load(std::memory_order_relaxed)) return true;
-    return _now() > _deadline;
+// Once seen, a passed deadline stays seen: every score found after it is made of the
+// zeros returned past it, so the iteration that saw it is dropped.
+bool ChessAI::_past_deadline() {
+    if (_stop.load(std::memory_order_relaxed) || _now() > _deadline) _timed_out = true;
+    return _timed_out;
 }
 
 void ChessAI::begin_search(std::int64_t deadline, bool advanced, double style) {
@@ -39,6 +41,7 @@ void ChessAI::begin_search(std::int64_t deadline, bool advanced, double style) {
     _advanced = advanced;
     _style = style;
     _nodes = 0;
+    _timed_out = false;
 }
 
 // ---- best_move --------------------------------------------------------------------------
@@ -118,6 +121,10 @@ ChessAI::Ranked ChessAI::root_search(BoardState& position, int side, int depth, 
         const int captured = position.make_move(m.from(), m.to());
         const double score = -negamax(position, -side, depth - 1, -INF, INF);
         position.undo_move(m.from(), m.to(), captured);
+        if (_timed_out) {  // the score is partly zeros from past the deadline
+            timed_out = true;
+            break;
+        }
         ranked.emplace_back(score, m);
     }
     std::stable_sort(ranked.begin(), ranked.end(),

@@ -59,7 +59,7 @@ class ChessAI {
     static int _slot(int depth) {
         return depth < 0 ? 0 : (depth >= DEPTH_SLOTS ? DEPTH_SLOTS - 1 : depth);
     }
-    bool _past_deadline() const;
+    bool _past_deadline();
     std::int64_t _now() const;
 
     MonotonicClock _clock;
@@ -71,6 +71,7 @@ class ChessAI {
     bool _advanced = false;
     double _style = 0.0;
     std::int64_t _nodes = 0;
+    bool _timed_out = false;
     int _completed_depth = 0;
     std::atomic<bool> _stop{false};
 };

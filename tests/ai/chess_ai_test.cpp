@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace xq {
@@ -167,6 +168,56 @@ TEST(PlainOpponent, SameSeedSameMoveAndNodes) {
               c.best_move(b, 1, ChessAI::MODE_SEARCH, 3, 100000, 0.3));
     EXPECT_EQ(a.last_node_count(), c.last_node_count());
     EXPECT_GT(a.last_node_count(), 0);
+}
+
+// A clock that moves one millisecond at every reading makes the deadline fall at a chosen
+// point of the tree. Wherever it falls, the move played is the best move of the deepest
+// iteration that finished (searched again without a deadline), never one scored with the
+// zeros returned past the deadline: on this position an iteration kept after its last
+// root move ran out preferred f1f8 at 0 over b9d8, best at depth 3.
+TEST(PlainOpponent, AnIterationThatRanPastTheDeadlineIsDropped) {
+    const BoardState start =
+        board("1n1akab1r/r8/bC6n/2p3p2/p7p/P5P2/1CP1P2cP/8N/4Kc3/RNBA1ABR1 b - - 0 1");
+    const int side = BoardState::BLACK;
+    // The iterations of a depth-3 search without a deadline, as best_move runs them.
+    Move full_best[4] = {NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE};
+    {
+        BoardState b = start;
+        ChessAI ai(nullptr, 1);
+        ai.begin_search(1, true, 0.0);
+        for (int d = 1; d <= 3; ++d) {
+            bool timed_out = false;
+            const ChessAI::Ranked ranked = ai.root_search(b, side, d, false, timed_out);
+            ASSERT_FALSE(timed_out);
+            full_best[d] = ranked.front().second;
+        }
+    }
+    EXPECT_EQ(full_best[3], BoardState::ucci_to_move("b9d8"));
+
+    // How many readings a whole depth-3 search takes, then deadlines all through it.
+    auto readings = std::make_shared<std::int64_t>(0);
+    const MonotonicClock ticking = [readings] { return (*readings)++; };
+    std::int64_t total = 0;
+    {
+        BoardState b = start;
+        ChessAI ai(ticking, 1);
+        ai.best_move(b, side, ChessAI::MODE_SEARCH, 3, 1 << 30);
+        total = *readings;
+    }
+    MoveList legal;
+    BoardState(start).generate_moves(side, legal);
+    int checked = 0;
+    for (std::int64_t budget = 1; budget < total; budget += 1 + total / 300) {
+        *readings = 0;
+        BoardState b = start;
+        ChessAI ai(ticking, 1);
+        const Move m = ai.best_move(b, side, ChessAI::MODE_SEARCH, 3, static_cast<int>(budget));
+        const int depth = ai.last_completed_depth();
+        const Move want = depth == 0 ? legal[0] : full_best[depth];
+        EXPECT_EQ(m, want) << "budget " << budget << " depth " << depth;
+        ++checked;
+    }
+    EXPECT_GT(checked, 250);
 }
 
 }  // namespace
