@@ -120,11 +120,12 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         err = show_result(s, fen.isEmpty() ? QString::fromLatin1(MATE_IN_ONE) : fen,
                           name == QLatin1String("review"));
     if (name == QLatin1String("offer")) {
-        // The offer of more hints over a game in progress.
-        BoardState opening;
-        opening.reset();
-        err = load_position(s, QString::fromStdString(opening.to_fen(1)));
-        s.ad_dialog().show_dialog("hint");
+        // The offer of more hints over a game against the computer, the only kind of game
+        // that counts hints.
+        s.press(MainScreen::ScreenButton::PLAY_COMPUTER);
+        s.choose_side(1);
+        s.choose_level(2);
+        s.show_offer("hint");
     }
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.

@@ -61,6 +61,8 @@ class RewardedAds : public AdPluginListener {
     // developer switch covers the group).
     int get_daily_ad_count(const std::string& purpose = ENERGY_PURPOSE);
     bool can_watch_ad_today(const std::string& purpose = ENERGY_PURPOSE);
+    // False where this platform can have no advertising plugin (the desktop build).
+    bool ads_possible() const { return _provider.plugins_possible(); }
     static std::string get_daily_limit_message();
     static bool is_energy_purpose(const std::string& purpose);
     // "energy", "undo", "hint" or "other".

@@ -99,6 +99,9 @@ class AdPluginProvider {
     virtual ~AdPluginProvider() = default;
     // The plugin registered under `registered_name`, or nullptr: no ads on this device.
     virtual AdPlugin* find(const std::string& registered_name) = 0;
+    // Whether a plugin can exist on this platform at all (it may still be found later).
+    // Where it cannot, offers of a video are pointless and say so instead.
+    virtual bool plugins_possible() const { return true; }
 };
 
 }  // namespace xq

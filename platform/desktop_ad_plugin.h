@@ -8,6 +8,7 @@ namespace xq {
 class DesktopAdPluginProvider final : public AdPluginProvider {
   public:
     AdPlugin* find(const std::string& /*registered_name*/) override { return nullptr; }
+    bool plugins_possible() const override { return false; }
 };
 
 }  // namespace xq

@@ -30,6 +30,18 @@ void AdDialog::show_daily_limit(const std::string& kind) {
     _view.show_offer_dialog(_state);
 }
 
+void AdDialog::show_unavailable(const std::string& kind) {
+    _state = OfferDialogView{};
+    _state.kind = kind;
+    const std::string what = kind == "undo" ? "悔棋" : "提示";
+    _state.title = what + "次数已用完";
+    _state.description = "本版本不提供观看广告补充" + what + "次数";
+    _state.watch_enabled = false;
+    _state.watch_visible = false;
+    _visible = true;
+    _view.show_offer_dialog(_state);
+}
+
 void AdDialog::hide_dialog() {
     _visible = false;
     _state.watch_enabled = true;

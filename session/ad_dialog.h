@@ -15,6 +15,8 @@ class AdDialog {
 
     void show_dialog(const std::string& kind);
     void show_daily_limit(const std::string& kind = "");
+    // Where this version can show no video: says so, with no watch button.
+    void show_unavailable(const std::string& kind);
     void hide_dialog();
     // The close button: `closed`, then hidden.
     void close();

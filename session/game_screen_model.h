@@ -88,6 +88,7 @@ struct OfferDialogView {
     std::string description;
     std::string watch_caption;
     bool watch_enabled = true;
+    bool watch_visible = true;  // false where no video can be watched in this version
     friend bool operator==(const OfferDialogView&, const OfferDialogView&) = default;
 };
 

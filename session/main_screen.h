@@ -181,8 +181,11 @@ class MainScreen : public AdPluginListener {
 
     // ---- what front ends read -----------------------------------------------------------------
     const Game& game() const { return _game; }
-    // The offer dialog's logic (the screenshot tool opens it directly).
+    // The offer dialog's logic.
     AdDialog& ad_dialog() { return _ad_dialog; }
+    // Opens the offer of more hints or take-backs as a player who has none left sees it
+    // (the screenshot tool's way to it).
+    void show_offer(const std::string& kind) { _show_offer(kind); }
     // A hint or take-back top-up waits for the plugin's initialisation / for its video.
     bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
     bool top_up_loading() const { return _ad_busy; }

@@ -126,7 +126,9 @@ AdPlugin* MainScreen::_bound_ad_plugin() {
 }
 
 void MainScreen::_show_offer(const std::string& kind) {
-    if (_can_watch(kind))
+    if (_s.rewarded_ads && !_s.rewarded_ads->ads_possible())
+        _ad_dialog.show_unavailable(kind);
+    else if (_can_watch(kind))
         _ad_dialog.show_dialog(kind);
     else
         _ad_dialog.show_daily_limit(kind);

@@ -90,7 +90,9 @@ class FakeAdPluginProvider : public AdPluginProvider {
         last_name = name;
         return plugin;
     }
+    bool plugins_possible() const override { return possible; }
     AdPlugin* plugin;
+    bool possible = true;  // false: a platform without any advertising plugin
     int lookups = 0;
     std::string last_name;
 };

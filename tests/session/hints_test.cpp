@@ -160,6 +160,27 @@ TEST_F(SessionFixture, TopUpWithoutThePluginGrantsNothing) {
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
 }
 
+TEST_F(SessionFixture, WhereNoPluginCanExistTheOfferSaysSoAndOffersNoVideo) {
+    // The desktop build: no advertising plugin can ever be found, so the offer dialog
+    // offers no video that could only fail; the allowance stays as it is.
+    ad_provider.possible = false;
+    start_ai(1, BoardState::RED);
+    spend_hints();
+    screen->press(B::HINT);
+    ASSERT_TRUE(view->shown().offer_dialog);
+    const OfferDialogView offer = *view->shown().offer_dialog;
+    EXPECT_FALSE(offer.watch_visible);
+    EXPECT_FALSE(offer.watch_enabled);
+    EXPECT_EQ(offer.title, "提示次数已用完");
+    EXPECT_EQ(offer.description, "本版本不提供观看广告补充提示次数");
+    screen->press(B::OFFER_WATCH);  // a stray press does nothing
+    EXPECT_TRUE(view->shown().offer_dialog);
+    screen->press(B::OFFER_CLOSE);
+    EXPECT_FALSE(view->shown().offer_dialog);
+    EXPECT_EQ(view->shown().badges.hint_uses, 0);
+    EXPECT_EQ(view->shown().status.text.find("Android"), std::string::npos);
+}
+
 class EngineHintSession : public SessionFixture {
   protected:
     void SetUp() override {

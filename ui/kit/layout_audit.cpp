@@ -161,8 +161,12 @@ void audit_children(QWidget* parent, QWidget* root, QStringList& out) {
         }
         audit_children(w, root, out);
     }
+    // A badge ("overlay_badge" set) sits on its owner's corner by design; it is judged for
+    // its text and place but may overlap.
+    auto badge = [](QWidget* w) { return w->property("overlay_badge").toBool(); };
     for (std::size_t i = 0; i < judged.size(); ++i) {
         for (std::size_t j = i + 1; j < judged.size(); ++j) {
+            if (badge(judged[i]) || badge(judged[j])) continue;
             const QRect common = drawn_rect(judged[i]) & drawn_rect(judged[j]);
             if (common.width() > SLACK && common.height() > SLACK) {
                 out << QStringLiteral("%1 and %2 overlap by %3x%4")

@@ -51,6 +51,7 @@ void OfferDialog::apply(const OfferDialogView& view) {
     _description->setText(QString::fromStdString(view.description));
     _watch->setText(QString::fromStdString(view.watch_caption));
     _watch->setEnabled(view.watch_enabled);
+    _watch->setVisible(view.watch_visible);
 }
 
 void OfferDialog::paintEvent(QPaintEvent*) {

@@ -100,6 +100,7 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     for (QLabel* badge : {_hint_badge, _undo_badge}) {
         badge->setAlignment(Qt::AlignCenter);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->setProperty("overlay_badge", true);
         badge->hide();
     }
     _review = new GameReviewPanel(_content);
