@@ -13,7 +13,8 @@ std::optional<Game> start_game(const std::string& initial_fen, int first_side) {
 
 std::optional<GameResult> match_outcome(const Game& game) {
     auto result = game.outcome();
-    if (!result && static_cast<int>(game.size()) >= MAX_MOVES) result = GameResult{0, "步数上限"};
+    if (!result && static_cast<int>(game.size()) >= MAX_MOVES)
+        result = GameResult{0, EndReason::MOVE_LIMIT};
     return result;
 }
 

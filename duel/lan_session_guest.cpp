@@ -246,7 +246,7 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
         if (!winner) return;
         const std::string& reason = reason_v->get_ref<const std::string&>();
         if (outcome) {
-            if (reason != outcome->reason || *winner != outcome->winner) return;
+            if (reason != end_reason_text(outcome->reason) || *winner != outcome->winner) return;
         } else {
             // Only the room's own endings may stand without the rules' verdict; the move
             // limit is itself a verdict (outcome() reports it), so it cannot reach here.

@@ -215,7 +215,7 @@ bool LanSession::_commit(int side, const std::string& code, const Json& base) {
     if (move.is_none() || !lan::is_inside(move) || !_game->play(move)) return false;
     ++_revision;
     if (const auto outcome = lan::match_outcome(*_game)) {
-        _result = {{"winner", outcome->winner}, {"reason", outcome->reason}};
+        _result = {{"winner", outcome->winner}, {"reason", end_reason_text(outcome->reason)}};
         _phase = "finished";
     }
     _refresh_snapshot();

@@ -3,15 +3,32 @@
 
 namespace xq {
 
+const char* end_reason_text(EndReason reason) {
+    switch (reason) {
+        case EndReason::MATE:
+            return "将死";
+        case EndReason::STALEMATE:
+            return "困毙";
+        case EndReason::PERPETUAL_CHECK:
+            return "长将判负";
+        case EndReason::REPETITION:
+            return "重复局面";
+        case EndReason::MOVE_LIMIT:
+            return "步数上限";
+    }
+    return "";
+}
+
 std::optional<GameResult> GameRules::outcome(const BoardState& position, int side_to_move,
                                              const std::vector<std::string>& position_list,
                                              const std::vector<MoveSideCheck>& move_list,
                                              const std::vector<Move>& legal_moves) {
     const int other = side_to_move == BoardState::RED ? BoardState::BLACK : BoardState::RED;
-    if (!position.find_king(side_to_move).valid()) return GameResult{other, "将死"};
+    if (!position.find_king(side_to_move).valid()) return GameResult{other, EndReason::MATE};
     if (legal_moves.empty())
-        return GameResult{other, position.is_in_check(side_to_move) ? "将死" : "困毙"};
-    if (!position.find_king(other).valid()) return GameResult{side_to_move, "将死"};
+        return GameResult{
+            other, position.is_in_check(side_to_move) ? EndReason::MATE : EndReason::STALEMATE};
+    if (!position.find_king(other).valid()) return GameResult{side_to_move, EndReason::MATE};
     return repetition_outcome(position_list, move_list);
 }
 
@@ -44,8 +61,9 @@ std::optional<GameResult> GameRules::repetition_outcome(
     const bool red_perpetual = moves[0] > 0 && always_check[0];
     const bool black_perpetual = moves[1] > 0 && always_check[1];
     if (red_perpetual != black_perpetual)
-        return GameResult{red_perpetual ? BoardState::BLACK : BoardState::RED, "长将判负"};
-    return GameResult{0, "重复局面"};
+        return GameResult{red_perpetual ? BoardState::BLACK : BoardState::RED,
+                          EndReason::PERPETUAL_CHECK};
+    return GameResult{0, EndReason::REPETITION};
 }
 
 }  // namespace xq

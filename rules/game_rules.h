@@ -17,9 +17,22 @@ struct MoveSideCheck {
     bool gives_check = false;
 };
 
+// Why a game ended by the rules. The texts are the screen's and the records' business
+// (end_reason_text); the rules only say which.
+enum class EndReason {
+    MATE,             // "将死" (also a missing king)
+    STALEMATE,        // "困毙": no legal move, not in check
+    PERPETUAL_CHECK,  // "长将判负": a third repetition, one side checked throughout
+    REPETITION,       // "重复局面": a third repetition, drawn
+    MOVE_LIMIT,       // "步数上限": a network game's move limit, drawn
+};
+
+// The reason as the game writes it on screen and in its records.
+const char* end_reason_text(EndReason reason);
+
 struct GameResult {
-    int winner = 0;      // RED, BLACK, or 0 for a draw
-    std::string reason;  // "将死", "困毙", "长将判负", "重复局面" (callers add their own)
+    int winner = 0;  // RED, BLACK, or 0 for a draw
+    EndReason reason = EndReason::MATE;
     friend bool operator==(const GameResult&, const GameResult&) = default;
 };
 

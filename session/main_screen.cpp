@@ -234,7 +234,7 @@ void MainScreen::_check_game_end(const std::optional<GameResult>& result) {
         return;
     }
     if (result) {
-        _end_game(result->winner, result->winner == 0, result->reason);
+        _end_game(result->winner, result->winner == 0, end_reason_text(result->reason));
         return;
     }
     if (_is_ai_turn()) _run_ai();

@@ -32,7 +32,8 @@ std::vector<std::string> long_game(int n) {
             next.play(m);
             const auto out = lan::match_outcome(next);
             const bool last = static_cast<int>(codes.size()) + 1 == n;
-            if (seen.count(next.fen()) || (out && !(last && out->reason == "步数上限"))) continue;
+            if (seen.count(next.fen()) || (out && !(last && out->reason == EndReason::MOVE_LIMIT)))
+                continue;
             seen.insert(next.fen());
             match = next;
             codes.push_back(match.codes().back());

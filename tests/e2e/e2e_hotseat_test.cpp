@@ -297,7 +297,7 @@ class E2eHotseatTest : public QObject {
                                                mate->moves, mate->board.generate_moves(mate->turn));
         QVERIFY(result);
         QCOMPARE(result->winner, 1);
-        QCOMPARE(result->reason, std::string("将死"));
+        QVERIFY(result->reason == EndReason::MATE);
 
         auto opening = replay(DuelSetup::starting_fen(BLACK_FIRST), OPENING);
         QVERIFY(opening);

@@ -150,7 +150,7 @@ void expect_replays(const GameRecord& rec, int max_plies) {
     } else {
         ASSERT_TRUE(outcome) << rec.reason << " " << rec.detail;
         EXPECT_EQ(outcome->winner, rec.winner);
-        EXPECT_EQ(outcome->reason, rec.reason);
+        EXPECT_EQ(end_reason_text(outcome->reason), rec.reason);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace xq {
 
 void PrintTo(const GameResult& r, std::ostream* os) {
-    *os << "{" << r.winner << ", " << r.reason << "}";
+    *os << "{" << r.winner << ", " << end_reason_text(r.reason) << "}";
 }
 
 namespace {
@@ -30,14 +30,14 @@ TEST(GameRulesOutcome, EndOfGameCases) {
     const BoardState mate = board_with({{3, 9, 1}, {4, 0, -1}, {0, 0, 5}, {0, 1, 5}});
     const BoardState stalemate =
         board_with({{3, 9, 1}, {4, 0, -1}, {0, 1, 5}, {3, 5, 5}, {5, 5, 5}});
-    EXPECT_EQ(judge(mate, B), (GameResult{R, "将死"}));
-    EXPECT_EQ(judge(stalemate, B), (GameResult{R, "困毙"}));
+    EXPECT_EQ(judge(mate, B), (GameResult{R, EndReason::MATE}));
+    EXPECT_EQ(judge(stalemate, B), (GameResult{R, EndReason::STALEMATE}));
     // The side to move without its king loses even with moves left.
     const BoardState no_black_king = board_with({{3, 9, 1}, {0, 0, -5}});
-    EXPECT_EQ(judge(no_black_king, B), (GameResult{R, "将死"}));
+    EXPECT_EQ(judge(no_black_king, B), (GameResult{R, EndReason::MATE}));
     // Only the other side lacks its king: the side to move wins.
-    EXPECT_EQ(judge(no_black_king, R), (GameResult{R, "将死"}));
-    EXPECT_EQ(judge(board_with({{4, 0, -1}, {0, 9, 5}}), B), (GameResult{B, "将死"}));
+    EXPECT_EQ(judge(no_black_king, R), (GameResult{R, EndReason::MATE}));
+    EXPECT_EQ(judge(board_with({{4, 0, -1}, {0, 9, 5}}), B), (GameResult{B, EndReason::MATE}));
     EXPECT_EQ(judge(BoardState(), R), std::nullopt);
 }
 
@@ -47,10 +47,12 @@ TEST(GameRulesOutcome, MateIsJudgedBeforeRepetition) {
     const std::vector<std::string> positions = {now, "x", now, "y", now};
     const std::vector<MoveSideCheck> moves = {{R, true}, {B, false}, {R, true}, {B, false}};
     // Red checked with every move of the cycle, so the repetition alone would be lost by Red.
-    EXPECT_EQ(GameRules::repetition_outcome(positions, moves), (GameResult{B, "长将判负"}));
-    EXPECT_EQ(judge(mate, B, positions, moves), (GameResult{R, "将死"}));
+    EXPECT_EQ(GameRules::repetition_outcome(positions, moves),
+              (GameResult{B, EndReason::PERPETUAL_CHECK}));
+    EXPECT_EQ(judge(mate, B, positions, moves), (GameResult{R, EndReason::MATE}));
     // Without a mate, the same history is decided by repetition.
-    EXPECT_EQ(judge(BoardState(), R, positions, moves), (GameResult{B, "长将判负"}));
+    EXPECT_EQ(judge(BoardState(), R, positions, moves),
+              (GameResult{B, EndReason::PERPETUAL_CHECK}));
 }
 
 struct RepetitionCase {
@@ -67,11 +69,20 @@ TEST(GameRulesRepetition, Table) {
         {"empty list", {}, {}, std::nullopt},
         {"one element", {P}, {}, std::nullopt},
         {"seen twice", {P, Q, P}, {rq, bq}, std::nullopt},
-        {"red checks every move", {P, Q, P, Q, P}, {rc, bq, rc, bq}, GameResult{B, "长将判负"}},
-        {"black checks every move", {P, Q, P, Q, P}, {rq, bc, rq, bc}, GameResult{R, "长将判负"}},
-        {"both check", {P, Q, P, Q, P}, {rc, bc, rc, bc}, GameResult{0, "重复局面"}},
-        {"neither checks", {P, Q, P, Q, P}, {rq, bq, rq, bq}, GameResult{0, "重复局面"}},
-        {"red checks only sometimes", {P, Q, P, Q, P}, {rc, bq, rq, bq}, GameResult{0, "重复局面"}},
+        {"red checks every move",
+         {P, Q, P, Q, P},
+         {rc, bq, rc, bq},
+         GameResult{B, EndReason::PERPETUAL_CHECK}},
+        {"black checks every move",
+         {P, Q, P, Q, P},
+         {rq, bc, rq, bc},
+         GameResult{R, EndReason::PERPETUAL_CHECK}},
+        {"both check", {P, Q, P, Q, P}, {rc, bc, rc, bc}, GameResult{0, EndReason::REPETITION}},
+        {"neither checks", {P, Q, P, Q, P}, {rq, bq, rq, bq}, GameResult{0, EndReason::REPETITION}},
+        {"red checks only sometimes",
+         {P, Q, P, Q, P},
+         {rc, bq, rq, bq},
+         GameResult{0, EndReason::REPETITION}},
         {"other side letter is not the same position",
          {P, Pb, P, Pb, S},
          {rq, bq, rq, bq},
@@ -79,22 +90,22 @@ TEST(GameRulesRepetition, Table) {
         {"occurrences need not be consecutive cycles",
          {P, Q, S, T, P, Q, P},
          {rq, bq, rq, bq, rq, bq},
-         GameResult{0, "重复局面"}},
+         GameResult{0, EndReason::REPETITION}},
         {"only the stretch since the earliest of the last three counts",
          {P, Q, P, Q, P, Q, P},
          {rq, bq, rc, bq, rc, bq},
-         GameResult{B, "长将判负"}},
+         GameResult{B, EndReason::PERPETUAL_CHECK}},
         {"move list too short", {P, Q, P, Q, P}, {rc, bq, rc}, std::nullopt},
         {"bad side in a record", {P, Q, P, Q, P}, {rc, {0, true}, rc, bq}, std::nullopt},
         {"side 2 in a record", {P, Q, P, Q, P}, {rc, bq, {2, false}, bq}, std::nullopt},
         {"moves before the stretch are ignored",
          {S, P, Q, P, Q, P},
          {{9, true}, rc, bq, rc, bq},
-         GameResult{B, "长将判负"}},
+         GameResult{B, EndReason::PERPETUAL_CHECK}},
         {"one side moves alone (handicap cycles)",
          {P, S, P, S, P},
          {rc, rc, rc, rc},
-         GameResult{B, "长将判负"}},
+         GameResult{B, EndReason::PERPETUAL_CHECK}},
     };
     for (const RepetitionCase& c : cases)
         EXPECT_EQ(GameRules::repetition_outcome(c.positions, c.moves), c.expected) << c.name;

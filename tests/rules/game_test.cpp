@@ -99,7 +99,7 @@ TEST(Game, ReadsTheSideFieldOfAPositionText) {
 
 TEST(Game, JudgesMateAndRepetitionThroughTheRules) {
     const BoardState mate = board_with({{3, 9, 1}, {4, 0, -1}, {0, 0, 5}, {0, 1, 5}});
-    EXPECT_EQ(Game(mate, B).outcome(), (GameResult{R, "将死"}));
+    EXPECT_EQ(Game(mate, B).outcome(), (GameResult{R, EndReason::MATE}));
 
     // Red's chariot checks along the top two rows while Black's king steps back and forth;
     // the position after the first check comes back a third time at the ninth move.
@@ -112,7 +112,7 @@ TEST(Game, JudgesMateAndRepetitionThroughTheRules) {
     }
     EXPECT_EQ(game.check_streak(R), 5);
     EXPECT_EQ(game.check_streak(B), 0);
-    EXPECT_EQ(game.outcome(), (GameResult{B, "长将判负"}));
+    EXPECT_EQ(game.outcome(), (GameResult{B, EndReason::PERPETUAL_CHECK}));
     ASSERT_TRUE(game.take_back());
     EXPECT_EQ(game.outcome(), std::nullopt);
     EXPECT_EQ(game.check_streak(R), 4);

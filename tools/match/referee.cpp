@@ -30,7 +30,8 @@ GameRecord play_game(Player& red, Player& black, const Opening& opening, std::ui
         return finish(BoardState::RED, REASON_NO_ANSWER, black.last_error());
 
     for (int ply = 0;; ++ply) {
-        if (const auto result = game.outcome()) return finish(result->winner, result->reason);
+        if (const auto result = game.outcome())
+            return finish(result->winner, end_reason_text(result->reason));
         if (ply >= max_plies) return finish(0, REASON_PLY_CAP);
         const int side = game.side_to_move();
         Player& mover = side == BoardState::RED ? red : black;
