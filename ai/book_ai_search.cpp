@@ -326,7 +326,9 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
         } else {
             score = -negamax(position, -side, depth - 1, -alpha - 1, -alpha, style, noise, deadline,
                              ply + 1, extensions, forcing);
-            if (score > alpha && score < beta) {
+            // A null window that saw the deadline returns zeros; searching again would run
+            // on past it for up to a clock-reading interval per level.
+            if (score > alpha && score < beta && !_timed_out) {
                 score = -negamax(position, -side, depth - 1, -beta, -alpha, style, noise, deadline,
                                  ply + 1, extensions, forcing);
             }

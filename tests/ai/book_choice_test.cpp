@@ -268,6 +268,44 @@ TEST(BestMove, DeadlineKeepsTheLastCompletedIteration) {
     EXPECT_EQ(m, ai.last_ranked().front().second);
 }
 
+TEST(BestMove, DeadlineSeenInANullWindowEndsTheSearchThere) {
+    // The deadline is swept through every clock reading of a depth-2 search, so it also
+    // falls inside null-window searches whose zero would start a full-window search again.
+    // Once the passed deadline is seen, not one more node may be searched, and the move is
+    // the one of the last completed iteration.
+    BoardState start;
+    BookAI reference(nullptr);
+    std::vector<Move> completed = {start.generate_moves(BoardState::RED).front()};
+    for (int d = 1; d <= 2; ++d) {
+        BoardState b;
+        completed.push_back(play(reference, b, BoardState::RED, Quiet{.depth = d}));
+    }
+    BookAI* self = nullptr;
+    std::int64_t reads = 0, limit = 0, nodes_at_deadline = -1;
+    BookAI ai([&] {
+        if (++reads < limit) return std::int64_t{0};
+        if (nodes_at_deadline < 0) nodes_at_deadline = self->node_count();
+        return std::int64_t{1'000'000};
+    });
+    self = &ai;
+    std::int64_t total_reads = 0;
+    for (limit = 2;; ++limit) {
+        reads = 0;
+        nodes_at_deadline = -1;
+        BoardState b;
+        const Move m = play(ai, b, BoardState::RED, Quiet{.depth = 2, .time = 500});
+        if (nodes_at_deadline < 0) {
+            total_reads = reads;
+            break;
+        }
+        ASSERT_EQ(ai.last_node_count(), nodes_at_deadline) << "deadline at reading " << limit;
+        ASSERT_LT(ai.last_completed_depth(), 2);
+        ASSERT_EQ(m, completed[static_cast<std::size_t>(ai.last_completed_depth())])
+            << "deadline at reading " << limit;
+    }
+    EXPECT_GT(total_reads, 100) << "the sweep went through a real search";
+}
+
 TEST(BestMove, NonRepeatingChoice) {
     // Red's chariot can take a Black horse; after the capture the position is one the game
     // has seen (a capture keeps its score under the cycle policy, so it stays on top).

@@ -2,6 +2,7 @@
 // ways, so every move it plays is legal here and each game ends by the rules or the cap.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "tools/match/match.h"
@@ -16,8 +17,15 @@ TEST(MatchFairy, PlaysCleanGamesAgainstTheEngine) {
     const auto a = parse_player_spec("book:level=0", error);
     const auto b = parse_player_spec("uci:movetime=30,skill=0,cmd=" + engine, error);
     ASSERT_TRUE(a && b) << error;
+    // The built-in player gets a real clock: without one its searches have no deadline and
+    // a long check chain could run for minutes.
+    const MonotonicClock steady = [] {
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count());
+    };
     MatchConfig config;
-    config.a = [&] { return make_player(*a, "/nonexistent", {}); };
+    config.a = [&] { return make_player(*a, "/nonexistent", steady); };
     config.b = [&] { return make_player(*b, "/nonexistent", {}); };
     config.openings = load_openings(XQ_SOURCE_DIR "/tools/match/openings.txt").openings;
     config.games = 2;
