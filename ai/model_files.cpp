@@ -12,6 +12,7 @@
 
 #include "persistence/json_values.h"
 #include "persistence/save_file.h"
+#include "persistence/storage.h"
 
 namespace xq {
 
@@ -42,13 +43,22 @@ namespace {
 
 // ---- evaluation file ----------------------------------------------------------------
 
-std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text) {
+// Every parser below says in `why` what made it refuse the text (for the log line).
+constexpr const char* NOT_AN_OBJECT = "不是可读的 JSON 对象";
+
+std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text, std::string& why) {
     nlohmann::json root = parse_untrusted_json(text);
-    if (!root.is_object()) return nullptr;
+    if (!root.is_object()) {
+        why = NOT_AN_OBJECT;
+        return nullptr;
+    }
     auto file = std::make_shared<EvaluationFile>();
     auto weights = root.find("weights");
     const nlohmann::json& profile = weights != root.end() ? *weights : root;
-    if (!profile.is_object()) return nullptr;
+    if (!profile.is_object()) {
+        why = "\"weights\" 不是对象";
+        return nullptr;
+    }
     file->profile = profile;
     auto take_array = [&root](const char* key, nlohmann::json& into) {
         auto it = root.find(key);
@@ -62,31 +72,41 @@ std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text) 
 
 // ---- network files --------------------------------------------------------------------
 
-bool usable_number(const nlohmann::json& v, double& out) {
+bool usable_number(const nlohmann::json& v, const char* key, double& out, std::string& why) {
     const auto d = json_value::real(v);
-    if (!d || std::fabs(*d) > MODEL_VALUE_LIMIT) return false;
+    if (!d) {
+        why = std::string("\"") + key + "\" 含有不是数的值";
+        return false;
+    }
+    if (std::fabs(*d) > MODEL_VALUE_LIMIT) {
+        why = std::string("\"") + key + "\" 含有绝对值超过 1000000 的数";
+        return false;
+    }
     out = *d;
     return true;
 }
 
 // An array of exactly `count` usable numbers.
 bool read_array(const nlohmann::json& root, const char* key, std::size_t count,
-                std::vector<double>& out) {
+                std::vector<double>& out, std::string& why) {
     auto it = root.find(key);
-    if (it == root.end() || !it->is_array() || it->size() != count) return false;
+    if (it == root.end() || !it->is_array() || it->size() != count) {
+        why = std::string("\"") + key + "\" 应是 " + std::to_string(count) + " 个数的数组";
+        return false;
+    }
     out.resize(count);
     std::size_t i = 0;
     for (const auto& element : *it) {
-        if (!usable_number(element, out[i++])) return false;
+        if (!usable_number(element, key, out[i++], why)) return false;
     }
     return true;
 }
 
 // An optional real: absent keeps the default; present but unusable spoils the file.
-bool read_real(const nlohmann::json& root, const char* key, double& out) {
+bool read_real(const nlohmann::json& root, const char* key, double& out, std::string& why) {
     auto it = root.find(key);
     if (it == root.end()) return true;
-    return usable_number(*it, out);
+    return usable_number(*it, key, out, why);
 }
 
 // An integer (an integral real is accepted); `missing` when absent.
@@ -103,8 +123,19 @@ bool read_integer(const nlohmann::json& root, const char* key, long long missing
 }
 
 // A layer's unit count: present, whole, 1..MODEL_UNIT_LIMIT.
-bool read_unit_count(const nlohmann::json& root, const char* key, long long& out) {
-    return read_integer(root, key, 0, out) && out > 0 && out <= MODEL_UNIT_LIMIT;
+bool read_unit_count(const nlohmann::json& root, const char* key, long long& out,
+                     std::string& why) {
+    if (read_integer(root, key, 0, out) && out > 0 && out <= MODEL_UNIT_LIMIT) return true;
+    why = std::string("\"") + key + "\" 应是 1 到 " + std::to_string(MODEL_UNIT_LIMIT) + " 的整数";
+    return false;
+}
+
+// The format tag: absent or anything but 1 refuses the file.
+bool read_format(const nlohmann::json& root, std::string& why) {
+    long long format = 0;
+    if (read_integer(root, "format", 0, format) && format == 1) return true;
+    why = "\"format\" 不是 1";
+    return false;
 }
 
 double clamp_scale(double v) {
@@ -117,36 +148,42 @@ std::vector<double> scaled(const std::vector<double>& q, double scale) {
     return out;
 }
 
-std::shared_ptr<const NnueModel> parse_nnue(const std::string& text) {
+std::shared_ptr<const NnueModel> parse_nnue(const std::string& text, std::string& why) {
     nlohmann::json root = parse_untrusted_json(text);
-    if (!root.is_object()) return nullptr;
-    long long format = 0;
+    if (!root.is_object()) {
+        why = NOT_AN_OBJECT;
+        return nullptr;
+    }
     long long hidden = 0;
-    if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
-    if (!read_unit_count(root, "hidden_count", hidden)) return nullptr;
+    if (!read_format(root, why) || !read_unit_count(root, "hidden_count", hidden, why)) {
+        return nullptr;
+    }
     auto m = std::make_shared<NnueModel>();
     const std::size_t h = static_cast<std::size_t>(hidden);
     m->hidden_count = static_cast<int>(hidden);
-    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q) ||
-        !read_array(root, "hidden_bias", h, m->hidden_bias) ||
-        !read_array(root, "value_weights", h, m->value_weights) ||
-        !read_array(root, "from_q", h * 90, m->from_q) ||
-        !read_array(root, "from_bias", 90, m->from_bias) ||
-        !read_array(root, "to_q", h * 90, m->to_q) ||
-        !read_array(root, "to_bias", 90, m->to_bias)) {
+    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q, why) ||
+        !read_array(root, "hidden_bias", h, m->hidden_bias, why) ||
+        !read_array(root, "value_weights", h, m->value_weights, why) ||
+        !read_array(root, "from_q", h * 90, m->from_q, why) ||
+        !read_array(root, "from_bias", 90, m->from_bias, why) ||
+        !read_array(root, "to_q", h * 90, m->to_q, why) ||
+        !read_array(root, "to_bias", 90, m->to_bias, why)) {
         return nullptr;
     }
-    if (!read_real(root, "embedding_scale", m->embedding_scale) ||
-        !read_real(root, "value_bias", m->value_bias) ||
-        !read_real(root, "from_scale", m->from_scale) ||
-        !read_real(root, "to_scale", m->to_scale) ||
-        !read_real(root, "policy_score_scale", m->policy_score_scale)) {
+    if (!read_real(root, "embedding_scale", m->embedding_scale, why) ||
+        !read_real(root, "value_bias", m->value_bias, why) ||
+        !read_real(root, "from_scale", m->from_scale, why) ||
+        !read_real(root, "to_scale", m->to_scale, why) ||
+        !read_real(root, "policy_score_scale", m->policy_score_scale, why)) {
         return nullptr;
     }
     auto ve = root.find("value_enabled");
     if (ve != root.end()) {
         const auto enabled = json_value::boolean(*ve);
-        if (!enabled) return nullptr;
+        if (!enabled) {
+            why = "\"value_enabled\" 应是 true 或 false";
+            return nullptr;
+        }
         m->value_enabled = *enabled;
     }
     m->policy_score_scale = clamp_scale(m->policy_score_scale);
@@ -156,31 +193,34 @@ std::shared_ptr<const NnueModel> parse_nnue(const std::string& text) {
     return m;
 }
 
-std::shared_ptr<const PolicyModel> parse_policy(const std::string& text) {
+std::shared_ptr<const PolicyModel> parse_policy(const std::string& text, std::string& why) {
     nlohmann::json root = parse_untrusted_json(text);
-    if (!root.is_object()) return nullptr;
-    long long format = 0;
+    if (!root.is_object()) {
+        why = NOT_AN_OBJECT;
+        return nullptr;
+    }
     long long hidden = 0;
     long long latent = 0;
-    if (!read_integer(root, "format", 0, format) || format != 1) return nullptr;
-    if (!read_unit_count(root, "hidden_count", hidden)) return nullptr;
-    if (!read_unit_count(root, "latent_count", latent)) return nullptr;
+    if (!read_format(root, why) || !read_unit_count(root, "hidden_count", hidden, why) ||
+        !read_unit_count(root, "latent_count", latent, why)) {
+        return nullptr;
+    }
     auto m = std::make_shared<PolicyModel>();
     const std::size_t h = static_cast<std::size_t>(hidden);
     const std::size_t l = static_cast<std::size_t>(latent);
     m->hidden_count = static_cast<int>(hidden);
     m->latent_count = static_cast<int>(latent);
-    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q) ||
-        !read_array(root, "hidden_bias", h, m->hidden_bias) ||
-        !read_array(root, "projection_q", h * l, m->projection_q) ||
-        !read_array(root, "move_embedding_q", MOVE_INDEX_COUNT * l, m->move_embedding_q) ||
-        !read_array(root, "move_bias", MOVE_INDEX_COUNT, m->move_bias)) {
+    if (!read_array(root, "embedding_q", PIECE_FEATURE_COUNT * h, m->embedding_q, why) ||
+        !read_array(root, "hidden_bias", h, m->hidden_bias, why) ||
+        !read_array(root, "projection_q", h * l, m->projection_q, why) ||
+        !read_array(root, "move_embedding_q", MOVE_INDEX_COUNT * l, m->move_embedding_q, why) ||
+        !read_array(root, "move_bias", MOVE_INDEX_COUNT, m->move_bias, why)) {
         return nullptr;
     }
-    if (!read_real(root, "embedding_scale", m->embedding_scale) ||
-        !read_real(root, "projection_scale", m->projection_scale) ||
-        !read_real(root, "move_embedding_scale", m->move_embedding_scale) ||
-        !read_real(root, "policy_score_scale", m->policy_score_scale)) {
+    if (!read_real(root, "embedding_scale", m->embedding_scale, why) ||
+        !read_real(root, "projection_scale", m->projection_scale, why) ||
+        !read_real(root, "move_embedding_scale", m->move_embedding_scale, why) ||
+        !read_real(root, "policy_score_scale", m->policy_score_scale, why)) {
         return nullptr;
     }
     m->policy_score_scale = clamp_scale(m->policy_score_scale);
@@ -212,7 +252,7 @@ bool stamp_of(const std::string& path, FileStamp& out) {
 template <typename T>
 class ParsedCache {
   public:
-    using Parser = std::shared_ptr<const T> (*)(const std::string&);
+    using Parser = std::shared_ptr<const T> (*)(const std::string&, std::string&);
     std::shared_ptr<const T> get(const std::string& path, Parser parse) {
         FileStamp stamp;
         if (!stamp_of(path, stamp)) return nullptr;
@@ -221,9 +261,17 @@ class ParsedCache {
             auto it = _entries.find(path);
             if (it != _entries.end() && it->second.stamp == stamp) return it->second.value;
         }
+        // A refusal is logged once per version of the file, so a file the opponent plays
+        // without is never left unexplained.
         std::string text;
+        std::string why;
         std::shared_ptr<const T> value;
-        if (read_text_file(path, text)) value = parse(text);
+        if (!read_text_file(path, text)) {
+            why = "读不出或超过大小上限";
+        } else {
+            value = parse(text, why);
+        }
+        if (!value) Storage::log("[AI] 模型文件 " + path + " 未载入：" + why);
         std::lock_guard<std::mutex> lock(_mutex);
         _entries[path] = Entry{stamp, value};
         return value;
@@ -323,15 +371,18 @@ std::shared_ptr<const TeacherBook> teacher_book_if_loaded(const std::string& pat
 }
 
 std::shared_ptr<const EvaluationFile> parse_evaluation_file(const std::string& text) {
-    return parse_evaluation(text);
+    std::string why;
+    return parse_evaluation(text, why);
 }
 
 std::shared_ptr<const NnueModel> parse_nnue_file(const std::string& text) {
-    return parse_nnue(text);
+    std::string why;
+    return parse_nnue(text, why);
 }
 
 std::shared_ptr<const PolicyModel> parse_policy_file(const std::string& text) {
-    return parse_policy(text);
+    std::string why;
+    return parse_policy(text, why);
 }
 
 std::shared_ptr<const TeacherBook> parse_teacher_book_file(const std::string& text) {

@@ -6,7 +6,9 @@
 //
 // Every file is untrusted input: a file that is missing, truncated, too deeply nested,
 // or holds a wrong size or a non-number (or a non-finite or absurdly large number) where a
-// number belongs is rejected as a whole, and the opponent plays without it.
+// number belongs is rejected as a whole, and the opponent plays without it. The readers
+// below log each refusal once, as an "[AI]" line naming the file and the reason, through
+// Storage's log sink (a missing file is not logged: the opponent runs without one).
 #include <array>
 #include <cstdint>
 #include <memory>

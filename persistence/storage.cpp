@@ -377,6 +377,10 @@ void Storage::set_log_sink(std::function<void(const std::string&)> sink) {
     st().sink = std::move(sink);
 }
 
+void Storage::log(const std::string& line) {
+    warn(line);
+}
+
 int Storage::write_count() {
     return st().writes;
 }

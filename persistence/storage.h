@@ -38,6 +38,8 @@ class Storage {
 
     // Diagnostic log sink (warnings of failed writes); stderr by default.
     static void set_log_sink(std::function<void(const std::string&)> sink);
+    // Writes one diagnostic line to that sink (other core parts log through it too).
+    static void log(const std::string& line);
     // Number of successful file writes this run (tests and benchmarks use it).
     static int write_count();
 

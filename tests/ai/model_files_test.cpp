@@ -7,6 +7,7 @@
 
 #include "ai/book_ai.h"
 #include "model_fixture.h"
+#include "persistence/storage.h"
 
 namespace xq {
 namespace {
@@ -246,6 +247,59 @@ TEST(MobileNnue, RejectsDamagedText) {
     }
     assets.put("ok.json", good);
     EXPECT_TRUE(ai.load_mobile_nnue(assets.path("ok.json")));
+}
+
+TEST(ModelFiles, ARefusalAtASafetyLimitIsLoggedOnceWithFileAndReason) {
+    struct Case {
+        const char* file;
+        bool policy;
+        std::function<void(nlohmann::json&)> spoil;
+        std::vector<std::string> reason;  // words the logged reason must hold
+    };
+    const std::vector<Case> cases = {
+        {"wide.json", false, [](auto& j) { j["hidden_count"] = 4097; }, {"hidden_count", "4096"}},
+        {"wide_latent.json",
+         true,
+         [](auto& j) { j["latent_count"] = 5000; },
+         {"latent_count", "4096"}},
+        {"large.json",
+         false,
+         [](auto& j) { j["from_bias"][3] = 1000001.0; },
+         {"from_bias", "1000000"}},
+        {"large_scale.json",
+         true,
+         [](auto& j) { j["projection_scale"] = -2e6; },
+         {"projection_scale", "1000000"}},
+        {"flag.json", false, [](auto& j) { j["value_enabled"] = 1; }, {"value_enabled", "true"}},
+    };
+    std::vector<std::string> lines;
+    Storage::set_log_sink([&lines](const std::string& line) { lines.push_back(line); });
+    AssetFolder assets;
+    for (const Case& c : cases) {
+        nlohmann::json j = c.policy ? policy_json(2, 3) : nnue_json(2);
+        c.spoil(j);
+        assets.put_json(c.file, j);
+        lines.clear();
+        const std::string path = assets.path(c.file);
+        auto loads = [&c, &path] {
+            return c.policy ? read_policy_file(path) != nullptr : read_nnue_file(path) != nullptr;
+        };
+        EXPECT_FALSE(loads()) << c.file;
+        EXPECT_FALSE(loads()) << c.file;  // answered from the cache, without a second line
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_EQ(lines[0].rfind("[AI] ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        for (const std::string& word : c.reason) {
+            EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
+        }
+    }
+    // A good file and a missing one say nothing.
+    lines.clear();
+    assets.put_json("good.json", nnue_json(2));
+    EXPECT_NE(read_nnue_file(assets.path("good.json")), nullptr);
+    EXPECT_EQ(read_nnue_file(assets.path("absent.json")), nullptr);
+    EXPECT_TRUE(lines.empty());
+    Storage::set_log_sink(nullptr);
 }
 
 // ---- policy network ---------------------------------------------------------------------
