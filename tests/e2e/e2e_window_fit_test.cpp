@@ -28,9 +28,27 @@ QPoint menu_point(QSize size, const QString& name) {
     return (origin + MenuFx::design_rect(name).center() * s).toPoint();
 }
 
+// On a loaded machine the menu may still be fading in when the first click arrives:
+// click again until the game has ended.
 bool quit_from_menu(e2e::XdoDriver& xdo, QSize size) {
     QThread::msleep(700);  // the entrance fade
-    return xdo.click(menu_point(size, QStringLiteral("exit_btn"))) && xdo.wait_for_exit(15);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!xdo.click(menu_point(size, QStringLiteral("exit_btn")))) return false;
+        if (xdo.game().waitForFinished(4000)) return true;
+    }
+    return xdo.wait_for_exit(5);
+}
+
+// The window's geometry once `ok` holds of it, polled for up to five seconds (the window
+// manager-less server applies moves and first placements asynchronously).
+template <class Ok>
+QRect geometry_when(e2e::XdoDriver& xdo, Ok ok) {
+    QRect r = xdo.window_geometry();
+    for (int i = 0; i < 50 && !ok(r); ++i) {
+        QThread::msleep(100);
+        r = xdo.window_geometry();
+    }
+    return r;
 }
 
 }  // namespace
@@ -54,8 +72,9 @@ class E2eWindowFitTest : public QObject {
             e2e::XdoDriver xdo;
             QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
             QVERIFY2(xdo.find_window(), "the game window did not appear");
-            QThread::msleep(300);
-            first = xdo.window_geometry();
+            first = geometry_when(xdo, [&](const QRect& r) {
+                return r.height() > r.width() && QRect(QPoint(0, 0), screen).contains(r);
+            });
             QVERIFY2(QRect(QPoint(0, 0), screen).contains(first),
                      qPrintable(QStringLiteral("window %1,%2 %3x%4 leaves the screen")
                                     .arg(first.x())
@@ -70,16 +89,15 @@ class E2eWindowFitTest : public QObject {
                 QStringLiteral("timeout"),
                 {QStringLiteral("5"), QStringLiteral("xdotool"), QStringLiteral("windowmove"),
                  xdo.window_id(), QStringLiteral("40"), QString::number(first.y())}));
-            QThread::msleep(400);
-            QCOMPARE(xdo.window_geometry().x(), 40);
+            QCOMPARE(geometry_when(xdo, [](const QRect& r) { return r.x() == 40; }).x(), 40);
             QVERIFY2(quit_from_menu(xdo, first.size()), "the exit button did not end the game");
         }
         {
             e2e::XdoDriver xdo;
             QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
             QVERIFY2(xdo.find_window(), "the game window did not appear again");
-            QThread::msleep(300);
-            const QRect again = xdo.window_geometry();
+            const QRect again = geometry_when(
+                xdo, [&](const QRect& r) { return r.size() == first.size() && r.x() == 40; });
             QCOMPARE(again.size(), first.size());
             QCOMPARE(again.topLeft(), QPoint(40, first.y()));
             QVERIFY2(quit_from_menu(xdo, again.size()), "the exit button did not end the game");
