@@ -14,9 +14,12 @@
 #include "ai/engine_dialect.h"
 #include "ai/model_files.h"
 #include "duel/duel_setup.h"
+#include "duel/lan_session.h"
 #include "endgames/custom_endgames.h"
 #include "endgames/endgame_data.h"
 #include "persistence/storage.h"
+#include "platform/net/loopback_network.h"
+#include "platform/virtual_scheduler.h"
 #include "rules/board_state.h"
 #include "session/game_resume.h"
 
@@ -302,6 +305,94 @@ void endgame_inputs() {
     seed("share_code", n++, example);
 }
 
+// LAN rooms: a whole room recorded off the in-memory network (discovery, lobby, a game with
+// a refused and an accepted take-back, a draw, a restart and a resignation); each side's
+// stream of messages is one seed, and so is each prefix of it at a few points.
+void lan_rooms() {
+    std::vector<std::string> tap;
+    xq::VirtualScheduler scheduler(16);
+    xq::FakeWallClock wall;
+    auto hub = std::make_shared<xq::net::LoopbackHub>();
+    hub->tap = &tap;
+    const std::string host_ip = "192.168.1.10";
+    xq::net::LoopbackNetwork host_net(hub, host_ip), guest_net(hub, "192.168.1.20");
+    xq::LanSession host(scheduler, wall, host_net), guest(scheduler, wall, guest_net);
+    auto settle = [&] { scheduler.run_frames(4); };
+    auto answer = [&](xq::LanSession& s, bool yes) {
+        s.respond_operation(s.pending_operation().value("id", ""), yes);
+        settle();
+    };
+    expect(host.host_room("茶室", "房主", {{"red_removed", {"horse_left"}}}) ==
+               xq::LanSession::Result::OK,
+           "a LAN room opens");
+    guest.begin_discovery();
+    settle();
+    guest.stop_discovery();
+    guest.join_room(host_ip, xq::lan::GAME_PORT, "客人");
+    settle();
+    host.update_config({{"first_side", 1}});
+    settle();
+    host.set_ready(true);
+    guest.set_ready(true);
+    settle();
+    expect(host.start_match(), "a LAN game starts");
+    settle();
+    for (const char* code : {"h2e2", "h9g7", "h0g2", "i9h9", "i0h0", "b9c7"}) {
+        xq::LanSession& mover = host.game()->side_to_move() == host.local_side() ? host : guest;
+        expect(mover.request_move(xq::BoardState::ucci_to_move(code)), code);
+        settle();
+    }
+    guest.request_operation("undo");
+    settle();
+    answer(host, false);
+    guest.request_operation("undo");
+    settle();
+    answer(host, true);
+    host.request_operation("draw");
+    settle();
+    answer(guest, true);
+    guest.request_operation("restart");
+    settle();
+    answer(host, true);
+    guest.request_sync();
+    settle();
+    guest.resign();
+    settle();
+    expect(guest.get_snapshot() == host.get_snapshot(), "both LAN devices agree");
+
+    std::string to_guest = "G", to_host = "H";
+    std::vector<std::string> answers, queries;
+    int n = 0;
+    for (const std::string& line : tap) {
+        const std::size_t space = line.find(' ', 2);
+        const std::string from = line.substr(2, space - 2), body = line.substr(space + 1);
+        if (line[0] == 'C') {
+            std::string& stream = from == host_ip ? to_guest : to_host;
+            std::string text = body;
+            if (from != host_ip) {  // the guest's intents name session and round "@S", "@R"
+                Json m = Json::parse(body);
+                if (m["session"] != "") m["session"] = "@S";
+                if (m["data"].contains("round_id") && m["data"]["round_id"] != "")
+                    m["data"]["round_id"] = "@R";
+                text = m.dump();
+            }
+            stream += (stream.size() > 1 ? "\n" : "") + text;
+            if (from == host_ip && (n++ % 5 == 4)) seed("lan_envelope", 100 + n, to_guest);
+        } else {
+            Json d = Json::parse(body);
+            const bool is_answer = d.value("type", "") == "room";
+            d["query"] = "@Q";
+            (is_answer ? answers : queries).push_back(body);
+            if (is_answer) seed("lan_discovery", static_cast<int>(answers.size()), "G" + d.dump());
+        }
+    }
+    expect(to_guest.size() > 1000 && to_host.size() > 100, "a LAN room's messages were recorded");
+    seed("lan_envelope", 0, to_guest);
+    seed("lan_envelope", 1, to_host);
+    expect(!queries.empty() && !answers.empty(), "discovery datagrams were recorded");
+    seed("lan_discovery", 0, "H" + queries.front());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,6 +410,7 @@ int main(int argc, char** argv) {
     model_files();
     books_and_engine_lines(all);
     endgame_inputs();
+    lan_rooms();
     std::cout << "seeds written to " << g_root.string() << '\n';
     return 0;
 }

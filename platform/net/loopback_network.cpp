@@ -75,6 +75,7 @@ class LoopbackChannel : public MessageChannel {
         if (!other) return false;
         other->queue.push_back(
             {ChannelEvent::Kind::MESSAGE, from_a ? link.b_peer : link.a_peer, text});
+        if (_hub->tap) _hub->tap->push_back("C " + _state->network_address + " " + text);
         return true;
     }
     void disconnect(PeerId peer) override {
@@ -122,6 +123,7 @@ class LoopbackSocket : public DatagramSocket {
             sent = true;
         }
         ++_hub->_datagrams_sent;
+        if (_hub->tap) _hub->tap->push_back("D " + _state->network_address + " " + bytes);
         return sent || broadcast;
     }
     std::optional<Datagram> receive() override {

@@ -17,8 +17,12 @@ class LoopbackHub {
   public:
     // Ends every channel connection; both ends see DISCONNECTED.
     void cut_links();
-    // Connections and datagrams sent so far (for tests that check nothing was sent).
+    // Datagrams sent so far (for tests that check nothing was sent).
     std::size_t datagrams_sent() const { return _datagrams_sent; }
+    // Every channel message and datagram that passes, in order, when set (seed corpora are
+    // recorded from real rooms this way): "C <sender address> <text>" for channel texts,
+    // "D <sender address> <bytes>" for datagrams.
+    std::vector<std::string>* tap = nullptr;
 
     struct ChannelState;
     struct SocketState;
