@@ -109,6 +109,34 @@ inline int canonical_square(int side, int x, int y) {
     return side == RED ? y * 9 + x : (9 - y) * 9 + (8 - x);
 }
 
+// The pieces of a position in board scan order (row by row, column by column), with the
+// first king of each side as find_king reports it. Every term below walks this list in the
+// order the board scan would visit the pieces, so each sum adds the same numbers in the
+// same order as a scan of all 90 points.
+struct PieceScan {
+    struct Piece {
+        int x, y, code;
+    };
+    Piece pieces[BoardState::ROWS * BoardState::COLS];
+    int count = 0;
+    Point red_king, black_king;
+    Point king(int side) const { return side == RED ? red_king : black_king; }
+};
+
+void scan_pieces(const BoardState& position, PieceScan& scan) {
+    scan.count = 0;
+    scan.red_king = scan.black_king = Point{};
+    for (int y = 0; y < BoardState::ROWS; ++y) {
+        for (int x = 0; x < BoardState::COLS; ++x) {
+            const int code = position.board[y][x];
+            if (code == 0) continue;
+            scan.pieces[scan.count++] = {x, y, code};
+            if (code == BoardState::KING && !scan.red_king.valid()) scan.red_king = {x, y};
+            if (code == -BoardState::KING && !scan.black_king.valid()) scan.black_king = {x, y};
+        }
+    }
+}
+
 }  // namespace
 
 int book_table_value(int type, int row, int x) {
@@ -130,6 +158,20 @@ int book_table_value(int type, int row, int x) {
 
 // ---- _evaluate ------------------------------------------------------------------------
 
+namespace {
+
+std::array<double, OUTCOME_FEATURE_COUNT> outcome_from_scan(const BoardState& position,
+                                                            const PieceScan& scan, int side);
+double pst_from_scan(const PieceScan& scan, int side,
+                     const std::array<double, TEACHER_PST_COUNT>& w);
+double strategy_from_scan(const PieceScan& scan, int side,
+                          const std::array<double, TEACHER_STRATEGY_COUNT>& w);
+void hidden_from_scan(const PieceScan& scan, int side, int hidden_count,
+                      const std::vector<double>& bias, const std::vector<double>& embedding,
+                      const HiddenGrid& grid, double* hidden);
+
+}  // namespace
+
 double BookAI::_evaluate(BoardState& position, int side, double style) {
     const EvaluationProfile& p = _profile;
     const double type_scale[8] = {0.0,
@@ -140,26 +182,23 @@ double BookAI::_evaluate(BoardState& position, int side, double style) {
                                   p.chariot_scale,
                                   p.cannon_scale,
                                   p.soldier_scale};
+    PieceScan scan;
+    scan_pieces(position, scan);
     double score = 0.0;
     int guards[2] = {0, 0};  // [0] side, [1] the other side
     int across[2] = {0, 0};
     int pawn_progress[2] = {0, 0};
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
-            const int type = BoardState::type_of(code);
-            const int ps = BoardState::side_of(code);
-            const int who = ps == side ? 0 : 1;
-            const double sign = who == 0 ? 1.0 : -1.0;
-            const double material =
-                BoardState::PIECE_VALUE[type] * p.material_scale * type_scale[type];
-            score +=
-                sign * (material + book_table_value(type, table_row(ps, y), x) * p.position_scale);
-            if (type == BoardState::ADVISOR || type == BoardState::ELEPHANT) ++guards[who];
-            if (across_river(ps, y)) ++across[who];
-            if (type == BoardState::SOLDIER) pawn_progress[who] += progress_of(ps, y);
-        }
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int type = BoardState::type_of(code);
+        const int ps = BoardState::side_of(code);
+        const int who = ps == side ? 0 : 1;
+        const double sign = who == 0 ? 1.0 : -1.0;
+        const double material = BoardState::PIECE_VALUE[type] * p.material_scale * type_scale[type];
+        score += sign * (material + book_table_value(type, table_row(ps, y), x) * p.position_scale);
+        if (type == BoardState::ADVISOR || type == BoardState::ELEPHANT) ++guards[who];
+        if (across_river(ps, y)) ++across[who];
+        if (type == BoardState::SOLDIER) pawn_progress[who] += progress_of(ps, y);
     }
     const double g = 1.0 - 0.4 * style;
     score += (guards[0] - guards[1]) * p.guard_weight * g;
@@ -178,22 +217,28 @@ double BookAI::_evaluate(BoardState& position, int side, double style) {
         if (position.is_in_check(side)) score -= p.check_pressure;
     }
     if (_outcome.active) {
-        const auto features = outcome_features(position, side);
+        const auto features = outcome_from_scan(position, scan, side);
         double learned = 0.0;
         for (int i = 0; i < OUTCOME_FEATURE_COUNT; ++i) learned += _outcome.values[i] * features[i];
         score += clampd(learned * OUTCOME_SCORE_SCALE, -2400.0, 2400.0);
     }
     if (_teacher_pst.active) {
-        score +=
-            clampd(teacher_pst_score(position, side) * TEACHER_PST_SCORE_SCALE, -3000.0, 3000.0);
+        score += clampd(pst_from_scan(scan, side, _teacher_pst.values) * TEACHER_PST_SCORE_SCALE,
+                        -3000.0, 3000.0);
     }
     if (_teacher_strategy.active) {
-        score += clampd(teacher_strategy_score(position, side) * TEACHER_STRATEGY_SCORE_SCALE,
-                        -2400.0, 2400.0);
+        score += clampd(
+            strategy_from_scan(scan, side, _teacher_strategy.values) * TEACHER_STRATEGY_SCORE_SCALE,
+            -2400.0, 2400.0);
     }
     if (_nnue && _nnue->value_enabled) {
-        score +=
-            clampd(mobile_nnue_value(position, side) * MOBILE_NNUE_VALUE_SCALE, -1800.0, 1800.0);
+        _scratch_hidden.resize(_nnue->hidden_count);
+        hidden_from_scan(scan, side, _nnue->hidden_count, _nnue->hidden_bias, _nnue->embedding,
+                         _nnue->grid, _scratch_hidden.data());
+        double sum = _nnue->value_bias;
+        for (int h = 0; h < _nnue->hidden_count; ++h)
+            sum += _scratch_hidden[h] * _nnue->value_weights[h];
+        score += clampd(std::tanh(sum) * MOBILE_NNUE_VALUE_SCALE, -1800.0, 1800.0);
     }
     return score;
 }
@@ -216,35 +261,40 @@ int BookAI::pawn_progress(const BoardState& position, int side) {
 
 std::array<double, OUTCOME_FEATURE_COUNT> BookAI::outcome_features(const BoardState& position,
                                                                    int side) const {
+    PieceScan scan;
+    scan_pieces(position, scan);
+    return outcome_from_scan(position, scan, side);
+}
+
+namespace {
+
+std::array<double, OUTCOME_FEATURE_COUNT> outcome_from_scan(const BoardState& position,
+                                                            const PieceScan& scan, int side) {
     int count[2][8] = {};  // [mine/theirs][type]
     double material = 0.0;
     double positional = 0.0;
     double advanced = 0.0;
     double central = 0.0;
-    int pieces = 0;
+    const int pieces = scan.count;
     int progress[2] = {0, 0};
-    const Point my_king = position.find_king(side);
-    const Point their_king = position.find_king(-side);
+    const Point my_king = scan.king(side);
+    const Point their_king = scan.king(-side);
     int pressure[2] = {0, 0};
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
-            ++pieces;
-            const int type = BoardState::type_of(code);
-            const int ps = BoardState::side_of(code);
-            const int who = ps == side ? 0 : 1;
-            const double sign = who == 0 ? 1.0 : -1.0;
-            ++count[who][type];
-            if (type != BoardState::KING) material += sign * BoardState::PIECE_VALUE[type];
-            positional += sign * book_table_value(type, table_row(ps, y), x);
-            if (across_river(ps, y)) advanced += sign;
-            if (x >= 2 && x <= 6 && y >= 3 && y <= 6) central += sign;
-            if (type == BoardState::SOLDIER) progress[who] += progress_of(ps, y);
-            if (type != BoardState::KING) {
-                const Point enemy = who == 0 ? their_king : my_king;
-                if (enemy.valid() && distance(x, y, enemy.x, enemy.y) <= 3) ++pressure[who];
-            }
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int type = BoardState::type_of(code);
+        const int ps = BoardState::side_of(code);
+        const int who = ps == side ? 0 : 1;
+        const double sign = who == 0 ? 1.0 : -1.0;
+        ++count[who][type];
+        if (type != BoardState::KING) material += sign * BoardState::PIECE_VALUE[type];
+        positional += sign * book_table_value(type, table_row(ps, y), x);
+        if (across_river(ps, y)) advanced += sign;
+        if (x >= 2 && x <= 6 && y >= 3 && y <= 6) central += sign;
+        if (type == BoardState::SOLDIER) progress[who] += progress_of(ps, y);
+        if (type != BoardState::KING) {
+            const Point enemy = who == 0 ? their_king : my_king;
+            if (enemy.valid() && distance(x, y, enemy.x, enemy.y) <= 3) ++pressure[who];
         }
     }
     const int guards_mine = count[0][BoardState::ADVISOR] + count[0][BoardState::ELEPHANT];
@@ -286,98 +336,145 @@ std::array<double, OUTCOME_FEATURE_COUNT> BookAI::outcome_features(const BoardSt
     return f;
 }
 
+}  // namespace
+
 // ---- teacher terms ---------------------------------------------------------------------
 
 double BookAI::teacher_pst_score(const BoardState& position, int side) const {
+    PieceScan scan;
+    scan_pieces(position, scan);
+    return pst_from_scan(scan, side, _teacher_pst.values);
+}
+
+double BookAI::teacher_strategy_score(const BoardState& position, int side) const {
+    PieceScan scan;
+    scan_pieces(position, scan);
+    return strategy_from_scan(scan, side, _teacher_strategy.values);
+}
+
+namespace {
+
+double pst_from_scan(const PieceScan& scan, int side,
+                     const std::array<double, TEACHER_PST_COUNT>& w) {
     int count = 0;
-    for (const auto& row : position.board) {
-        for (int code : row) {
-            if (code != 0 && BoardState::type_of(code) != BoardState::KING) ++count;
-        }
-    }
+    for (int i = 0; i < scan.count; ++i)
+        if (BoardState::type_of(scan.pieces[i].code) != BoardState::KING) ++count;
     const double opening = clampd(count / 30.0, 0.0, 1.0);
     const double ending = 1.0 - opening;
-    const auto& w = _teacher_pst.values;
     double score = 0.0;
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
-            const int ps = BoardState::side_of(code);
-            const int index = (BoardState::type_of(code) - 1) * 90 + table_row(ps, y) * 9 + x;
-            const double sign = ps == side ? 1.0 : -1.0;
-            score += sign * (w[index] * opening + w[630 + index] * ending);
-        }
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int ps = BoardState::side_of(code);
+        const int index = (BoardState::type_of(code) - 1) * 90 + table_row(ps, y) * 9 + x;
+        const double sign = ps == side ? 1.0 : -1.0;
+        score += sign * (w[index] * opening + w[630 + index] * ending);
     }
     return score;
 }
 
-double BookAI::teacher_strategy_score(const BoardState& position, int side) const {
-    static constexpr double LIMIT[8] = {0, 1, 2, 2, 2, 2, 2, 5};
-    double f[TEACHER_STRATEGY_COUNT] = {};
-    const Point kings[2] = {position.find_king(side), position.find_king(-side)};
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
-            const int type = BoardState::type_of(code);
-            const int ps = BoardState::side_of(code);
-            const int who = ps == side ? 0 : 1;
-            const double sign = who == 0 ? 1.0 : -1.0;
-            const double limit = LIMIT[type];
-            const int slot = type - 1;
-            const int progress = progress_of(ps, y);
-            const Point own_king = kings[who];
-            const Point enemy_king = kings[1 - who];
-            f[slot] += sign / limit;
-            f[7 + slot] += sign * (progress / 9.0) / limit;
-            f[14 + slot] += sign * ((4 - std::abs(x - 4)) / 4.0) / limit;
-            if (type != BoardState::KING && enemy_king.valid()) {
-                const double d = distance(x, y, enemy_king.x, enemy_king.y);
-                f[21 + slot] += sign * std::max(0.0, 1.0 - d / 12.0) / limit;
-            }
-            if (type == BoardState::SOLDIER && progress >= 5) f[28] += sign / 5.0;
-            if ((type == BoardState::HORSE || type == BoardState::CHARIOT ||
-                 type == BoardState::CANNON || type == BoardState::SOLDIER) &&
-                progress >= 4) {
-                f[29] += sign / 6.0;
-            }
-            if (type != BoardState::KING && own_king.valid() &&
-                distance(x, y, own_king.x, own_king.y) <= 2) {
-                f[30] += sign / 5.0;
-            }
-            if ((type == BoardState::CHARIOT || type == BoardState::CANNON) && enemy_king.valid() &&
-                (x == enemy_king.x || y == enemy_king.y)) {
-                f[31] += sign / 4.0;
+// The per-piece shares of the strategy features, computed once with the very operations
+// the features are defined by (so each share is the same double); a piece of the other
+// side adds the negated share, which is what multiplying by a sign of -1 gives exactly.
+struct StrategyShares {
+    double count[8];          // 1 / limit
+    double progress[8][10];   // (progress / 9) / limit
+    double centre[8][9];      // ((4 - |x - 4|) / 4) / limit
+    double near_king[8][18];  // max(0, 1 - distance / 12) / limit
+    StrategyShares() {
+        static constexpr double LIMIT[8] = {0, 1, 2, 2, 2, 2, 2, 5};
+        for (int t = 1; t < 8; ++t) {
+            const double limit = LIMIT[t];
+            count[t] = 1.0 / limit;
+            for (int p = 0; p < 10; ++p) progress[t][p] = (p / 9.0) / limit;
+            for (int x = 0; x < 9; ++x) centre[t][x] = ((4 - std::abs(x - 4)) / 4.0) / limit;
+            for (int d = 0; d < 18; ++d) {
+                const double dd = d;
+                near_king[t][d] = std::max(0.0, 1.0 - dd / 12.0) / limit;
             }
         }
     }
-    double score = 0.0;
-    for (int i = 0; i < TEACHER_STRATEGY_COUNT; ++i) {
-        score += _teacher_strategy.values[i] * clampd(f[i], -2.0, 2.0);
+};
+
+double strategy_from_scan(const PieceScan& scan, int side,
+                          const std::array<double, TEACHER_STRATEGY_COUNT>& w) {
+    static const StrategyShares shares;
+    double f[TEACHER_STRATEGY_COUNT] = {};
+    const Point kings[2] = {scan.king(side), scan.king(-side)};
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int type = BoardState::type_of(code);
+        const int ps = BoardState::side_of(code);
+        const int who = ps == side ? 0 : 1;
+        const bool mine = who == 0;
+        auto add = [mine](double& feature, double share) { feature += mine ? share : -share; };
+        const int slot = type - 1;
+        const int progress = progress_of(ps, y);
+        const Point own_king = kings[who];
+        const Point enemy_king = kings[1 - who];
+        add(f[slot], shares.count[type]);
+        add(f[7 + slot], shares.progress[type][progress]);
+        add(f[14 + slot], shares.centre[type][x]);
+        if (type != BoardState::KING && enemy_king.valid()) {
+            add(f[21 + slot], shares.near_king[type][distance(x, y, enemy_king.x, enemy_king.y)]);
+        }
+        if (type == BoardState::SOLDIER && progress >= 5) add(f[28], 1.0 / 5.0);
+        if ((type == BoardState::HORSE || type == BoardState::CHARIOT ||
+             type == BoardState::CANNON || type == BoardState::SOLDIER) &&
+            progress >= 4) {
+            add(f[29], 1.0 / 6.0);
+        }
+        if (type != BoardState::KING && own_king.valid() &&
+            distance(x, y, own_king.x, own_king.y) <= 2) {
+            add(f[30], 1.0 / 5.0);
+        }
+        if ((type == BoardState::CHARIOT || type == BoardState::CANNON) && enemy_king.valid() &&
+            (x == enemy_king.x || y == enemy_king.y)) {
+            add(f[31], 1.0 / 4.0);
+        }
     }
+    double score = 0.0;
+    for (int i = 0; i < TEACHER_STRATEGY_COUNT; ++i) score += w[i] * clampd(f[i], -2.0, 2.0);
     return score;
 }
 
 // ---- networks ---------------------------------------------------------------------------
 
-namespace {
-
 // Hidden layer shared by both networks: bias, plus one embedding row per piece, then tanh.
-void hidden_layer(const BoardState& position, int side, int hidden_count,
-                  const std::vector<double>& bias, const std::vector<double>& embedding,
-                  double* hidden) {
-    for (int h = 0; h < hidden_count; ++h) hidden[h] = bias[h];
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
+// With an exact grid the rows are added as integers and tanh is read from the table; the
+// results are the real-valued layer's bit for bit (see hidden_grid.h).
+void hidden_from_scan(const PieceScan& scan, int side, int hidden_count,
+                      const std::vector<double>& bias, const std::vector<double>& embedding,
+                      const HiddenGrid& grid, double* hidden) {
+    if (grid.exact) {
+        constexpr int STACK_UNITS = 256;
+        std::int32_t stack_acc[STACK_UNITS];
+        std::vector<std::int32_t> heap_acc;
+        std::int32_t* acc = stack_acc;
+        if (hidden_count > STACK_UNITS) {
+            heap_acc.resize(static_cast<std::size_t>(hidden_count));
+            acc = heap_acc.data();
+        }
+        for (int h = 0; h < hidden_count; ++h) acc[h] = grid.bias[h];
+        for (int i = 0; i < scan.count; ++i) {
+            const auto [x, y, code] = scan.pieces[i];
             const int channel = BoardState::side_of(code) == side ? 0 : 7;
             const int feature =
                 (channel + BoardState::type_of(code) - 1) * 90 + canonical_square(side, x, y);
-            const double* row = embedding.data() + static_cast<std::size_t>(feature) * hidden_count;
-            for (int h = 0; h < hidden_count; ++h) hidden[h] += row[h];
+            const std::int32_t* row =
+                grid.embedding.data() + static_cast<std::size_t>(feature) * hidden_count;
+            for (int h = 0; h < hidden_count; ++h) acc[h] += row[h];
         }
+        for (int h = 0; h < hidden_count; ++h) hidden[h] = grid.tanh_of(acc[h]);
+        return;
+    }
+    for (int h = 0; h < hidden_count; ++h) hidden[h] = bias[h];
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int channel = BoardState::side_of(code) == side ? 0 : 7;
+        const int feature =
+            (channel + BoardState::type_of(code) - 1) * 90 + canonical_square(side, x, y);
+        const double* row = embedding.data() + static_cast<std::size_t>(feature) * hidden_count;
+        for (int h = 0; h < hidden_count; ++h) hidden[h] += row[h];
     }
     for (int h = 0; h < hidden_count; ++h) hidden[h] = std::tanh(hidden[h]);
 }
@@ -385,12 +482,17 @@ void hidden_layer(const BoardState& position, int side, int hidden_count,
 }  // namespace
 
 void BookAI::_nnue_hidden(const BoardState& position, int side, double* hidden) const {
-    hidden_layer(position, side, _nnue->hidden_count, _nnue->hidden_bias, _nnue->embedding, hidden);
+    PieceScan scan;
+    scan_pieces(position, scan);
+    hidden_from_scan(scan, side, _nnue->hidden_count, _nnue->hidden_bias, _nnue->embedding,
+                     _nnue->grid, hidden);
 }
 
 void BookAI::_policy_hidden(const BoardState& position, int side, double* hidden) const {
-    hidden_layer(position, side, _policy->hidden_count, _policy->hidden_bias, _policy->embedding,
-                 hidden);
+    PieceScan scan;
+    scan_pieces(position, scan);
+    hidden_from_scan(scan, side, _policy->hidden_count, _policy->hidden_bias, _policy->embedding,
+                     _policy->grid, hidden);
 }
 
 void BookAI::_policy_latent(const BoardState& position, int side, double* latent) const {

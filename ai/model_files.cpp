@@ -190,6 +190,7 @@ std::shared_ptr<const NnueModel> parse_nnue(const std::string& text, std::string
     m->embedding = scaled(m->embedding_q, m->embedding_scale);
     m->from_w = scaled(m->from_q, m->from_scale);
     m->to_w = scaled(m->to_q, m->to_scale);
+    m->grid = make_hidden_grid(m->embedding_q, m->hidden_bias, m->embedding_scale, m->hidden_count);
     return m;
 }
 
@@ -225,6 +226,7 @@ std::shared_ptr<const PolicyModel> parse_policy(const std::string& text, std::st
     }
     m->policy_score_scale = clamp_scale(m->policy_score_scale);
     m->embedding = scaled(m->embedding_q, m->embedding_scale);
+    m->grid = make_hidden_grid(m->embedding_q, m->hidden_bias, m->embedding_scale, m->hidden_count);
     return m;
 }
 

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ai/hidden_grid.h"
+
 namespace xq {
 
 inline constexpr int OUTCOME_FEATURE_COUNT = 32;
@@ -78,6 +80,7 @@ struct NnueModel {
     std::vector<double> embedding;  // embedding_q x embedding_scale
     std::vector<double> from_w;     // from_q x from_scale
     std::vector<double> to_w;       // to_q x to_scale
+    HiddenGrid grid;                // the hidden layer in integers, when the file allows it
     // Usable at all only with all three scales above 0.
     bool enabled() const { return embedding_scale > 0 && from_scale > 0 && to_scale > 0; }
 };
@@ -99,6 +102,7 @@ struct PolicyModel {
     // projection and move table are scaled where used, after the multiplication by the
     // layer's input, which is the order their products are defined in.
     std::vector<double> embedding;  // embedding_q x embedding_scale
+    HiddenGrid grid;                // the hidden layer in integers, when the file allows it
     bool enabled() const {
         return embedding_scale > 0 && projection_scale > 0 && move_embedding_scale > 0;
     }

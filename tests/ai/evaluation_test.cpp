@@ -348,5 +348,75 @@ TEST(Evaluation, ColourSymmetryOverRandomPositions) {
     EXPECT_GT(positions, 200);
 }
 
+// ---- integer hidden layer ---------------------------------------------------------------
+
+// The hidden layer and value written out the plain way: bias, plus each piece's row of
+// quantised numbers times the scale, in board scan order, then tanh.
+double plain_value(const nlohmann::json& n, const BoardState& b, int side) {
+    const int H = n["hidden_count"].get<int>();
+    const double scale = n["embedding_scale"].get<double>();
+    double value = n["value_bias"].get<double>();
+    for (int h = 0; h < H; ++h) {
+        double sum = n["hidden_bias"][h].get<double>();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const int code = b.board[y][x];
+                if (code == 0) continue;
+                const int channel = BoardState::side_of(code) == side ? 0 : 7;
+                const int square = side == BoardState::RED ? y * 9 + x : (9 - y) * 9 + (8 - x);
+                const int f = (channel + BoardState::type_of(code) - 1) * 90 + square;
+                sum += n["embedding_q"][f * H + h].get<double>() * scale;
+            }
+        value += std::tanh(sum) * n["value_weights"][h].get<double>();
+    }
+    return std::tanh(value);
+}
+
+TEST(MobileNnue, IntegerHiddenLayerGivesThePlainSumsBitForBit) {
+    // Whole quantised numbers, a power-of-two scale and biases on its grid take the
+    // integer layer with its tanh table; a scale of 3/128 keeps the real-valued layer.
+    // Both must give the plain arithmetic's value exactly, over random positions.
+    std::mt19937 rng(16);
+    const int H = 24;
+    nlohmann::json n = test::nnue_json(H);
+    std::uniform_int_distribution<int> q(-300, 300);
+    for (auto& v : n["embedding_q"]) v = q(rng);
+    for (auto& v : n["hidden_bias"]) v = q(rng) / 128.0;
+    n["value_weights"] = random_values(rng, H, -0.3, 0.3);
+    n["value_bias"] = 0.05;
+    for (double scale : {1.0 / 128, 3.0 / 128}) {
+        n["embedding_scale"] = scale;
+        AssetFolder assets;
+        assets.put_json("n.json", n);
+        const auto model = read_nnue_file(assets.path("n.json"));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->grid.exact, scale == 1.0 / 128);
+        BookAI ai(nullptr);
+        ASSERT_TRUE(ai.load_mobile_nnue(assets.path("n.json")));
+        BookAI base(nullptr);
+        int checked = 0;
+        for (int game = 0; game < 30; ++game) {
+            BoardState b;
+            int side = BoardState::RED;
+            const int plies = static_cast<int>(rng() % 150);
+            for (int ply = 0; ply < plies; ++ply) {
+                std::vector<Move> moves = b.generate_moves(side);
+                if (moves.empty()) break;
+                const Move m = moves[rng() % moves.size()];
+                b.make_move(m.from(), m.to());
+                side = -side;
+            }
+            for (int who : {BoardState::RED, BoardState::BLACK}) {
+                const double expected = plain_value(n, b, who);
+                ASSERT_EQ(ai.mobile_nnue_value(b, who), expected) << b.to_fen(who);
+                EXPECT_NEAR(ai.evaluate(b, who, 0.0) - base.evaluate(b, who, 0.0),
+                            1800.0 * expected, 1e-6);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 60);
+    }
+}
+
 }  // namespace
 }  // namespace xq

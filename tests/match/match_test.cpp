@@ -108,6 +108,11 @@ TEST(PlayerSpec, ReadsEveryKindAndRejectsBadSettings) {
     EXPECT_EQ(book->level, 5);
     EXPECT_EQ(book->cap_ms, 1000);
     EXPECT_EQ(player_name(*book), "level5-cap1000");
+    auto own = parse_player_spec("book:level=3,nodes=6000,assets=/tmp/models", error);
+    ASSERT_TRUE(own) << error;
+    EXPECT_EQ(own->nodes, 6000);
+    EXPECT_EQ(own->assets, "/tmp/models");
+    EXPECT_EQ(player_name(*own), "level3-n6000");
 
     auto chess = parse_player_spec("chess:depth=2,time=300,name=plain", error);
     ASSERT_TRUE(chess) << error;
@@ -128,9 +133,10 @@ TEST(PlayerSpec, ReadsEveryKindAndRejectsBadSettings) {
     EXPECT_EQ(uci->options, options);
     EXPECT_EQ(player_name(*uci), "eng-10");
 
-    for (const char* bad : {"rand:x=1", "book:level=6", "book:level=x", "book:depth=0",
-                            "chess:speed=3", "uci:movetime=100", "uci:movetime=0,cmd=e",
-                            "uci:dialect=other,cmd=e", "uci:option=novalue,cmd=e", "book:level"}) {
+    for (const char* bad :
+         {"rand:x=1", "book:level=6", "book:level=x", "book:depth=0", "chess:speed=3",
+          "uci:movetime=100", "uci:movetime=0,cmd=e", "uci:dialect=other,cmd=e",
+          "uci:option=novalue,cmd=e", "book:level", "book:nodes=0", "book:assets="}) {
         error.clear();
         EXPECT_FALSE(parse_player_spec(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

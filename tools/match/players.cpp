@@ -30,10 +30,12 @@ bool read_int(const std::string& text, int lo, int hi, int& out) {
 class BookPlayer final : public Player {
   public:
     BookPlayer(const PlayerSpec& spec, const std::string& assets, MonotonicClock clock)
-        : _name(player_name(spec)), _player(spec.level, std::move(clock), assets, 0) {
+        : _name(player_name(spec)),
+          _player(spec.level, std::move(clock), spec.assets.empty() ? assets : spec.assets, 0) {
         _limits.depth = spec.depth;
         _limits.time_ms = spec.time_ms;
         _limits.time_cap_ms = spec.cap_ms;
+        _limits.nodes = spec.nodes;
     }
     std::string name() const override { return _name; }
     bool new_game(std::uint64_t seed) override {
@@ -252,6 +254,11 @@ std::optional<PlayerSpec> parse_player_spec(const std::string& text, std::string
             ok = read_int(value, 1, 64, spec.depth);
         } else if (key == "time") {
             ok = read_int(value, 1, 3600000, spec.time_ms);
+        } else if (key == "nodes") {
+            ok = read_int(value, 1, 2000000000, spec.nodes);
+        } else if (key == "assets") {
+            ok = !value.empty();
+            spec.assets = value;
         } else if (key == "cap") {
             ok = read_int(value, 1, 3600000, spec.cap_ms);
         } else if (key == "movetime") {
@@ -288,7 +295,8 @@ std::string player_name(const PlayerSpec& spec) {
         case PlayerSpec::Kind::BOOK:
             return "level" + std::to_string(spec.level) +
                    (spec.depth ? "-d" + std::to_string(spec.depth) : "") +
-                   (spec.cap_ms ? "-cap" + std::to_string(spec.cap_ms) : "");
+                   (spec.cap_ms ? "-cap" + std::to_string(spec.cap_ms) : "") +
+                   (spec.nodes ? "-n" + std::to_string(spec.nodes) : "");
         case PlayerSpec::Kind::CHESS:
             return "chess-d" + std::to_string(spec.depth ? spec.depth : 3);
         case PlayerSpec::Kind::UCI: {

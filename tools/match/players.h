@@ -4,13 +4,16 @@
 // players, so an engine process serves one game at a time.
 //
 // A player is described by a short text:
-//   book:level=5[,depth=D][,time=MS][,cap=MS][,name=LABEL]
+//   book:level=5[,depth=D][,time=MS][,cap=MS][,nodes=N][,assets=DIR][,name=LABEL]
 //   chess:depth=3[,time=MS][,name=LABEL]
 //   uci:movetime=MS[,skill=N][,option=NAME=VALUE]...[,dialect=auto|ranks_1_10|ranks_0_9]
 //       [,name=LABEL],cmd=PROGRAM ARG...
 // "cmd=" comes last and takes the rest of the text, split at spaces into the program and
 // its arguments; nothing in it is interpreted by a shell. "skill=N" sets the option
-// "Skill Level".
+// "Skill Level". "nodes=N" stops each search of the built-in opponent after N nodes (a
+// budget that does not depend on the machine's load). "assets=DIR" reads that player's model files
+// from DIR instead of the match's folder (to compare model files against each other or against
+// none).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +48,8 @@ struct PlayerSpec {
     int depth = 0;           // book: 0 is the level's; chess: 0 is 3
     int time_ms = 0;         // book: 0 is the level's; chess: 0 is 1000
     int cap_ms = 0;          // book: a cap on the time, 0 none
+    std::string assets;      // book: its own model folder, empty for the match's
+    int nodes = 0;           // book: a node limit per search, 0 none
     int movetime_ms = 1000;  // uci
     std::vector<std::pair<std::string, std::string>> options;  // uci
     EngineDialect dialect = EngineDialect::AUTO;               // uci
