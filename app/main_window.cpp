@@ -19,6 +19,8 @@
 #include "ui/board/board_view.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/panels/engine_report_window.h"
+#include "ui/panels/level_picker.h"
+#include "ui/panels/level_strength.h"
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
@@ -71,6 +73,7 @@ void MainWindow::_start_up() {
     _menu = new MenuFx(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("menu")));
     _pages->addWidget(_menu);
     _menu->set_continue_visible(false);
+    _menu->picker()->set_strength_texts(ui::level_strength_texts(_services.assets_dir));
     _show_version_label();
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);

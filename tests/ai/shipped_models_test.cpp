@@ -26,7 +26,9 @@ TEST(ShippedModels, EveryFileLoadsWithTheIntegerHiddenLayer) {
     EXPECT_TRUE(std::any_of(outcome.begin(), outcome.end(), [](double w) { return w != 0; }));
     const auto nnue = read_nnue_file(shipped("mobile_nnue.json"));
     ASSERT_TRUE(nnue);
-    EXPECT_TRUE(nnue->value_enabled);
+    // The value head ships switched off (see tools/train/README.md); the hidden layer
+    // serves the move heads.
+    EXPECT_FALSE(nnue->value_enabled);
     EXPECT_TRUE(nnue->grid.exact);
     const auto policy = read_policy_file(shipped("mobile_policy.json"));
     ASSERT_TRUE(policy);

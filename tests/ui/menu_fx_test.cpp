@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ui/kit/animation_scale.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/panel_host.h"
 #include "ui/kit/panel_style_sheet.h"
 #include "ui/panels/level_picker.h"
+#include "ui/panels/level_strength.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -165,6 +167,44 @@ class MenuFxTest : public QObject {
         QCOMPARE(menu.picker()->level_button(3)->text().contains(QStringLiteral("熟悉象棋后")),
                  descriptions);
         QCOMPARE(menu.picker()->level_button(3)->text().startsWith(QStringLiteral("熟练")), true);
+    }
+
+    void strengths_come_from_the_calibration_file() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A missing file rates nothing: the buttons keep their plain descriptions.
+        QStringList texts = level_strength_texts(dir.path());
+        QCOMPARE(texts, QStringList(6, QString()));
+        // Ratings rounded to 50; a wrong level, a text, an absurd or negative rating and a
+        // duplicate's later value are handled without harm.
+        QFile f(dir.filePath(QStringLiteral("level_strength.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"levels": [{"level": 0, "elo": 612}, {"level": 1, "elo": "900"},
+                    {"level": 2, "elo": 1274.9}, {"level": 3, "elo": -5},
+                    {"level": 5, "elo": 2310}, {"level": 9, "elo": 1500},
+                    {"level": 4, "elo": 1e9}]})");
+        f.close();
+        texts = level_strength_texts(dir.path());
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("约 600 分"), QString(), QStringLiteral("约 1250 分"),
+                              QString(), QString(), QStringLiteral("约 2300 分")}));
+        MenuFx menu(menu_sheet());
+        menu.resize(1280, 800);
+        menu.show();
+        menu.picker()->set_strength_texts(texts);
+        menu.open_difficulty_picker();
+        QApplication::processEvents();
+        QCOMPARE(menu.picker()->level_button(5)->headline(), QStringLiteral("职业 约 2300 分"));
+        QCOMPARE(menu.picker()->level_button(1)->headline(), QStringLiteral("入门"));
+        QCOMPARE(menu.picker()->level_button(0)->text(),
+                 QStringLiteral("萌新 约 600 分\n轻松体验"));
+        const QStringList problems = layout_problems(menu.picker());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        // Damaged text rates nothing.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"levels\": [{\"level\": 0, \"elo\"");
+        f.close();
+        QCOMPARE(level_strength_texts(dir.path()), QStringList(6, QString()));
     }
 
     void side_choice_is_reported_and_kept_after_closing() {

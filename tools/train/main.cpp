@@ -14,6 +14,7 @@ int usage() {
                  "                [--only STAGE] [--games N] [--positions N] [--nodes N]\n"
                  "                [--book-positions N] [--book-depth D] [--hidden H]\n"
                  "                [--latent L] [--epochs E] [--teacher PROGRAM]\n"
+                 "                [--value-head on|off]\n"
                  "stages: selfplay label book fit nets write\n");
     return 2;
 }
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
             config.epochs = std::atoi(v.c_str());
         else if (a == "--teacher")
             config.teacher = v;
+        else if (a == "--value-head")
+            config.value_head = v == "on";
         else if (a == "--openings")
             config.openings_path = v;
         else

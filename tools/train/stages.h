@@ -31,6 +31,11 @@ struct TrainConfig {
     int hidden = 32;
     int latent = 16;
     int epochs = 12;
+    // Whether the value network's output joins the evaluation. Off: in matches at equal
+    // nodes it scored no better than the linear terms alone (-44 and -9 Elo against the
+    // file-less level 3, 40 games each, well inside the noise) while it costs a third of
+    // the node rate; its hidden layer still drives the move heads.
+    bool value_head = false;
 };
 
 inline const std::vector<std::string>& stage_names() {

@@ -8,50 +8,50 @@
 #include <sstream>
 #include <thread>
 
-#include "tools/uci_child/fairy_dialect.h"
+#include "ai/engine_dialect.h"
 
 namespace xq::train {
-
-using namespace std::chrono_literals;
 
 Teacher::Teacher(std::string program) : _program(std::move(program)) {}
 
 Teacher::~Teacher() {
-    if (_child.running()) _child.write_line("quit");
-    _child.stop(500ms);
+    if (!_child) return;
+    _child->write_line("quit");
+    _child->stop(500);
 }
 
 bool Teacher::_wait_for(const std::string& word) {
     for (;;) {
-        const auto line = _child.read_line(60s);
+        const auto line = _child->read_line(60000);
         if (!line) return false;
         if (*line == word) return true;
     }
 }
 
 bool Teacher::start() {
-    if (!_child.start({_program})) return false;
-    _child.write_line("uci");
+    _child = ChildProcess::start_command({_program});
+    if (!_child) return false;
+    _child->write_line("uci");
     if (!_wait_for("uciok")) return false;
-    _child.write_line("setoption name UCI_Variant value xiangqi");
-    _child.write_line("setoption name Threads value 1");
-    _child.write_line("setoption name Hash value 8");
+    _child->write_line("setoption name UCI_Variant value xiangqi");
+    _child->write_line("setoption name Threads value 1");
+    _child->write_line("setoption name Hash value 8");
     _multipv = 0;
     return true;
 }
 
 bool Teacher::analyse(const std::string& fen, const TeacherLimits& limits, LabelRecord& label) {
-    if (!_child.running() && !start()) return false;
+    if (!_child && !start()) return false;
     if (_multipv != limits.multipv) {
-        _child.write_line("setoption name MultiPV value " + std::to_string(limits.multipv));
+        _child->write_line("setoption name MultiPV value " + std::to_string(limits.multipv));
         _multipv = limits.multipv;
     }
-    _child.write_line("ucinewgame");
-    _child.write_line("isready");
+    _child->write_line("ucinewgame");
+    _child->write_line("isready");
     if (!_wait_for("readyok")) return false;
-    _child.write_line("position fen " + fen);
-    _child.write_line(limits.nodes > 0 ? "go nodes " + std::to_string(limits.nodes)
-                                       : "go depth " + std::to_string(limits.depth));
+    _child->write_line("position fen " + fen);
+    _child->write_line(limits.nodes > 0 ? "go nodes " + std::to_string(limits.nodes)
+                                        : "go depth " + std::to_string(limits.depth));
     // MultiPV lines come per iteration, rank 1 first; a node limit may cut the last
     // iteration short, so the ranking is the last complete set (or the partial one when
     // no set was ever complete).
@@ -59,9 +59,10 @@ bool Teacher::analyse(const std::string& fen, const TeacherLimits& limits, Label
     std::vector<RankedMove> complete;
     const std::size_t want = static_cast<std::size_t>(limits.multipv);
     for (;;) {
-        const auto line = _child.read_line(120s);
+        const auto line = _child->read_line(120000);
         if (!line) {
-            _child.stop(200ms);
+            _child->stop(200);
+            _child.reset();
             return false;
         }
         std::istringstream words(*line);
@@ -96,8 +97,9 @@ bool Teacher::analyse(const std::string& fen, const TeacherLimits& limits, Label
             }
         }
         if (!scored || bound || first.empty()) continue;
-        const std::string ours = tools::from_engine_ranks(first);
-        if (ours.empty()) continue;
+        const auto translated = code_from_ranks_1_10(first);
+        if (!translated) continue;
+        const std::string ours = *translated;
         if (rank == 1) current.clear();
         if (static_cast<std::size_t>(rank) != current.size() + 1) continue;
         bool repeated = false;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "tools/train/data_files.h"
-#include "tools/uci_child/child_process.h"
 
 namespace xq::train {
 
@@ -28,7 +28,7 @@ class Teacher {
   private:
     bool _wait_for(const std::string& word);
     std::string _program;
-    tools::ChildProcess _child;
+    std::unique_ptr<ChildProcess> _child;
     int _multipv = 0;
 };
 

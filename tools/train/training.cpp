@@ -266,9 +266,11 @@ int stage_write(const TrainConfig& c) {
     if (!lj.is_object() || !nets.is_object() || !read_book_tsv(in_work(c, "book.tsv"), book))
         return 1;
     const LinearModel lin = linear_from_json(lj);
+    nlohmann::json nnue = nets["nnue"];
+    nnue["value_enabled"] = c.value_head;
     const std::string out = c.out_dir + "/";
     if (!write_text_atomically(out + "ai_model.json", evaluation_file_json(lin).dump()) ||
-        !write_text_atomically(out + "mobile_nnue.json", nets["nnue"].dump()) ||
+        !write_text_atomically(out + "mobile_nnue.json", nnue.dump()) ||
         !write_text_atomically(out + "mobile_policy.json", nets["policy"].dump()) ||
         !write_text_atomically(out + "teacher_move_book.json", book_file_json(book).dump()))
         return 1;

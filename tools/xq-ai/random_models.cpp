@@ -1,5 +1,6 @@
 #include "tools/xq-ai/random_models.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -13,6 +14,20 @@ std::vector<double> values(std::mt19937_64& rng, std::size_t n, double lo, doubl
     std::uniform_real_distribution<double> d(lo, hi);
     std::vector<double> out(n);
     for (double& v : out) v = d(rng);
+    return out;
+}
+
+// Whole numbers for the quantised arrays and multiples of 1/256 for the hidden biases, as
+// the trainer writes them, so the opponent takes the same integer hidden layer as with
+// trained files.
+std::vector<double> whole(std::mt19937_64& rng, std::size_t n, double lo, double hi) {
+    std::vector<double> out = values(rng, n, lo, hi);
+    for (double& v : out) v = std::round(v);
+    return out;
+}
+std::vector<double> on_grid(std::mt19937_64& rng, std::size_t n, double lo, double hi) {
+    std::vector<double> out = values(rng, n, lo, hi);
+    for (double& v : out) v = std::round(v * 256) / 256;
     return out;
 }
 
@@ -38,12 +53,12 @@ bool write_random_models(const std::string& dir, int hidden, int latent, std::ui
     nlohmann::json nnue;
     nnue["format"] = 1;
     nnue["hidden_count"] = hidden;
-    nnue["embedding_q"] = values(rng, 1260 * H, -64, 64);
-    nnue["hidden_bias"] = values(rng, H, -0.1, 0.1);
+    nnue["embedding_q"] = whole(rng, 1260 * H, -64, 64);
+    nnue["hidden_bias"] = on_grid(rng, H, -0.1, 0.1);
     nnue["value_weights"] = values(rng, H, -0.2, 0.2);
-    nnue["from_q"] = values(rng, H * 90, -64, 64);
+    nnue["from_q"] = whole(rng, H * 90, -64, 64);
     nnue["from_bias"] = values(rng, 90, -0.1, 0.1);
-    nnue["to_q"] = values(rng, H * 90, -64, 64);
+    nnue["to_q"] = whole(rng, H * 90, -64, 64);
     nnue["to_bias"] = values(rng, 90, -0.1, 0.1);
     nnue["embedding_scale"] = 1.0 / 256;
     nnue["from_scale"] = 1.0 / 256;
@@ -54,10 +69,10 @@ bool write_random_models(const std::string& dir, int hidden, int latent, std::ui
     policy["format"] = 1;
     policy["hidden_count"] = hidden;
     policy["latent_count"] = latent;
-    policy["embedding_q"] = values(rng, 1260 * H, -64, 64);
-    policy["hidden_bias"] = values(rng, H, -0.1, 0.1);
-    policy["projection_q"] = values(rng, H * L, -64, 64);
-    policy["move_embedding_q"] = values(rng, 8100 * L, -64, 64);
+    policy["embedding_q"] = whole(rng, 1260 * H, -64, 64);
+    policy["hidden_bias"] = on_grid(rng, H, -0.1, 0.1);
+    policy["projection_q"] = whole(rng, H * L, -64, 64);
+    policy["move_embedding_q"] = whole(rng, 8100 * L, -64, 64);
     policy["move_bias"] = values(rng, 8100, -0.1, 0.1);
     policy["embedding_scale"] = 1.0 / 256;
     policy["projection_scale"] = 1.0 / 256;

@@ -1,5 +1,6 @@
 #include "ui/panels/level_picker.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,6 +117,11 @@ void LevelPicker::set_scale(double factor) {
     for (LevelButton* b : _levels) b->set_description_shown(_descriptions);
 }
 
+void LevelPicker::set_strength_texts(const QStringList& texts) {
+    for (int i = 0; i < LEVEL_COUNT; ++i)
+        _levels[i]->set_strength(i < texts.size() ? texts[i] : QString());
+}
+
 void LevelPicker::_refresh_sides() {
     InkUI::button(_red, _side == 1, 22);
     InkUI::button(_black, _side == -1, 22);
@@ -150,8 +156,19 @@ LevelButton::LevelButton(const QString& name, const QString& description, QWidge
 void LevelButton::set_description_shown(bool shown) {
     if (_shown == shown) return;
     _shown = shown;
-    setText(shown ? _name + QLatin1Char('\n') + _description : _name);
+    setText(shown ? headline() + QLatin1Char('\n') + _description : _name);
     update();
+}
+
+void LevelButton::set_strength(const QString& strength) {
+    if (_strength == strength) return;
+    _strength = strength;
+    if (_shown) setText(headline() + QLatin1Char('\n') + _description);
+    update();
+}
+
+QString LevelButton::headline() const {
+    return _strength.isEmpty() ? _name : _name + QLatin1Char(' ') + _strength;
 }
 
 void LevelButton::set_selected(bool selected) {
@@ -173,9 +190,23 @@ void LevelButton::paintEvent(QPaintEvent*) {
     const int name_size = std::max(10, font().pixelSize() > 0 ? font().pixelSize() : 24);
     const QRectF r = rect();
     if (_shown) {
-        Fonts::draw_centered(p, Fonts::chinese(name_size), name_size, _name,
-                             QPointF(r.center().x(), r.top() + r.height() * 0.36), name_colour);
         const int desc_size = std::max(10, name_size * 2 / 3);
+        const double name_y = r.top() + r.height() * 0.36;
+        if (_strength.isEmpty()) {
+            Fonts::draw_centered(p, Fonts::chinese(name_size), name_size, _name,
+                                 QPointF(r.center().x(), name_y), name_colour);
+        } else {
+            // The name and, after it in the description's size, the approximate strength,
+            // centred together on the top line.
+            const double gap = desc_size * 0.5;
+            const double wn = QFontMetricsF(Fonts::chinese(name_size)).horizontalAdvance(_name);
+            const double ws = QFontMetricsF(Fonts::chinese(desc_size)).horizontalAdvance(_strength);
+            const double left = r.center().x() - (wn + gap + ws) / 2;
+            Fonts::draw_centered(p, Fonts::chinese(name_size), name_size, _name,
+                                 QPointF(left + wn / 2, name_y), name_colour);
+            Fonts::draw_centered(p, Fonts::chinese(desc_size), desc_size, _strength,
+                                 QPointF(left + wn + gap + ws / 2, name_y), Palette::INK_SOFT);
+        }
         Fonts::draw_centered(p, Fonts::chinese(desc_size), desc_size, _description,
                              QPointF(r.center().x(), r.top() + r.height() * 0.72),
                              Palette::INK_SOFT);

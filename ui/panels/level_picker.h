@@ -35,6 +35,9 @@ class LevelPicker : public QWidget {
     void set_player_side(int side);
     // Clamped to 0..5.
     void set_level(int index);
+    // Each level's approximate strength ("约 1500 分"), shown after its name (with the
+    // descriptions; small panels show names only); an empty text or missing entry shows none.
+    void set_strength_texts(const QStringList& texts);
     // Shows or hides the descriptions for the panel's current factor.
     void set_scale(double factor);
     bool descriptions_shown() const { return _descriptions; }
@@ -74,6 +77,9 @@ class LevelButton : public QPushButton {
   public:
     LevelButton(const QString& name, const QString& description, QWidget* parent);
     void set_description_shown(bool shown);
+    void set_strength(const QString& strength);
+    // The top line as painted: the name, then the strength when there is one.
+    QString headline() const;
     bool description_shown() const { return _shown; }
     void set_selected(bool selected);
 
@@ -83,6 +89,7 @@ class LevelButton : public QPushButton {
   private:
     QString _name;
     QString _description;
+    QString _strength;
     bool _shown = true;
     bool _selected = false;
 };
