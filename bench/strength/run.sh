@@ -51,6 +51,7 @@ run_ladder() {
             tail -n 1)
         echo "ladder $low -> $high: $line"
         elo=$(printf '%s\n' "$line" | elo_of)
+        elo=${elo#+}  # JSON numbers carry no plus sign
         ladder[$low]=$elo
         if awk -v e="$elo" 'BEGIN { exit !(e > 0) }'; then won=$((won + 1)); fi
     done
@@ -66,6 +67,7 @@ fi
 games=${XQ_STRENGTH_GAMES:-20}
 measured=()
 sure=()
+bound=()
 for level in 0 1 2 3 4 5; do
     skill=${skills[$level]}
     t=$(time_of "$level")
@@ -77,25 +79,36 @@ for level in 0 1 2 3 4 5; do
     measured[$level]=$(awk -v s="$skill" -v e="$elo" \
         'BEGIN { printf "%.0f", 1346.6 + 143.4 * (s > 0 ? s ^ 0.806 : 0) + e }')
     if printf '%s\n' "$line" | bounded; then sure[$level]=0; else sure[$level]=1; fi
+    # The direction of a bound: a rating taken from the ladder never contradicts it.
+    bound[$level]=none
+    if printf '%s\n' "$line" | grep -q 'Elo >='; then bound[$level]=low; fi
+    if printf '%s\n' "$line" | grep -q 'Elo <='; then bound[$level]=high; fi
 done
 run_ladder
 
-# Levels without a finite result take their neighbour's rating and the ladder step.
+# Levels without a finite result take their neighbour's rating and the ladder step, kept
+# on the right side of their own bound.
 rating=("${measured[@]}")
 source=()
 for level in 0 1 2 3 4 5; do source[$level]="Skill Level ${skills[$level]}"; done
+from_ladder() {  # level, neighbour's rating, step (neighbour minus level)
+    awk -v r="$2" -v d="$3" -v m="${measured[$1]}" -v b="${bound[$1]}" 'BEGIN {
+        v = r - d
+        if (b == "low" && v < m) v = m
+        if (b == "high" && v > m) v = m
+        printf "%.0f", v }'
+}
 for level in 4 3 2 1 0; do
     if [ "${sure[$level]}" = 0 ] && [ "${sure[$((level + 1))]}" = 1 ]; then
-        rating[$level]=$(awk -v r="${rating[$((level + 1))]}" -v d="${ladder[$level]}" \
-            'BEGIN { printf "%.0f", r - d }')
+        rating[$level]=$(from_ladder "$level" "${rating[$((level + 1))]}" "${ladder[$level]}")
         sure[$level]=1
         source[$level]="ladder from level $((level + 1))"
     fi
 done
 for level in 1 2 3 4 5; do
     if [ "${sure[$level]}" = 0 ] && [ "${sure[$((level - 1))]}" = 1 ]; then
-        rating[$level]=$(awk -v r="${rating[$((level - 1))]}" -v d="${ladder[$((level - 1))]}" \
-            'BEGIN { printf "%.0f", r + d }')
+        step=$(awk -v d="${ladder[$((level - 1))]}" 'BEGIN { print -d }')
+        rating[$level]=$(from_ladder "$level" "${rating[$((level - 1))]}" "$step")
         sure[$level]=1
         source[$level]="ladder from level $((level - 1))"
     fi
