@@ -172,11 +172,16 @@ class UiGameScreenTest : public QObject {
         const GameLayout big = compute_game_layout({3840, 2160}, {});
         QCOMPARE(big.board_scale, 1.75);
         QVERIFY(near(big.board.width(), 656 * 1.75));
-        // The review panel takes more room than the bar: the board shrinks, never grows.
+        // On a phone the review panel takes about the bar's room: the board keeps its size.
         GameLayoutInput rv;
         rv.review_visible = true;
-        QVERIFY(compute_game_layout({360, 780}, rv).board_scale <
-                compute_game_layout({360, 780}, {}).board_scale);
+        rv.bar_visible = false;
+        for (QSizeF s : {QSizeF(360, 780), QSizeF(540, 960), QSizeF(1080, 2340)}) {
+            const double in_review = compute_game_layout(s, rv).board_scale;
+            const double playing = compute_game_layout(s, {}).board_scale;
+            QVERIFY2(in_review >= 0.97 * playing && in_review <= playing + 1e-9,
+                     qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
+        }
         // The energy display makes the header taller.
         GameLayoutInput en;
         en.energy_visible = true;
@@ -375,20 +380,53 @@ class UiGameScreenTest : public QObject {
         VirtualScheduler sched;
         GameScreen screen(sched);
         screen.show();
-        screen.resize(360, 780);
         Feed feed{screen, {}};
         feed([](GameScreenModel& m) { m.bar = {true, {BarButton::REVIEW, BarButton::UNDO}}; });
-        QVERIFY(!screen.bar_button(BarButton::REVIEW)->isHidden());
-        const double bar_scale = screen.layout_now().board_scale;
-        feed([](GameScreenModel& m) {
-            m.review_panel =
-                ReviewPanelView{2, 5, "复盘  2 / 5 手", true, true, true, true, true, 5};
-        });
-        QVERIFY(!screen.review_panel()->isHidden());
-        QVERIFY(screen.bar_button(BarButton::REVIEW)->isHidden());
-        QVERIFY(screen.bar_button(BarButton::UNDO)->isHidden());
-        QVERIFY(screen.layout_now().board_scale < bar_scale);
-        QVERIFY(!screen.board()->geometry().intersects(screen.review_panel()->geometry()));
+        // Phone sizes and a landscape desktop (the roomy panel in the side column).
+        for (QSize s : {QSize(360, 780), QSize(540, 960), QSize(1080, 2340), QSize(1280, 800)}) {
+            const QString at = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+            feed([](GameScreenModel& m) { m.review_panel.reset(); });
+            screen.resize(s);
+            QVERIFY2(!screen.bar_button(BarButton::REVIEW)->isHidden(), qPrintable(at));
+            const double bar_scale = screen.layout_now().board_scale;
+            feed([](GameScreenModel& m) {
+                m.review_panel = ReviewPanelView{
+                    88, 120, "复盘  88 / 120 手", true, true, true, true, true, 120};
+            });
+            GameReviewPanel* panel = screen.review_panel();
+            QVERIFY2(!panel->isHidden(), qPrintable(at));
+            QVERIFY2(screen.bar_button(BarButton::REVIEW)->isHidden(), qPrintable(at));
+            QVERIFY2(screen.bar_button(BarButton::UNDO)->isHidden(), qPrintable(at));
+            QVERIFY2(screen.layout_now().board_scale >= 0.97 * bar_scale, qPrintable(at));
+            QVERIFY2(!screen.board()->geometry().intersects(panel->geometry()), qPrintable(at));
+            // Every control inside the panel, none on another, texts uncut, buttons of
+            // full touch size.
+            const double u = screen.layout_now().unit;
+            const QList<QWidget*> controls = {panel->progress_label(), panel->slider(),
+                                              panel->first_button(),   panel->prev_button(),
+                                              panel->next_button(),    panel->last_button(),
+                                              panel->exit_button()};
+            for (int i = 0; i < controls.size(); ++i) {
+                QVERIFY2(panel->rect().contains(controls[i]->geometry()), qPrintable(at));
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                             qPrintable(at));
+            }
+            QVERIFY2(
+                panel->progress_label()->fontMetrics().horizontalAdvance(
+                    panel->progress_label()->text()) <= panel->progress_label()->width(),
+                qPrintable(at + QStringLiteral(" progress %1 in %2")
+                                    .arg(panel->progress_label()->fontMetrics().horizontalAdvance(
+                                        panel->progress_label()->text()))
+                                    .arg(panel->progress_label()->width())));
+            for (QPushButton* b :
+                 {panel->first_button(), panel->prev_button(), panel->next_button(),
+                  panel->last_button(), panel->exit_button()}) {
+                QVERIFY2(b->height() >= 44 * u - 1 && b->width() >= 44 * u - 1, qPrintable(at));
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width(),
+                         qPrintable(at));
+            }
+        }
         feed([](GameScreenModel& m) { m.review_panel.reset(); });
         QVERIFY(screen.review_panel()->isHidden());
         QVERIFY(!screen.bar_button(BarButton::UNDO)->isHidden());

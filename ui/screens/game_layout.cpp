@@ -150,11 +150,14 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     const double bottom_margin = std::min(content.top(), 14.0 * u);
     double bottom = h - bottom_margin;
     if (in.review_visible) {
-        const double rh = 150 * u;
-        L.review = QRectF(x0, bottom - rh, cw, rh);
+        // The compact review panel, standing lower than the bar, costs the board only a
+        // few units of height.
+        const double rh = GameLayout::REVIEW_COMPACT_H * u;
+        const double foot = h - std::min(bottom_margin, 6.0 * u);
+        L.review = QRectF(x0, foot - rh, cw, rh);
         bottom = L.review.top();
     } else if (in.bar_visible) {
-        const double bh = 56 * u;
+        const double bh = GameLayout::BAR_H * u;
         L.bar = QRectF(x0, bottom - bh, cw, bh);
         bottom = L.bar.top();
     }
@@ -212,7 +215,7 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
         L.review = QRectF(left, bottom - 150 * u, side_w, 150 * u);
         foot = L.review.top();
     } else if (in.bar_visible) {
-        L.bar = QRectF(left, bottom - 56 * u, side_w, 56 * u);
+        L.bar = QRectF(left, bottom - GameLayout::BAR_H * u, side_w, GameLayout::BAR_H * u);
         foot = L.bar.top();
     }
     if (foot < y + gap) L.board_scale = 0.0;  // the column is too short for the window

@@ -32,7 +32,9 @@ struct GameLayout {
     static constexpr double BOARD_DESIGN_H = 720.0;
     static constexpr double TRAY_DESIGN_W = 648.0;
     static constexpr double TRAY_DESIGN_H = 88.0;
-    static constexpr double TRAY_GAP = 6.0;  // design units between tray and board
+    static constexpr double TRAY_GAP = 6.0;           // design units between tray and board
+    static constexpr double BAR_H = 56.0;             // units, the bottom bar...
+    static constexpr double REVIEW_COMPACT_H = 76.0;  // ...and the stacked review panel
 
     static constexpr double SIDE_WIDTH = 384.0;      // units, the side layout's column...
     static constexpr double SIDE_MIN_WIDTH = 300.0;  // ...and how far it may narrow

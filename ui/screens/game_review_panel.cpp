@@ -84,7 +84,8 @@ void GameReviewPanel::apply(const ReviewPanelView& v) {
 void GameReviewPanel::relayout(double unit) {
     _unit = unit;
     const int font = int(std::lround(18 * unit));
-    _progress->setFont(Fonts::chinese(int(std::lround(20 * unit))));
+    const bool roomy = height() >= ROOMY_HEIGHT * unit;
+    _progress->setFont(Fonts::chinese(int(std::lround((roomy ? 20 : 16) * unit))));
     QPalette pal = _progress->palette();
     pal.setColor(QPalette::WindowText, Palette::INK);
     _progress->setPalette(pal);
@@ -95,9 +96,29 @@ void GameReviewPanel::relayout(double unit) {
 
 void GameReviewPanel::resizeEvent(QResizeEvent*) {
     const double u = _unit;
-    const double pad = 12 * u, gap = 8 * u;
     const double w = width(), h = height();
-    const double row1 = 40 * u, row2 = 30 * u;
+    if (h < ROOMY_HEIGHT * u) {
+        // The compact panel of the stacked layouts, barely taller than the bar it replaces
+        // so the board keeps its size: progress and slider on a thin row, the five buttons
+        // (the four steps and the exit) in one row of full touch height below.
+        const double pad = 3 * u, gap = 6 * u, row1 = h - 2 * pad - 44 * u;
+        const double label_w = std::min(190 * u, (w - 2 * pad) * 0.5);
+        _progress->setGeometry(QRectF(pad + 6 * u, pad, label_w - 6 * u, row1).toRect());
+        _slider->setGeometry(
+            QRectF(pad + label_w + gap, pad, w - 2 * pad - label_w - gap - 6 * u, row1).toRect());
+        const double by = pad + row1, bh = h - by - pad;
+        const double exit_w = std::min(120 * u, (w - 2 * pad) * 0.28);
+        const double bw = (w - 2 * pad - exit_w - 4 * gap) / 4.0;
+        int i = 0;
+        for (QPushButton* b : {_first, _prev, _next, _last}) {
+            b->setGeometry(QRectF(pad + i * (bw + gap), by, bw, bh).toRect());
+            ++i;
+        }
+        _exit->setGeometry(QRectF(w - pad - exit_w, by, exit_w, bh).toRect());
+        return;
+    }
+    const double pad = 12 * u, gap = 8 * u;
+    const double row1 = 44 * u, row2 = 30 * u;
     const double exit_w = std::min(140 * u, w * 0.4);
     _progress->setGeometry(QRectF(pad, pad, w - 2 * pad - exit_w - gap, row1).toRect());
     _exit->setGeometry(QRectF(w - pad - exit_w, pad, exit_w, row1).toRect());

@@ -17,6 +17,10 @@ namespace xq::ui {
 class GameReviewPanel : public QWidget {
     Q_OBJECT
   public:
+    // From this height (in units) the panel takes its roomy three-row form; below it the
+    // compact two-row form the stacked layouts give it.
+    static constexpr double ROOMY_HEIGHT = 120.0;
+
     explicit GameReviewPanel(QWidget* parent = nullptr);
 
     // Stores both, sets the text, the slider's range (0..max(total, 1)) and position
