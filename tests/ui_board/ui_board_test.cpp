@@ -547,6 +547,38 @@ class UiBoardTest : public QObject {
         const QImage low = bg.grab().toImage();
         QVERIFY(low != img);
     }
+
+    // The ridges of the mist ranges are smooth at the large sizes where straight runs
+    // between crests showed as hard corners: walking a ridge in half-pixel steps, its
+    // direction never jumps.
+    void background_ridges_have_no_corners() {
+        for (QSizeF s : {QSizeF(1080, 2340), QSizeF(1920, 1080), QSizeF(3840, 2160)}) {
+            for (int range = 0; range < 3; ++range) {
+                const QPainterPath ridge = mountain_ridge(s.width(), s.height(), range);
+                QVERIFY(std::abs(ridge.pointAtPercent(0).x()) < 1e-6);
+                QVERIFY(std::abs(ridge.pointAtPercent(1).x() - s.width()) < 1e-6);
+                const int steps = int(ridge.length() / 0.5);
+                double worst = 0;
+                QPointF a = ridge.pointAtPercent(0), b = ridge.pointAtPercent(1.0 / steps);
+                for (int i = 2; i <= steps; ++i) {
+                    const QPointF c = ridge.pointAtPercent(double(i) / steps);
+                    const double turn =
+                        std::abs(std::remainder(std::atan2(c.y() - b.y(), c.x() - b.x()) -
+                                                    std::atan2(b.y() - a.y(), b.x() - a.x()),
+                                                2 * M_PI));
+                    worst = std::max(worst, turn);
+                    a = b;
+                    b = c;
+                }
+                QVERIFY2(worst < 20.0 * M_PI / 180.0,
+                         qPrintable(QStringLiteral("%1x%2 range %3: %4 degrees")
+                                        .arg(s.width())
+                                        .arg(s.height())
+                                        .arg(range)
+                                        .arg(worst * 180 / M_PI)));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(UiBoardTest)

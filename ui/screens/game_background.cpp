@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ui/board/ink_brush.h"
 #include "ui/kit/palette.h"
@@ -18,6 +19,30 @@ QColor alpha(QColor c, double a) {
     return c;
 }
 }  // namespace
+
+QPainterPath mountain_ridge(double w, double h, int range) {
+    // The crests: a slow swell with a little irregularity per crest, as fixed as the page.
+    const int crests = 24;
+    std::vector<QPointF> pts;
+    pts.reserve(crests + 1);
+    const double base = h * (0.70 + 0.1 * range);
+    for (int i = 0; i <= crests; ++i) {
+        const double y = base - h * 0.09 *
+                                    (0.5 + 0.5 * std::sin(i * (0.55 + 0.2 * range) + range * 1.7)) *
+                                    (0.6 + 0.4 * hash01(range + 0.37, i));
+        pts.emplace_back(w * double(i) / crests, y);
+    }
+    // A Catmull-Rom curve through them, as cubic segments: the ridge turns smoothly at
+    // every crest however large the page, where straight runs showed their corners.
+    QPainterPath ridge(pts.front());
+    const auto at = [&](int i) { return pts[std::clamp(i, 0, crests)]; };
+    for (int i = 0; i < crests; ++i) {
+        const QPointF c1 = at(i) + (at(i + 1) - at(i - 1)) / 6.0;
+        const QPointF c2 = at(i + 1) - (at(i + 2) - at(i)) / 6.0;
+        ridge.cubicTo(c1, c2, at(i + 1));
+    }
+    return ridge;
+}
 
 GameBackground::GameBackground(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,28 +76,24 @@ void GameBackground::_render() {
     p.fillRect(QRectF(0, 0, w, h), page);
 
     // Hills in mist: two or three ranges of soft washes along the lower part of the page,
-    // lighter the farther back; the count follows the quality.
+    // lighter the farther back; the count follows the quality. Each is laid in a few thin
+    // coats, each a little lower than the last, so its ridge fades in like ink on damp
+    // paper rather than ending on a hard line.
     const int ranges = _quality >= 0.66 ? 3 : (_quality >= 0.33 ? 2 : 1);
+    const int coats = _quality >= 0.33 ? 4 : 1;
+    const double feather = 2.0 * unit;
     for (int r = 0; r < ranges; ++r) {
         const double base = h * (0.70 + 0.1 * r);
         const double a = 0.05 + 0.025 * r;
-        QPainterPath hill;
-        hill.moveTo(0, h);
-        const int steps = 24;
-        for (int i = 0; i <= steps; ++i) {
-            const double x = w * double(i) / steps;
-            const double y = base - h * 0.09 *
-                                        (0.5 + 0.5 * std::sin(i * (0.55 + 0.2 * r) + r * 1.7)) *
-                                        (0.6 + 0.4 * hash01(r + 0.37, i));
-            hill.lineTo(x, y);
-        }
+        QPainterPath hill = mountain_ridge(w, h, r);
         hill.lineTo(w, h);
+        hill.lineTo(0, h);
         hill.closeSubpath();
         QLinearGradient mist(0, base - h * 0.1, 0, h);
-        mist.setColorAt(0.0, alpha(Palette::INK_SOFT, a));
-        mist.setColorAt(0.45, alpha(Palette::INK_SOFT, a * 0.5));
+        mist.setColorAt(0.0, alpha(Palette::INK_SOFT, a / coats));
+        mist.setColorAt(0.45, alpha(Palette::INK_SOFT, a * 0.5 / coats));
         mist.setColorAt(1.0, alpha(Palette::INK_SOFT, 0.0));
-        p.fillPath(hill, mist);
+        for (int c = 0; c < coats; ++c) p.fillPath(hill.translated(0, c * feather), mist);
     }
     // A broad wash high on the page, like a cloud of diluted ink.
     {

@@ -2,10 +2,15 @@
 // GameBackground: the full-window ink-wash page behind the board: paper, a few broad
 // washes like distant hills in mist, fibre grain, and a faint 2-unit line along the top
 // and bottom edges. The picture is rendered once per size and quality and blitted.
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
 namespace xq::ui {
+
+// The ridge line of the mist range `range` (0 nearest the top) on a w x h page: an open
+// path from the left edge to the right, smooth at every size.
+QPainterPath mountain_ridge(double w, double h, int range);
 
 class GameBackground : public QWidget {
     Q_OBJECT
