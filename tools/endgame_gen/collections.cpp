@@ -17,6 +17,13 @@ namespace {
 // go there only while their length keeps two thirds of its puzzles in the other file.
 constexpr int PATTERN_CAP = 60;
 
+// A position is its board: the same board with the other side to move counts as the
+// same position too.
+std::string board_of(const Entry& e) {
+    const std::string fen = e["fen"].get<std::string>();
+    return fen.substr(0, fen.find(' '));
+}
+
 bool read_lines(const std::string& path, std::vector<Entry>& out) {
     std::ifstream in(path);
     if (!in) return false;
@@ -74,7 +81,7 @@ int assemble(const std::vector<std::string>& parts, const std::string& practical
     });
     std::vector<Entry> unique;
     for (auto& e : mates) {
-        if (!seen.insert(e["fen"].get<std::string>()).second) continue;
+        if (!seen.insert(board_of(e)).second) continue;
         if (!refresh_mate_entry(e)) {
             std::fprintf(stderr, "dropped a broken entry: %s\n", e.dump().c_str());
             continue;
@@ -117,7 +124,7 @@ int assemble(const std::vector<std::string>& parts, const std::string& practical
         return a["id"].get<std::string>() < b["id"].get<std::string>();
     });
     for (auto& e : endings)
-        if (seen.insert(e["fen"].get<std::string>()).second) {
+        if (seen.insert(board_of(e)).second) {
             e["category"] = PRACTICAL_CATEGORY;
             by_pattern.push_back(e);
         }

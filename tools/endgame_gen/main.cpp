@@ -7,6 +7,8 @@
 //   xq-endgames assemble --xqdao OUT.json --lanke OUT.json [--practical FILE.jsonl] PARTS...
 //       both collections from the workers' parts: duplicates dropped, the mates sorted
 //       into length categories and pattern categories, the practical endings added.
+//   xq-endgames practical --seed S --count C [--nodes N] [--engine PATH] --out FILE.jsonl
+//       practical endings confirmed by fairy-stockfish (appended, one entry a line).
 //   xq-endgames --check FILE.json [--fast]
 //       re-checks every entry (and, without --fast, re-proves every mate with the solver:
 //       shortest, unique key at every attacking turn). Exit 1 when any entry fails.
@@ -20,7 +22,9 @@
 #include <vector>
 
 #include "tools/endgame_gen/collections.h"
+#include "tools/endgame_gen/fairy_engine.h"
 #include "tools/endgame_gen/placement.h"
+#include "tools/endgame_gen/practical.h"
 #include "tools/endgame_gen/puzzle_json.h"
 
 namespace {
@@ -53,7 +57,8 @@ int generate(const std::map<std::string, std::string>& opt) {
         std::size_t pos = 0;
         while (pos < spec.size()) {
             const std::size_t comma = spec.find(',', pos);
-            const std::string item = spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+            const std::string item =
+                spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
             const std::size_t colon = item.find(':');
             if (colon == std::string::npos) return usage();
             const int n = std::atoi(item.substr(0, colon).c_str());
@@ -65,7 +70,8 @@ int generate(const std::map<std::string, std::string>& opt) {
             pos = comma + 1;
         }
     }
-    PuzzleMaker maker(seed * 1000003ULL + static_cast<std::uint64_t>(worker), get("assets", "assets"));
+    PuzzleMaker maker(seed * 1000003ULL + static_cast<std::uint64_t>(worker),
+                      get("assets", "assets"));
     std::ofstream out(out_path);
     if (!out) return usage();
     std::array<int, MAX_PUZZLE_MOVES + 1> have{};
@@ -75,12 +81,14 @@ int generate(const std::map<std::string, std::string>& opt) {
         std::array<bool, MAX_PUZZLE_MOVES + 1> wanted{};
         bool any = false;
         for (int n = 1; n <= MAX_PUZZLE_MOVES; ++n) {
-            wanted[static_cast<std::size_t>(n)] = have[static_cast<std::size_t>(n)] < want[static_cast<std::size_t>(n)];
+            wanted[static_cast<std::size_t>(n)] =
+                have[static_cast<std::size_t>(n)] < want[static_cast<std::size_t>(n)];
             any = any || wanted[static_cast<std::size_t>(n)];
         }
         if (!any) break;
         bool short_wanted = false;
-        for (int n = 1; n <= 3; ++n) short_wanted = short_wanted || wanted[static_cast<std::size_t>(n)];
+        for (int n = 1; n <= 3; ++n)
+            short_wanted = short_wanted || wanted[static_cast<std::size_t>(n)];
         const xq::BoardState b = maker.random_position(!short_wanted || t % 2 == 1);
         // One puzzle in ten is played from Black's side: the same proof, turned over.
         const bool black = maker.draw(10) == 0;
@@ -151,9 +159,10 @@ int check(const std::string& path, bool fast) {
             why = "the same position twice";
         if (!why.empty()) {
             ++bad;
-            std::printf("entry %zu (%s): %s\n", i + 1,
-                        all[i].is_object() && all[i].contains("id") ? all[i]["id"].dump().c_str() : "?",
-                        why.c_str());
+            std::printf(
+                "entry %zu (%s): %s\n", i + 1,
+                all[i].is_object() && all[i].contains("id") ? all[i]["id"].dump().c_str() : "?",
+                why.c_str());
         }
     }
     std::printf("%s: %zu entries, %d passed, %d failed\n", path.c_str(), all.size(),
@@ -183,6 +192,14 @@ int main(int argc, char** argv) {
     }
     if (cmd == "generate") return generate(opt);
     if (cmd == "survey") return survey(opt);
+    if (cmd == "practical") {
+        if (!opt.count("out")) return usage();
+        return make_practical(
+            opt.count("seed") ? std::strtoull(opt["seed"].c_str(), nullptr, 10) : 1,
+            opt.count("count") ? std::atoi(opt["count"].c_str()) : 10,
+            opt.count("engine") ? opt["engine"] : FAIRY_STOCKFISH,
+            opt.count("nodes") ? std::atoll(opt["nodes"].c_str()) : 4000000, opt["out"]);
+    }
     if (cmd == "assemble") {
         if (!opt.count("xqdao") || !opt.count("lanke")) return usage();
         return assemble(rest, opt.count("practical") ? opt["practical"] : "", opt["xqdao"],

@@ -35,8 +35,8 @@ struct Scene {
     const B& b;
     int attacker;
     int defender;
-    Point king;       // defender's king
-    Point own_king;   // attacker's king
+    Point king;      // defender's king
+    Point own_king;  // attacker's king
     std::vector<Point> checkers;
     Move mating;
     int captured;  // what the mating move took (0: nothing)
@@ -186,8 +186,8 @@ bool bare_face(const Scene& s) {
 
 bool pattern_applies(const std::string& name, const BoardState& board, int attacker,
                      const Move& mating, int captured) {
-    Scene s{board,  attacker, -attacker, board.find_king(-attacker), board.find_king(attacker),
-            {},     mating,   captured};
+    Scene s{board, attacker, -attacker, board.find_king(-attacker), board.find_king(attacker),
+            {},    mating,   captured};
     if (!s.king.valid()) return false;
     for (int y = 0; y < B::ROWS; ++y)
         for (int x = 0; x < B::COLS; ++x)

@@ -1,5 +1,5 @@
 #pragma once
-// Where the generator may put pieces: the custom-position placement rules (each piece on
+// Where the generator may put pieces: the custom-position rules of endgames/ (each piece on
 // a point its kind can reach in a real game, no more pieces of a kind than a game has),
 // both kings present and not facing, the side not to move not in check, and the side to
 // move with a legal move. Judged for either side to move, so that Black-to-move puzzles

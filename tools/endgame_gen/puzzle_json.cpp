@@ -34,7 +34,8 @@ bool refresh_mate_entry(Entry& e) {
     try {
         p.side = e.at("side").get<int>();
         if (p.board.from_fen(e.at("fen").get<std::string>()) < 0) return false;
-        for (const auto& code : e.at("solution")) p.line.push_back(B::ucci_to_move(code.get<std::string>()));
+        for (const auto& code : e.at("solution"))
+            p.line.push_back(B::ucci_to_move(code.get<std::string>()));
         p.moves = e.at("mate_in").get<int>();
         p.tempting_checks = e.at("tempting_checks").get<int>();
         p.ai_level = e.at("ai_level").get<int>();

@@ -63,7 +63,8 @@ BoardState PuzzleMaker::random_position(bool long_mates) {
 
         // The attack: two, three or four pieces, mostly on Black's side of the board.
         const std::uint64_t style = draw(10);
-        const int attackers = long_mates ? (style < 5 ? 2 : 3) : (style < 4 ? 2 : (style < 8 ? 3 : 4));
+        const int attackers =
+            long_mates ? (style < 5 ? 2 : 3) : (style < 4 ? 2 : (style < 8 ? 3 : 4));
         int placed[8] = {};
         for (int i = 0; i < attackers; ++i) {
             static constexpr int TYPES[4] = {B::CHARIOT, B::HORSE, B::CANNON, B::SOLDIER};
@@ -97,8 +98,9 @@ BoardState PuzzleMaker::random_position(bool long_mates) {
         static constexpr int COUNTER[10] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
         if (long_mates) put(-B::CHARIOT, [](int, int y) { return y >= 3; });
         for (int i = COUNTER[draw(10)]; i > 0; --i) {
-            static constexpr int TYPES[9] = {B::CHARIOT, B::CHARIOT, B::HORSE,   B::HORSE,  B::CANNON,
-                                             B::CANNON,  B::SOLDIER, B::SOLDIER, B::SOLDIER};
+            static constexpr int TYPES[9] = {B::CHARIOT, B::CHARIOT, B::HORSE,
+                                             B::HORSE,   B::CANNON,  B::CANNON,
+                                             B::SOLDIER, B::SOLDIER, B::SOLDIER};
             put(-TYPES[draw(9)], [](int, int y) { return y >= 3; });
         }
         if (!position_problem(b, B::RED).empty() || b.is_in_check(B::RED)) continue;
@@ -118,6 +120,24 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
     if (_quick.mating_moves(board, side, n, keys, 2) != Verdict::MATES || keys.size() != 1) {
         ++_rejected.dual_by_checks[at];
         return std::nullopt;
+    }
+    // A second mating check anywhere along the line by checks is a dual as well; finding
+    // it here is far cheaper than the full proofs below.
+    if (n > 1) {
+        const MateLine by_checks = _quick.solve(board, side, n);
+        if (by_checks.verdict != Verdict::MATES) return std::nullopt;
+        BoardState walk = board;
+        for (std::size_t i = 0; i < by_checks.line.size(); ++i) {
+            if (i % 2 == 0 && i > 0) {
+                const int left = n - static_cast<int>(i / 2);
+                if (_quick.mating_moves(walk, side, left, keys, 2) != Verdict::MATES ||
+                    keys.size() != 1) {
+                    ++_rejected.dual_by_checks[at];
+                    return std::nullopt;
+                }
+            }
+            walk.make_move(by_checks.line[i].from(), by_checks.line[i].to());
+        }
     }
 
     // 2. Every attacker move, every defence: no shorter mate, and the main line.

@@ -35,7 +35,8 @@ std::string chinese_number(int n) {
 }
 
 std::string attacking_material(const BoardState& board, int side) {
-    return times(count(board, side * B::CHARIOT), "车") + times(count(board, side * B::HORSE), "马") +
+    return times(count(board, side * B::CHARIOT), "车") +
+           times(count(board, side * B::HORSE), "马") +
            times(count(board, side * B::CANNON), "炮") +
            times(count(board, side * B::SOLDIER), side == B::RED ? "兵" : "卒");
 }

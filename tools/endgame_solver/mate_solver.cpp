@@ -158,7 +158,25 @@ void MateSolver::_unplay(const Move& m, int captured) {
     _side = -_side;
 }
 
+// Can `m` (by the side to move) give check at all? A cheap geometric filter that only
+// rules out what cannot happen: a check needs the moved piece to strike the king from its
+// new point, or a line of the king (its rank or file) or a horse's leg beside it to open
+// or close at one of the move's two points.
+bool MateSolver::_may_check(const Move& m) const {
+    const int k = _king[_side > 0 ? 1 : 0];
+    if (k < 0) return true;
+    const int kx = k % 9, ky = k / 9;
+    if (m.from_x == kx || m.from_y == ky || m.to_x == kx || m.to_y == ky) return true;
+    const int fdx = std::abs(m.from_x - kx), fdy = std::abs(m.from_y - ky);
+    if (fdx == 1 && fdy == 1) return true;  // a horse's leg beside the king
+    const int type = BoardState::type_of(_board.board[m.from_y][m.from_x]);
+    const int tdx = std::abs(m.to_x - kx), tdy = std::abs(m.to_y - ky);
+    if (type == BoardState::HORSE) return (tdx == 1 && tdy == 2) || (tdx == 2 && tdy == 1);
+    return false;  // soldiers, and every line piece, strike only along the king's lines
+}
+
 bool MateSolver::_gives_check(const Move& m) {
+    if (!_may_check(m)) return false;
     const int captured = _play(m);
     const bool check = _in_check(_side);
     _unplay(m, captured);
@@ -186,47 +204,79 @@ void MateSolver::_store_fail(int n) {
     if (n > r.fails_upto) r.fails_upto = static_cast<std::uint8_t>(n);
 }
 
+// A defender move that cannot uncover or screen an attack on its own king: not a king
+// move, and neither of its points on the king's rank or file nor a horse's leg beside the
+// king. With the king not in check, such a move is legal whenever it is pseudo-legal.
+bool MateSolver::_cannot_expose(const Move& d) const {
+    const int k = _king[_side > 0 ? 0 : 1];
+    if (k < 0) return false;
+    const int kx = k % 9, ky = k / 9;
+    if (d.from_x == kx && d.from_y == ky) return false;
+    if (d.from_x == kx || d.from_y == ky || d.to_x == kx || d.to_y == ky) return false;
+    return !(std::abs(d.from_x - kx) == 1 && std::abs(d.from_y - ky) == 1);
+}
+
+// Has the side to move any legal move? Stops at the first one found.
+bool MateSolver::_has_legal_move() {
+    MoveList moves;
+    _board.generate_pseudo_moves(_side, moves);
+    for (const Move& d : moves) {
+        const int captured = _play(d);
+        const bool exposed = _in_check(-_side);
+        _unplay(d, captured);
+        if (!exposed) return true;
+    }
+    return false;
+}
+
 // The defender (to move, not in check) after a quiet attacker move: has it no legal move
-// at all? `before` holds its legal moves from just before that move; one of them almost
-// always still works, which spares a full generation per quiet move.
+// at all? `before` holds its pseudo-legal moves from just before that move, the ones that
+// cannot expose the king first; one of them almost always still works, which spares a
+// full generation per quiet move.
 bool MateSolver::_stalemated_after_quiet(const MoveList& before) {
     for (const Move& d : before) {
         if (!still_pseudo_legal(_board, _side, d)) continue;
+        if (_cannot_expose(d)) return false;
         const int captured = _play(d);
         const bool exposed = _in_check(-_side);
         _unplay(d, captured);
         if (!exposed) return false;
     }
-    MoveList replies;
-    _board.generate_moves(_side, replies);
-    return replies.empty();
+    return !_has_legal_move();
 }
 
 // Attacker to move with one move left: only a move after which the defender has no legal
 // reply wins. After a check that needs the defender's full list; after a quiet move the
 // cheap stalemate test above.
 int MateSolver::_mate_in_one(int /*ply*/) {
+    // Pseudo-legal moves: nearly all of them fail anyway, so the legality test is made
+    // only for a move that would win.
     MoveList moves;
-    _board.generate_moves(_side, moves);
+    _board.generate_pseudo_moves(_side, moves);
     MoveList before;
     bool have_before = false;
     for (const Move& m : moves) {
+        const bool may_check = _may_check(m);
+        if (!may_check && _checks_only) continue;
         const int captured = _play(m);
         bool wins = false;
-        if (_in_check(_side)) {
-            MoveList replies;
-            _board.generate_moves(_side, replies);
-            wins = replies.empty();
+        if (may_check && _in_check(_side)) {
+            wins = !_has_legal_move();
         } else if (!_checks_only) {
             if (!have_before) {
                 // The defender's moves as they stood before this attacker move.
                 _unplay(m, captured);
-                _board.generate_moves(-_side, before);
+                _side = -_side;  // the defender's view of the same board
+                _board.generate_pseudo_moves(_side, before);
+                std::stable_partition(before.begin(), before.end(),
+                                      [this](const Move& d) { return _cannot_expose(d); });
+                _side = -_side;
                 have_before = true;
                 _play(m);
             }
             wins = _stalemated_after_quiet(before);
         }
+        if (wins && _in_check(-_side)) wins = false;  // the move was illegal after all
         _unplay(m, captured);
         if (wins) {
             _store_mate(1, m);

@@ -75,7 +75,10 @@ class MateSolver {
     int _attack(int n, int ply);
     int _defend(int n, int ply);
     int _mate_in_one(int ply);
+    bool _cannot_expose(const Move& d) const;
+    bool _has_legal_move();
     bool _stalemated_after_quiet(const MoveList& before);
+    bool _may_check(const Move& m) const;
     bool _gives_check(const Move& m);
     bool _in_check(int side) const;
     int _play(const Move& m);
