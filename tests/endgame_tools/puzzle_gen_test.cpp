@@ -12,7 +12,10 @@ namespace xq::endgame {
 namespace {
 
 std::vector<Entry> make_some(std::uint64_t seed, int count) {
-    PuzzleMaker maker(seed, XQ_SOURCE_DIR "/assets");
+    // Small searches for the grading keep the test quick in sanitizer builds too.
+    MakerBudget budget;
+    budget.level_nodes = 3000;
+    PuzzleMaker maker(seed, XQ_SOURCE_DIR "/assets", budget);
     std::array<bool, MAX_PUZZLE_MOVES + 1> wanted{};
     wanted[1] = wanted[2] = wanted[3] = true;
     std::vector<Entry> out;

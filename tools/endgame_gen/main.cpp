@@ -23,6 +23,7 @@
 
 #include "tools/endgame_gen/collections.h"
 #include "tools/endgame_gen/fairy_engine.h"
+#include "tools/endgame_gen/longer_mates.h"
 #include "tools/endgame_gen/placement.h"
 #include "tools/endgame_gen/practical.h"
 #include "tools/endgame_gen/puzzle_json.h"
@@ -38,6 +39,18 @@ int usage() {
                  "       xq-endgames assemble --xqdao OUT --lanke OUT [--practical FILE] PARTS...\n"
                  "       xq-endgames --check FILE [--fast]\n");
     return 2;
+}
+
+// "RNCP" letters (chariot, horse, cannon, soldier) as piece types.
+std::vector<int> attack_types(const std::string& letters) {
+    std::vector<int> out;
+    for (char c : letters) {
+        if (c == 'R') out.push_back(xq::BoardState::CHARIOT);
+        if (c == 'N') out.push_back(xq::BoardState::HORSE);
+        if (c == 'C') out.push_back(xq::BoardState::CANNON);
+        if (c == 'P') out.push_back(xq::BoardState::SOLDIER);
+    }
+    return out;
 }
 
 int generate(const std::map<std::string, std::string>& opt) {
@@ -72,6 +85,7 @@ int generate(const std::map<std::string, std::string>& opt) {
     }
     PuzzleMaker maker(seed * 1000003ULL + static_cast<std::uint64_t>(worker),
                       get("assets", "assets"));
+    if (opt.count("attack")) maker.set_attack(attack_types(opt.at("attack")));
     std::ofstream out(out_path);
     if (!out) return usage();
     std::array<int, MAX_PUZZLE_MOVES + 1> have{};
@@ -127,6 +141,7 @@ int survey(const std::map<std::string, std::string>& opt) {
     const long long tries = it == opt.end() ? 1000 : std::atoll(it->second.c_str());
     PuzzleMaker maker(opt.count("seed") ? std::strtoull(opt.at("seed").c_str(), nullptr, 10) : 1,
                       "assets");
+    if (opt.count("attack")) maker.set_attack(attack_types(opt.at("attack")));
     MateSolver quick(18);
     quick.set_checks_only(true);
     std::map<int, long long> counts;
@@ -137,6 +152,62 @@ int survey(const std::map<std::string, std::string>& opt) {
         ++counts[quick.mate_distance(b, xq::BoardState::RED, MAX_PUZZLE_MOVES)];
     }
     for (const auto& [d, c] : counts) std::printf("%d\t%lld\n", d, c);
+    return 0;
+}
+
+// "extend --want 6:25,7:15 [--per-seed K] --out FILE PARTS...": longer mates grown from
+// the mates in the parts (see longer_mates.h).
+int extend(const std::map<std::string, std::string>& opt, const std::vector<std::string>& parts) {
+    if (!opt.count("out")) return usage();
+    std::array<int, MAX_PUZZLE_MOVES + 1> want{};
+    {
+        const std::string spec = opt.count("want") ? opt.at("want") : "7:1";
+        std::size_t pos = 0;
+        while (pos < spec.size()) {
+            const std::size_t colon = spec.find(':', pos);
+            const std::size_t comma = spec.find(',', pos);
+            if (colon == std::string::npos) return usage();
+            const int n = std::atoi(spec.substr(pos, colon - pos).c_str());
+            if (n < 1 || n > MAX_PUZZLE_MOVES) return usage();
+            want[static_cast<std::size_t>(n)] = std::atoi(spec.substr(colon + 1).c_str());
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+        }
+    }
+    std::vector<Puzzle> seeds;
+    for (const auto& path : parts) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            const auto e = nlohmann::json::parse(line, nullptr, false);
+            if (!e.is_object() || !e.contains("mate_in")) continue;
+            Puzzle p;
+            p.side = e["side"].get<int>();
+            p.moves = e["mate_in"].get<int>();
+            if (p.board.from_fen(e["fen"].get<std::string>()) < 0) continue;
+            for (const auto& c : e["solution"])
+                p.line.push_back(xq::BoardState::ucci_to_move(c.get<std::string>()));
+            if (p.side == xq::BoardState::BLACK) {  // seeds are grown from Red's side
+                p.board = flipped(p.board);
+                p.side = xq::BoardState::RED;
+                for (auto& m : p.line) m = flipped(m);
+            }
+            if (want[static_cast<std::size_t>(std::min(p.moves + 1, MAX_PUZZLE_MOVES))] > 0)
+                seeds.push_back(p);
+        }
+    }
+    // Longest seeds first: they are the closest to the lengths wanted.
+    std::stable_sort(seeds.begin(), seeds.end(),
+                     [](const Puzzle& a, const Puzzle& b) { return a.moves > b.moves; });
+    PuzzleMaker maker(opt.count("seed") ? std::strtoull(opt.at("seed").c_str(), nullptr, 10) : 1,
+                      opt.count("assets") ? opt.at("assets") : "assets");
+    const int per_seed = opt.count("per-seed") ? std::atoi(opt.at("per-seed").c_str()) : 2;
+    std::ofstream out(opt.at("out"));
+    for (const Puzzle& p : longer_mates(maker, seeds, want, per_seed)) {
+        out << puzzle_entry(p).dump() << "\n";
+        std::fprintf(stderr, "extend: mate in %d\n", p.moves);
+    }
     return 0;
 }
 
@@ -192,6 +263,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "generate") return generate(opt);
     if (cmd == "survey") return survey(opt);
+    if (cmd == "extend") return extend(opt, rest);
     if (cmd == "practical") {
         if (!opt.count("out")) return usage();
         return make_practical(

@@ -63,14 +63,16 @@ BoardState PuzzleMaker::random_position(bool long_mates) {
 
         // The attack: two, three or four pieces, mostly on Black's side of the board.
         const std::uint64_t style = draw(10);
-        const int attackers =
-            long_mates ? (style < 5 ? 2 : 3) : (style < 4 ? 2 : (style < 8 ? 3 : 4));
+        const int attackers = !_attack.empty() ? static_cast<int>(_attack.size())
+                              : long_mates     ? (style < 5 ? 2 : 3)
+                                               : (style < 4 ? 2 : (style < 8 ? 3 : 4));
         int placed[8] = {};
         for (int i = 0; i < attackers; ++i) {
             static constexpr int TYPES[4] = {B::CHARIOT, B::HORSE, B::CANNON, B::SOLDIER};
             int type = TYPES[draw(4)];
             if (placed[type] >= (type == B::SOLDIER ? 3 : 2)) type = B::SOLDIER;
             if (type == B::CHARIOT && attackers == 2 && placed[B::CHARIOT] == 1) type = B::HORSE;
+            if (!_attack.empty()) type = _attack[static_cast<std::size_t>(i)];
             ++placed[type];
             switch (type) {
                 case B::CHARIOT:

@@ -63,6 +63,8 @@ class PuzzleMaker {
     int lowest_level_finding(const BoardState& board, int side, const Move& key);
 
     std::uint64_t draw(std::uint64_t n) { return n == 0 ? 0 : _rng() % n; }
+    // Always attack with exactly these piece types (empty: drawn at random).
+    void set_attack(std::vector<int> types) { _attack = std::move(types); }
 
     // Why candidates were dropped, by mate length (for tuning; index 0 unused).
     struct Rejections {
@@ -80,6 +82,7 @@ class PuzzleMaker {
     MateSolver _full;
     std::unique_ptr<BookAI> _ai;
     Rejections _rejected;
+    std::vector<int> _attack;
 };
 
 }  // namespace xq::endgame
