@@ -42,6 +42,10 @@ const std::vector<Material>& materials() {
     return list;
 }
 
+// Positions drawn at most; a fixed number, so that asking for fewer endings gives the
+// first ones of a longer run.
+constexpr int PRACTICAL_ATTEMPTS = 100000;
+
 std::string number_text(int n) {
     if (n < 10) return chinese_number(n);
     const std::string tens = n / 10 == 1 ? "十" : chinese_number(n / 10) + "十";
@@ -65,7 +69,7 @@ int make_practical(std::uint64_t seed, int count, const std::string& engine, std
     quick.set_checks_only(true);
     std::set<std::string> seen;
     int made = 0;
-    for (int attempt = 0; made < count && attempt < 200 * count; ++attempt) {
+    for (int attempt = 0; made < count && attempt < PRACTICAL_ATTEMPTS; ++attempt) {
         const Material& mat = materials()[static_cast<std::size_t>(
             draw(static_cast<std::uint64_t>(materials().size())))];
         BoardState b;

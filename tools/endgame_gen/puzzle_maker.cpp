@@ -125,7 +125,13 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
     }
     // A second mating check anywhere along the line by checks is a dual as well; finding
     // it here is far cheaper than the full proofs below.
-    if (n > 1) {
+    if (n > 1 && _budget.search_lines) {
+        std::vector<Move> line;
+        if (_search_line(_quick, board, side, n, line) != 1) {
+            ++_rejected.dual_by_checks[at];
+            return std::nullopt;
+        }
+    } else if (n > 1) {
         const MateLine by_checks = _quick.solve(board, side, n);
         if (by_checks.verdict != Verdict::MATES) return std::nullopt;
         BoardState walk = board;
@@ -152,17 +158,24 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
             return std::nullopt;
         }
     }
-    const MateLine proof = _full.solve(board, side, n);
-    if (proof.verdict != Verdict::MATES || proof.moves != n) {
-        ++_rejected.over_budget[at];
-        return std::nullopt;
-    }
-
     Puzzle p;
     p.board = board;
     p.side = side;
     p.moves = n;
-    p.line = proof.line;
+    if (_budget.search_lines) {
+        const int found = _search_line(_full, board, side, n, p.line);
+        if (found != 1) {
+            ++(found < 0 ? _rejected.over_budget : _rejected.not_unique)[at];
+            return std::nullopt;
+        }
+    } else {
+        const MateLine proof = _full.solve(board, side, n);
+        if (proof.verdict != Verdict::MATES || proof.moves != n) {
+            ++_rejected.over_budget[at];
+            return std::nullopt;
+        }
+        p.line = proof.line;
+    }
 
     // 3. It must end in checkmate (not stalemate), and each key must be the only one.
     BoardState end = board;
@@ -177,7 +190,7 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
         ++_rejected.stalemate[at];
         return std::nullopt;
     }
-    if (!_unique_along_line(p)) {
+    if (!_budget.search_lines && !_unique_along_line(p)) {
         ++(_full.nodes() >= _budget.proof_nodes ? _rejected.over_budget : _rejected.not_unique)[at];
         return std::nullopt;
     }
@@ -193,6 +206,49 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
     p.ai_level = lowest_level_finding(board, side, p.line.front());
     p.difficulty = difficulty_stars(p.moves, p.tempting_checks, p.ai_level);
     return p;
+}
+
+// A main line with a unique key at every attacking turn, the defence always one that
+// holds out longest (the first such one, in generation order, that keeps the keys
+// unique), ending in checkmate. 1 found, 0 none, -1 out of budget.
+int PuzzleMaker::_search_line(MateSolver& solver, BoardState b, int side, int left,
+                              std::vector<Move>& line) {
+    std::vector<Move> keys;
+    const Verdict v = solver.mating_moves(b, side, left, keys, 2);
+    if (v == Verdict::UNKNOWN) return -1;
+    if (v != Verdict::MATES || keys.size() != 1) return 0;
+    const Move key = keys[0];
+    b.make_move(key.from(), key.to());
+    line.push_back(key);
+    MoveList replies;
+    b.generate_moves(-side, replies);
+    if (replies.empty()) {
+        if (left == 1 && b.is_in_check(-side)) return 1;
+        line.pop_back();
+        return 0;
+    }
+    if (left == 1) {
+        line.pop_back();
+        return 0;
+    }
+    std::vector<Move> longest;
+    for (const Move& d : replies) {
+        const int cap = b.make_move(d.from(), d.to());
+        const int k = solver.mate_distance(b, side, left - 1);
+        b.undo_move(d.from(), d.to(), cap);
+        if (k < 0) return -1;
+        if (k == left - 1) longest.push_back(d);
+    }
+    for (const Move& d : longest) {
+        const int cap = b.make_move(d.from(), d.to());
+        line.push_back(d);
+        const int r = _search_line(solver, b, side, left - 1, line);
+        if (r != 0) return r;
+        line.pop_back();
+        b.undo_move(d.from(), d.to(), cap);
+    }
+    line.pop_back();
+    return 0;
 }
 
 bool PuzzleMaker::_unique_along_line(const Puzzle& p) {

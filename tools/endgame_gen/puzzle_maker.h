@@ -45,6 +45,9 @@ struct MakerBudget {
     std::int64_t quick_nodes = 300000;   // the checks-only candidate search
     std::int64_t proof_nodes = 6000000;  // all full-width proofs of one candidate
     std::int64_t level_nodes = 120000;   // one search of the built-in opponent
+    // Look through every longest defence for a main line whose keys are unique, instead
+    // of judging only the first longest defence (slower; finds more of the long mates).
+    bool search_lines = false;
 };
 
 class PuzzleMaker {
@@ -75,6 +78,7 @@ class PuzzleMaker {
 
   private:
     bool _unique_along_line(const Puzzle& p);
+    int _search_line(MateSolver& solver, BoardState b, int side, int left, std::vector<Move>& line);
 
     std::mt19937_64 _rng;
     MakerBudget _budget;
