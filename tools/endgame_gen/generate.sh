@@ -41,7 +41,7 @@ pids=()
 attacks=(RNN RNCP RNNP RRN RNC)
 for i in 0 1 2 3 4; do
   run generate --seed "$((seed + 3))" --worker "$i" --workers 5 --want 7:15 \
-    --attack "${attacks[$i]}" --search-lines 1 --proof-nodes 200000000 --tries 5000 \
+    --attack "${attacks[$i]}" --search-lines 1 --proof-nodes 30000000 --tries 5000 \
     --out "$parts/seven$i.jsonl" 2>"$parts/seven$i.log" &
   pids+=($!)
 done

@@ -83,8 +83,11 @@ int generate(const std::map<std::string, std::string>& opt) {
             pos = comma + 1;
         }
     }
+    MakerBudget budget;
+    budget.proof_nodes = std::atoll(get("proof-nodes", "6000000").c_str());
+    budget.search_lines = opt.count("search-lines") != 0;
     PuzzleMaker maker(seed * 1000003ULL + static_cast<std::uint64_t>(worker),
-                      get("assets", "assets"));
+                      get("assets", "assets"), budget);
     if (opt.count("attack")) maker.set_attack(attack_types(opt.at("attack")));
     std::ofstream out(out_path);
     if (!out) return usage();
@@ -197,11 +200,23 @@ int extend(const std::map<std::string, std::string>& opt, const std::vector<std:
                 seeds.push_back(p);
         }
     }
-    // Longest seeds first: they are the closest to the lengths wanted.
+    // Longest seeds first: they are the closest to the lengths wanted. Worker i of W takes
+    // every W-th seed.
     std::stable_sort(seeds.begin(), seeds.end(),
                      [](const Puzzle& a, const Puzzle& b) { return a.moves > b.moves; });
+    const int worker = opt.count("worker") ? std::atoi(opt.at("worker").c_str()) : 0;
+    const int workers =
+        opt.count("workers") ? std::max(1, std::atoi(opt.at("workers").c_str())) : 1;
+    std::vector<Puzzle> mine;
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        if (static_cast<int>(i % static_cast<std::size_t>(workers)) == worker)
+            mine.push_back(seeds[i]);
+    seeds = mine;
+    MakerBudget budget;
+    if (opt.count("proof-nodes")) budget.proof_nodes = std::atoll(opt.at("proof-nodes").c_str());
+    budget.search_lines = opt.count("search-lines") != 0;
     PuzzleMaker maker(opt.count("seed") ? std::strtoull(opt.at("seed").c_str(), nullptr, 10) : 1,
-                      opt.count("assets") ? opt.at("assets") : "assets");
+                      opt.count("assets") ? opt.at("assets") : "assets", budget);
     const int per_seed = opt.count("per-seed") ? std::atoi(opt.at("per-seed").c_str()) : 2;
     std::ofstream out(opt.at("out"));
     for (const Puzzle& p : longer_mates(maker, seeds, want, per_seed)) {

@@ -3,6 +3,7 @@
 #include "tools/endgame_gen/puzzle_maker.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "ai/difficulty_levels.h"
 #include "tools/endgame_gen/mate_patterns.h"
@@ -154,6 +155,9 @@ std::optional<Puzzle> PuzzleMaker::make(const BoardState& board, int side,
     if (n > 1) {
         const Verdict shorter = _full.mates_within(board, side, n - 1);
         if (shorter != Verdict::FAILS) {
+            if (shorter == Verdict::UNKNOWN)
+                std::fprintf(stderr, "over budget (%lld nodes) proving no shorter mate: %s\n",
+                             static_cast<long long>(_full.nodes()), board.to_fen(side).c_str());
             ++(shorter == Verdict::MATES ? _rejected.shorter : _rejected.over_budget)[at];
             return std::nullopt;
         }
