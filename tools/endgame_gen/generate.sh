@@ -4,10 +4,11 @@
 # Runs in phases of niced processes (at most six at a time), then assembles the parts into
 # assets/endgames_xqdao.json and assets/endgames_lanke.json:
 #   short      two processes make the mates of one to four moves (quotas, quickly met);
-#   long       three look for mates of five and six moves within a fixed number of tries;
-#   seven      five look for mates of seven moves, each with the attack that most often
-#              gives them, following every longest defence in search of a unique line;
+#   long       three look for mates of five to seven moves within a fixed number of tries;
 #   practical  one has fairy-stockfish confirm practical endings (in parallel).
+# Mates of seven moves with a unique key at every turn are rare in random material; the
+# generator's --attack RNN (a chariot and two horses) and --search-lines options find
+# more of them, at a far higher cost per puzzle.
 # Every limit is a count (puzzles, tries, nodes), never a time, so the same seeds give the
 # same files. Set XQ_PUZZLE_PARTS to keep the parts and logs.
 set -euo pipefail
@@ -37,18 +38,8 @@ for i in 0 1 2; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
-pids=()
-attacks=(RNN RNCP RNNP RRN RNC)
-for i in 0 1 2 3 4; do
-  run generate --seed "$((seed + 3))" --worker "$i" --workers 5 --want 7:15 \
-    --attack "${attacks[$i]}" --search-lines 1 --proof-nodes 30000000 --tries 5000 \
-    --out "$parts/seven$i.jsonl" 2>"$parts/seven$i.log" &
-  pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
 wait "$practical"
 
 grep -h "kept" "$parts"/*.log || true
 "$tool" assemble --xqdao assets/endgames_xqdao.json --lanke assets/endgames_lanke.json \
-  --practical "$parts/practical.jsonl" "$parts"/short*.jsonl "$parts"/long*.jsonl \
-  "$parts"/seven*.jsonl
+  --practical "$parts/practical.jsonl" "$parts"/short*.jsonl "$parts"/long*.jsonl

@@ -1,5 +1,6 @@
 #include "tools/endgame_gen/puzzle_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace xq::endgame {
@@ -74,11 +75,13 @@ std::string puzzle_description(const BoardState& board, const PuzzleFacts& facts
         text += "一步";
     } else {
         text += facts.all_checks ? "步步将军，" : "其间须走一步不将军的冷着，";
-        text += chinese_number(facts.moves) + "步之内";
+        text += (facts.moves == 2 ? std::string("两") : chinese_number(facts.moves)) + "步之内";
     }
     text += facts.pattern.empty() ? "成杀" : "以" + facts.pattern + "成杀";
     if (facts.tempting_checks > 0)
-        text += "；另有" + chinese_number(facts.tempting_checks > 9 ? 9 : facts.tempting_checks) +
+        text += "；另有" +
+                (facts.tempting_checks == 2 ? std::string("两")
+                                            : chinese_number(std::min(facts.tempting_checks, 9))) +
                 "种将军看似有力，却杀不死";
     text += "。";
     return text;
