@@ -3,6 +3,8 @@
 // categories in reading order under code-point sorting, one category per named pattern
 // plus the practical endings. With XQ_ENGINE_SAMPLE set, a sample of 50 mates is also
 // confirmed by fairy-stockfish finding a mate of the same length.
+#include "tools/endgame_gen/collections.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <set>
 
 #include "endgames/endgame_data.h"
-#include "tools/endgame_gen/collections.h"
 #include "tools/endgame_gen/fairy_engine.h"
 #include "tools/endgame_gen/mate_patterns.h"
 #include "tools/endgame_gen/puzzle_json.h"
@@ -96,7 +97,8 @@ TEST(PackagedCollections, CategoriesReadInOrder) {
 TEST(PackagedCollections, TheGameReadsThemAsWritten) {
     EndgameData::set_assets_dir(XQ_SOURCE_DIR "/assets");
     const auto puzzles = EndgameData::all();
-    EXPECT_EQ(puzzles.size(), load("endgames_xqdao.json").size() + load("endgames_lanke.json").size());
+    EXPECT_EQ(puzzles.size(),
+              load("endgames_xqdao.json").size() + load("endgames_lanke.json").size());
     // The menu lists the length categories first, shortest first.
     const auto categories = EndgameData::categories(puzzles);
     ASSERT_GE(categories.size(), 6u);
