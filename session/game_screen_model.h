@@ -78,8 +78,14 @@ struct BadgesView {
     int undo_uses = 0;
     TextInk hint_ink = TextInk::INK;  // CINNABAR at 0 or less
     TextInk undo_ink = TextInk::INK;
+    std::string hint_text;  // what each badge shows (use_badge_text of the count)
+    std::string undo_text;
     friend bool operator==(const BadgesView&, const BadgesView&) = default;
 };
+
+// A badge's text for a count of uses: the count up to 99, "99+" above (a round badge has
+// room for three characters), "0" for a negative count.
+std::string use_badge_text(int uses);
 
 // The offer dialog (top up hints or take-backs by watching an advertisement).
 struct OfferDialogView {

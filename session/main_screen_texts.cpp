@@ -131,11 +131,18 @@ void MainScreen::_refresh_bottom_bar() {
     _view.set_bottom_bar(bar);
 }
 
+std::string use_badge_text(int uses) {
+    if (uses > 99) return "99+";
+    return std::to_string(uses < 0 ? 0 : uses);
+}
+
 void MainScreen::_update_use_badges() {
     BadgesView badges;
     badges.visible = _badges_visible;
     badges.hint_uses = _hint_uses;
     badges.undo_uses = _undo_uses;
+    badges.hint_text = use_badge_text(_hint_uses);
+    badges.undo_text = use_badge_text(_undo_uses);
     badges.hint_ink = _hint_uses <= 0 ? TextInk::CINNABAR : TextInk::INK;
     badges.undo_ink = _undo_uses <= 0 ? TextInk::CINNABAR : TextInk::INK;
     _view.set_badges(badges);

@@ -9,15 +9,24 @@
 namespace xq::test {
 namespace {
 
+TEST(UseBadges, TextIsCappedAt99Plus) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "0"}, {1, "1"}, {99, "99"}, {100, "99+"}, {1000000, "99+"}, {-1, "0"}, {-1000000, "0"},
+    };
+    for (const auto& [uses, text] : cases) EXPECT_EQ(use_badge_text(uses), text) << uses;
+}
+
 TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     start_ai(1, BoardState::RED);
     EXPECT_TRUE(view->shown().badges.visible);
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
+    EXPECT_EQ(view->shown().badges.hint_text, "1");
     EXPECT_EQ(view->shown().bar.buttons,
               (std::vector<BarButton>{BarButton::HINT, BarButton::UNDO}));
     screen->press(B::HINT);
     EXPECT_TRUE(hint_pending());
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
+    EXPECT_EQ(view->shown().badges.hint_text, "0");
     EXPECT_EQ(view->shown().badges.hint_ink, TextInk::CINNABAR);
     EXPECT_EQ(store::get_int("hints_used", 0), 1);
     screen->press({7, 7});  // the board waits for the hint

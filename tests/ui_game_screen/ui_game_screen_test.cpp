@@ -457,8 +457,11 @@ class UiGameScreenTest : public QObject {
         // Against the computer: hint and take-back; the hint shows with the badges.
         feed([](GameScreenModel& m) { m.bar = {true, {BarButton::HINT, BarButton::UNDO}}; });
         QCOMPARE(shown(), QString::fromUtf8("悔棋"));
-        feed([](GameScreenModel& m) { m.badges = {true, 2, 0, TextInk::INK, TextInk::CINNABAR}; });
+        feed([](GameScreenModel& m) {
+            m.badges = {true, 100, 0, TextInk::INK, TextInk::CINNABAR, "99+", "0"};
+        });
         QCOMPARE(shown(), QString::fromUtf8("提示 悔棋"));
+        QCOMPARE(screen.hint_badge_text(), QString::fromUtf8("99+"));  // the model's text
         feed([](GameScreenModel& m) {
             m.bar = {true, {BarButton::UNDO, BarButton::DRAW, BarButton::RESIGN}};
         });
@@ -526,7 +529,9 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(session.calls, (QStringList{"press 2,7", "settings", "restart", "menu", "review",
                                              "undo", "seek 2", "review exit"}));
         QSignalSpy hint(&screen, &GameScreen::hint_requested);
-        feed([](GameScreenModel& m) { m.badges = {true, 1, 1, TextInk::INK, TextInk::INK}; });
+        feed([](GameScreenModel& m) {
+            m.badges = {true, 1, 1, TextInk::INK, TextInk::INK, "1", "1"};
+        });
         feed([](GameScreenModel& m) { m.review_panel.reset(); });
         feed([](GameScreenModel& m) { m.bar = {true, {BarButton::HINT, BarButton::UNDO}}; });
         screen.bar_button(BarButton::HINT)->click();

@@ -332,14 +332,19 @@ void GameScreen::set_badges(const BadgesView& badges) {
     _apply_bar();
 }
 
-void GameScreen::_place_badge(QLabel* badge, QPushButton* owner, int uses, TextInk ink) {
+QString GameScreen::hint_badge_text() const {
+    return _hint_badge->text();
+}
+
+void GameScreen::_place_badge(QLabel* badge, QPushButton* owner, const std::string& text,
+                              TextInk ink) {
     if (owner->isHidden() || !_badges.visible) {
         badge->hide();
         return;
     }
     const double u = _layout.unit;
     const int d = int(std::lround(22 * u));
-    badge->setText(QString::number(uses));
+    badge->setText(QString::fromStdString(text));
     badge->setFont(Fonts::chinese(int(std::lround(14 * u))));
     const QColor c = ink_colour(ink);
     badge->setStyleSheet(
@@ -379,8 +384,8 @@ void GameScreen::_apply_bar() {
             x += bw + gap;
         }
     }
-    _place_badge(_hint_badge, bar_button(BarButton::HINT), _badges.hint_uses, _badges.hint_ink);
-    _place_badge(_undo_badge, bar_button(BarButton::UNDO), _badges.undo_uses, _badges.undo_ink);
+    _place_badge(_hint_badge, bar_button(BarButton::HINT), _badges.hint_text, _badges.hint_ink);
+    _place_badge(_undo_badge, bar_button(BarButton::UNDO), _badges.undo_text, _badges.undo_ink);
 }
 
 // ---- review panel ---------------------------------------------------------------------

@@ -71,6 +71,7 @@ class GameScreen : public QWidget {
     const GameLayout& layout_now() const { return _layout; }
     bool menu_visible() const { return _menu_visible; }
     int hint_badge() const { return _badges.hint_uses; }
+    QString hint_badge_text() const;  // what the hint badge shows
     bool result_overlay_shown() const;
 
   signals:
@@ -117,7 +118,7 @@ class GameScreen : public QWidget {
     void set_menu_visible(bool visible);
     void relayout();
     void _apply_bar();
-    void _place_badge(QLabel* badge, QPushButton* owner, int uses, TextInk ink);
+    void _place_badge(QLabel* badge, QPushButton* owner, const std::string& text, TextInk ink);
 
     Scheduler& _scheduler;
     GameLayout _layout;
