@@ -152,8 +152,11 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     if (in.review_visible) {
         // The compact review panel, standing lower than the bar, costs the board only a
         // few units of height.
-        const double rh = GameLayout::REVIEW_COMPACT_H * u;
-        const double foot = h - std::min(bottom_margin, 6.0 * u);
+        // Its one row of five buttons needs their captions (18-unit font) plus the
+        // buttons' fixed 30 px of padding; a narrower window keeps the roomy panel.
+        const bool fits = cw >= 204.0 * u + 5 * 30.0;
+        const double rh = fits ? GameLayout::REVIEW_COMPACT_H * u : 124.0 * u;
+        const double foot = fits ? h - std::min(bottom_margin, 6.0 * u) : bottom;
         L.review = QRectF(x0, foot - rh, cw, rh);
         bottom = L.review.top();
     } else if (in.bar_visible) {

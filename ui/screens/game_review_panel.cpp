@@ -117,8 +117,10 @@ void GameReviewPanel::resizeEvent(QResizeEvent*) {
         _exit->setGeometry(QRectF(w - pad - exit_w, by, exit_w, bh).toRect());
         return;
     }
-    const double pad = 12 * u, gap = 8 * u;
-    const double row1 = 44 * u, row2 = 30 * u;
+    // A narrow phone gets the three rows a little tighter.
+    const bool tight = h < 150 * u;
+    const double pad = (tight ? 4 : 12) * u, gap = (tight ? 4 : 8) * u;
+    const double row1 = 44 * u, row2 = (tight ? 24 : 30) * u;
     const double exit_w = std::min(140 * u, w * 0.4);
     _progress->setGeometry(QRectF(pad, pad, w - 2 * pad - exit_w - gap, row1).toRect());
     _exit->setGeometry(QRectF(w - pad - exit_w, pad, exit_w, row1).toRect());
