@@ -17,13 +17,17 @@ class EngineOutput {
 
     void clear() {
         _text.clear();
-        _scanned = 0;
-        _marker.clear();
+        _line_scan = 0;
+        _line_word.clear();
     }
     // Appends a chunk; returns the number of bytes dropped from the front to stay in the cap.
     std::size_t append(std::string_view chunk);
-    // Whether the text holds `marker`. Repeated calls with one marker scan only new text.
-    bool contains(std::string_view marker);
+    // Whether a complete line (ended by a newline; with `final_output`, also the unfinished
+    // last line of an output that has closed) has `word` as its first word. A reply counts
+    // only once its whole line is here: "info string bestmove soon" is no reply, and a
+    // "bestmove" whose move is still on its way is not one yet. Repeated calls with one word
+    // scan only lines not seen before.
+    bool has_line(std::string_view word, bool final_output = false);
     // Whether the text holds `needle` anywhere (a full scan).
     bool holds(std::string_view needle) const { return _text.find(needle) != std::string::npos; }
 
@@ -33,8 +37,8 @@ class EngineOutput {
   private:
     std::string _text;
     std::size_t _cap;
-    std::size_t _scanned = 0;  // text before this offset holds no start of `_marker`
-    std::string _marker;
+    std::size_t _line_scan = 0;  // start of the first line has_line has not judged
+    std::string _line_word;
 };
 
 }  // namespace xq

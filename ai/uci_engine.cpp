@@ -90,6 +90,8 @@ std::int64_t UCIEngine::request_analysis(const std::string& position_command, in
             std::max<std::int64_t>(ANDROID_MIN_DEADLINE_MS,
                                    std::int64_t{time_ms} + ANDROID_DEADLINE_EXTRA_MS);
         _send_to_plugin(id);
+    } else if (_engine_failed_before()) {
+        _post_error(id, ERROR_NO_REPLY);
     } else if (_worker.joinable()) {
         _pending = std::move(request);
     } else {
@@ -272,6 +274,9 @@ void UCIEngine::_deliver(const Json& result) {
     };
     last_raw_move = text_of("move", "(none)");
     last_error = text_of("error", "");
+    if (!_env.android && (last_error == ERROR_NO_PROCESS || last_error == ERROR_NO_REPLY)) {
+        _failed_engine = _engine_file(_env);
+    }
     auto candidates = result.find("candidates");
     last_candidates =
         candidates != result.end() && candidates->is_array() ? *candidates : Json::array();

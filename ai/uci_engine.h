@@ -10,6 +10,12 @@
 // Android: the request goes to a native plugin (looked up by name, or through a static
 // bridge class) and is polled once per frame, with retries and a deadline.
 //
+// A desktop engine that fails to answer (it does not start, ends, or lets a wait run out)
+// is remembered for the rest of the run: `is_usable` turns false, so the session plays its
+// built-in opponent at once instead of waiting out the same timeout on every move, and a
+// request made anyway fails on the next turn of the main loop. Another engine file (a new
+// path, or the file replaced) or a new client (a restart) is tried again.
+//
 // Results are delivered on the main thread only: from update(), which the client
 // registers as a per-frame callback of the scheduler, or from a zero-delay timer. A
 // request that was cancelled or replaced never delivers anything.
@@ -122,6 +128,9 @@ class UCIEngine {
     static std::string network_file(const EngineEnvironment& environment);
 
     // --- requests ---
+    // is_engine_available for this client's environment, and not the engine that failed
+    // before (see above).
+    bool is_usable() const;
     bool is_busy() const { return _busy; }
     std::int64_t request_analysis(const std::string& position_command, int time_ms, int threads = 1,
                                   int multipv = 1, bool legacy = false);
@@ -194,6 +203,17 @@ class UCIEngine {
     std::optional<Json> _pending;
     TimerId _frame = 0;
     std::set<TimerId> _timers;
+
+    // The engine file that failed: its path, size and modification time.
+    struct EngineFile {
+        std::string path;
+        std::int64_t size = -1;
+        std::int64_t modified = 0;
+        friend bool operator==(const EngineFile&, const EngineFile&) = default;
+    };
+    static std::optional<EngineFile> _engine_file(const EngineEnvironment& environment);
+    bool _engine_failed_before() const;
+    std::optional<EngineFile> _failed_engine;
 
     static std::atomic<std::int64_t> s_request_counter;
 };

@@ -58,6 +58,26 @@ std::optional<EngineCandidate> UCIEngine::find_engine(const EngineEnvironment& e
     return std::nullopt;
 }
 
+std::optional<UCIEngine::EngineFile> UCIEngine::_engine_file(const EngineEnvironment& env) {
+    const std::optional<EngineCandidate> found = find_engine(env);
+    if (!found) return std::nullopt;
+    EngineFile file{found->path};
+    std::error_code ec;
+    const auto size = fs::file_size(found->path, ec);
+    if (!ec) file.size = static_cast<std::int64_t>(size);
+    const auto modified = fs::last_write_time(found->path, ec);
+    if (!ec) file.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
+    return file;
+}
+
+bool UCIEngine::_engine_failed_before() const {
+    return !_env.android && _failed_engine && _engine_file(_env) == _failed_engine;
+}
+
+bool UCIEngine::is_usable() const {
+    return is_engine_available(_env) && !_engine_failed_before();
+}
+
 std::string UCIEngine::network_file(const EngineEnvironment& env) {
     return (fs::path(absolute_path(env.assets_dir)) / "engine" / "pikafish.nnue").string();
 }
@@ -66,14 +86,15 @@ std::string UCIEngine::network_file(const EngineEnvironment& env) {
 
 namespace {
 
-// Reads output into `out` until it holds `marker` (true) or the limit passes, the child
-// ends or its output closes (false). Output the child wrote before ending still counts.
-bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view marker,
-              std::int64_t limit_ms, const MonotonicClock& clock) {
+// Reads output into `out` until a complete line begins with `reply` (true) or the limit
+// passes, the child ends or its output closes (false). Output the child wrote before
+// ending still counts, its unfinished last line included.
+bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view reply, std::int64_t limit_ms,
+              const MonotonicClock& clock) {
     const std::int64_t deadline = clock() + limit_ms;
     std::string chunk;
     while (true) {
-        if (out.contains(marker)) return true;
+        if (out.has_line(reply)) return true;
         const std::int64_t left = deadline - clock();
         if (left <= 0) return false;
         chunk.clear();
@@ -84,7 +105,7 @@ bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view marker,
             out.append(chunk);
             continue;
         }
-        if (status == ChildProcess::ReadStatus::CLOSED) return out.contains(marker);
+        if (status == ChildProcess::ReadStatus::CLOSED) return out.has_line(reply, true);
         if (child.has_exited()) {
             // Take what it wrote before ending, then give up.
             while (true) {
@@ -95,7 +116,7 @@ bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view marker,
                 }
                 out.append(chunk);
             }
-            return out.contains(marker);
+            return out.has_line(reply, true);
         }
     }
 }

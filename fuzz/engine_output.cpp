@@ -36,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at < text.size()) {
         const std::string_view chunk = text.substr(at, piece);
         out.append(chunk);
-        (void)out.contains("bestmove");
+        (void)out.has_line("bestmove");
         at += chunk.size();
         piece = piece * 3 % 97 + 1;
     }
+    (void)out.has_line("bestmove", true);
     require(out.text().size() <= out.cap() + 97, "output stays bounded");
     return 0;
 }

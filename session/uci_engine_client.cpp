@@ -13,7 +13,8 @@ UciEngineClient::~UciEngineClient() {
 }
 
 bool UciEngineClient::is_engine_available() const {
-    return UCIEngine::is_engine_available(_engine.environment());
+    // An engine that failed this run is not offered again (see UCIEngine::is_usable).
+    return _engine.is_usable();
 }
 
 std::int64_t UciEngineClient::request_analysis(const std::string& position_command, int time_ms,

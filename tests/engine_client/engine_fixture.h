@@ -68,6 +68,26 @@ class FakeEngineFixture : public ::testing::Test {
         std::ifstream(engine.string() + ".pid." + std::to_string(run)) >> pid;
         return pid;
     }
+    // The helper process the n-th start spawned, 0 before it did.
+    int helper_of_run(int run) const {
+        int pid = 0;
+        std::ifstream(engine.string() + ".helper." + std::to_string(run)) >> pid;
+        return pid;
+    }
+    int runs() const {
+        int n = 0;
+        std::ifstream(engine.string() + ".runs") >> n;
+        return n;
+    }
+    // Running, not merely a zombie waiting for whoever reaps orphans here.
+    static bool running(int pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' &&
+               line[close + 2] != 'X';
+    }
 
     // Runs frames (real time passes for the worker) until `pred` holds. The real-time
     // bound only keeps a broken build from hanging; nothing is measured.

@@ -9,6 +9,8 @@
 //   sleep <ms>       pause                 hang            never answer again
 //   exit <code>      end at once           flood <bytes>   print that many bytes of info lines
 //   log_prev         log whether the previous start's process is still alive
+//   spawn            start a helper process that only sleeps (as an engine's worker
+//                    processes would), its pid written to "<argv0>.helper.<N>"
 // A received "quit" without a rule ends the program; so does the end of its input.
 #include <signal.h>
 #include <unistd.h>
@@ -101,6 +103,12 @@ void act(const std::string& action, int run) {
             put(block);
             written += static_cast<long>(block.size());
         }
+    } else if (verb == "spawn") {
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            while (true) ::pause();
+        }
+        std::ofstream(g_base + ".helper." + std::to_string(run)) << helper;
     } else if (verb == "log_prev") {
         int prev = 0;
         std::ifstream(g_base + ".pid." + std::to_string(run - 1)) >> prev;

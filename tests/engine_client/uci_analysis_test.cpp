@@ -149,20 +149,45 @@ TEST(EngineOutput, KeepsTheTailWithinItsCap) {
     out.append("bestmove a3a4\n");
     EXPECT_LE(out.text().size(), 4096u);
     EXPECT_EQ(out.text().front(), 'x');  // cut at a line start
-    EXPECT_TRUE(out.contains("bestmove"));
-
-    // A marker split across two chunks is still found; one chunk beyond the cap keeps its tail.
-    EngineOutput split(4096);
-    split.append("info ... best");
-    EXPECT_FALSE(split.contains("bestmove"));
-    split.append("move a3a4\n");
-    EXPECT_TRUE(split.contains("bestmove"));
+    EXPECT_TRUE(out.has_line("bestmove"));
     EngineOutput big(4096);
     big.append(std::string(100000, 'y') + "\nreadyok\n");
     EXPECT_LE(big.text().size(), 4096u);
-    EXPECT_TRUE(big.contains("readyok"));
+    EXPECT_TRUE(big.has_line("readyok"));
     big.clear();
-    EXPECT_FALSE(big.contains("readyok"));
+    EXPECT_FALSE(big.has_line("readyok"));
+}
+
+// A reply is a whole line that begins with its word, however the output was cut into
+// chunks; the word inside another line is no reply.
+TEST(EngineOutput, AReplyIsACompleteLineBeginningWithItsWord) {
+    struct Case {
+        std::vector<const char*> chunks;
+        bool replied;        // once every chunk arrived
+        bool replied_final;  // once the output has also closed
+    };
+    const Case cases[] = {
+        {{"info depth 1 pv h2e2\n", "bestmove h2e2\n"}, true, true},
+        {{"best", "move h2e2 ponder h9g7\n"}, true, true},
+        {{"bestmove", " h2e2"}, false, true},  // the line is not ended until the output closes
+        {{"info string bestmove will follow\n"}, false, false},
+        {{"info string the ", "bestmove will follow\n", "  bestmove h2e2\r\n"}, true, true},
+        {{"nobestmove h2e2\n", "bestmoves h2e2\n"}, false, false},
+    };
+    for (const Case& c : cases) {
+        EngineOutput out;
+        std::string all;
+        for (const char* chunk : c.chunks) {
+            all += chunk;
+            out.append(chunk);
+            if (all.find('\n') == std::string::npos) {
+                EXPECT_FALSE(out.has_line("bestmove")) << all;
+            }
+        }
+        EXPECT_EQ(out.has_line("bestmove"), c.replied) << all;
+        EXPECT_EQ(out.has_line("bestmove", true), c.replied_final) << all;
+        EXPECT_EQ(out.has_line("bestmove"), c.replied) << all;  // asking again changes nothing
+    }
 }
 
 TEST(Utf8Text, RepairsAndCuts) {

@@ -261,6 +261,99 @@ TEST_F(FakeEngineFixture, CancelInEachPhaseKillsTheChildAndDeliversNothing) {
     }
 }
 
+// The wait for the answer ends at a whole line that begins with "bestmove": the word in an
+// info line, or a bestmove line whose move is still on its way, must not end it early
+// and lose the answer.
+TEST_F(FakeEngineFixture, OnlyACompleteBestmoveLineEndsTheWait) {
+    const char* handshake = "on uci\nsay uciok\non isready\nsay readyok\n";
+    const std::string answers[] = {
+        // "info string bestmove will follow", then the lines themselves.
+        "on go\nsay info string bestmove will follow\nsleep 100\n"
+        "say info depth 1 score cp 7 pv h2e2\nsay bestmove h2e2\n",
+        // "bestmove" and its move in two writes.
+        "on go\nsay info depth 1 score cp 7 pv h2e2\nbytes 626573746d6f7665\nsleep 100\n"
+        "say  h2e2 ponder h9g7\n",
+        // The last line unfinished when the engine ends: it still counts.
+        "on go\nsay info depth 1 score cp 7 pv h2e2\nbytes 626573746d6f766520683265320d\n"
+        "exit 0\n",
+    };
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(answer);
+        script(handshake + answer);
+        UCIEngine client(scheduler, env);
+        Deliveries got;
+        got.attach(client);
+        client.request_analysis("position startpos", 100);
+        ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }));
+        EXPECT_EQ(got.results[0]["error"], "");
+        EXPECT_EQ(got.results[0]["move"], "h2e2");
+        EXPECT_EQ(got.results[0]["candidates"].size(), 1u);
+    }
+}
+
+// An engine that starts helper processes: a cancel, and the end of a dialogue, take the
+// helpers too, not only the engine itself.
+TEST_F(FakeEngineFixture, TheEnginesHelperProcessesEndWithIt) {
+    env.limits = {20000, 20000, 20000, 2000};
+    script("on uci\nspawn\nsay uciok\non isready\nsay readyok\non go\nhang\n", 1);
+    script("on uci\nspawn\nsay uciok\non isready\nsay readyok\non go\nsay bestmove h2e2\n", 2);
+    UCIEngine client(scheduler, env);
+    Deliveries got;
+    got.attach(client);
+    client.request_analysis("position startpos", 5000);
+    ASSERT_TRUE(pump_until([&] { return received_line("go movetime 5000"); }));
+    const int first_helper = helper_of_run(1);
+    ASSERT_GT(first_helper, 0);
+    ASSERT_TRUE(running(first_helper));
+    client.cancel();
+    EXPECT_TRUE(pump_until([&] { return !running(first_helper); }, 5000));
+
+    client.request_analysis("position startpos", 100);
+    ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }));
+    EXPECT_EQ(got.results[0]["move"], "h2e2");
+    const int second_helper = helper_of_run(2);
+    ASSERT_GT(second_helper, 0);
+    EXPECT_TRUE(pump_until([&] { return !running(second_helper); }, 5000));
+}
+
+// A broken engine costs one timeout per run: afterwards the client says it is not usable
+// and a request made anyway fails on the next frame without starting it. Another engine
+// file, or a new client (a restart), is tried again.
+TEST_F(FakeEngineFixture, AnEngineThatFailedIsNotAskedAgainThisRun) {
+    env.limits = {2000, 2000, 200, 2000};
+    script("on uci\nsay uciok\non isready\nsay readyok\non go\nhang\n");
+    UCIEngine client(scheduler, env);
+    Deliveries got;
+    got.attach(client);
+    EXPECT_TRUE(client.is_usable());
+    client.request_analysis("position startpos", 100);
+    ASSERT_TRUE(pump_until([&] { return !got.results.empty(); }));
+    EXPECT_EQ(got.results[0]["error"], UCIEngine::ERROR_NO_REPLY);
+    EXPECT_FALSE(client.is_usable());
+    EXPECT_TRUE(UCIEngine::is_engine_available(env));  // the file is still there
+
+    const std::int64_t again = client.request_analysis("position startpos", 100);
+    EXPECT_EQ(got.results.size(), 1u);  // never from inside the request
+    scheduler.run_frames(1);
+    ASSERT_EQ(got.results.size(), 2u);
+    EXPECT_EQ(got.results[1]["request_id"], again);
+    EXPECT_EQ(got.results[1]["error"], UCIEngine::ERROR_NO_REPLY);
+    pump_for(50);
+    EXPECT_EQ(runs(), 1);
+
+    EXPECT_TRUE(UCIEngine(scheduler, env).is_usable());  // a restart tries again
+
+    // The engine file replaced (a new build, or another program at that path).
+    script(GOOD_ENGINE);
+    fs::remove(engine);
+    fs::copy_file(FAKE_ENGINE_PATH, engine);
+    ASSERT_TRUE(client.is_usable());
+    client.request_analysis("position startpos", 100);
+    ASSERT_TRUE(pump_until([&] { return got.results.size() == 3; }));
+    EXPECT_EQ(got.results[2]["move"], "h2e2");
+    EXPECT_EQ(runs(), 2);
+}
+
 TEST_F(FakeEngineFixture, CancelBeforeTheChildIsRecordedStillEndsIt) {
     script("on start\nsleep 50\non uci\nhang\n", 1);
     script(GOOD_ENGINE, 2);

@@ -1,6 +1,6 @@
 // The computer's turn with the real engine client: Debian's fairy-stockfish answering
 // through its own worker thread and child process, and an engine program that dies at
-// once, whose failure hands the move to the built-in opponent.
+// once, whose failure hands this move and every later one to the built-in opponent.
 #include <chrono>
 #include <thread>
 
@@ -74,6 +74,14 @@ TEST_F(EnginePlay, AnEngineThatDiesLeavesTheMoveToTheBuiltInOpponent) {
     EXPECT_FALSE(client->last_error().empty());
     EXPECT_EQ(search.started(), 1);
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 进阶 · 本地AI");
+    // The failure is remembered: the next computer move goes to the built-in opponent at
+    // once, with no second engine request and no second report.
+    EXPECT_FALSE(client->is_engine_available());
+    play(BoardState::move_to_ucci(screen->game().legal_moves().front()));
+    wait_for_computer();
+    ASSERT_EQ(screen->game().moves().size(), 3u);
+    EXPECT_EQ(engine_reports.size(), 1u);
+    EXPECT_EQ(search.started(), 2);
 }
 
 }  // namespace
