@@ -256,6 +256,10 @@ void ChildProcess::kill() {
     if (!_reaped && _pid > 0) ::kill(-_pid, SIGKILL);
 }
 
+void ChildProcess::close_input() {
+    close_fd(_in);
+}
+
 void ChildProcess::close_pipes() {
     close_fd(_in);
     close_fd(_out);

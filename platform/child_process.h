@@ -70,6 +70,8 @@ class ChildProcess {
     // SIGKILL to the child's process group (ignored once reaped).
     void kill();
     void close_pipes();
+    // Closes only the child's standard input: it reads the end of its input.
+    void close_input();
     // Waits for the child to end and releases its pid. Call kill() first unless it ended.
     // Helpers the child left in its group are killed first.
     void reap();

@@ -1,12 +1,17 @@
 // qinglan-engine: the built-in opponent as a UCI engine on standard input and output, in
 // this system's move codes. Usage: qinglan-engine [--assets DIR] (the folder with the
 // model files; the build's asset folder by default).
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/bounded_lines.h"
 #include "tools/qinglan-engine/uci_server.h"
 
 #ifndef XQ_ENGINE_ASSETS
@@ -30,14 +35,25 @@ int main(int argc, char** argv) {
                                              .count());
     };
     xq::engine::UciServer server(out, clock, assets);
-    std::string line;
-    // Overlong lines are cut to 64 KiB: no real command is that long.
-    while (std::getline(std::cin, line)) {
-        if (line.size() > 65536) line.resize(65536);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!server.handle(line)) return 0;
+    // Lines are cut to 64 KiB while they are read: no real command is that long, and a
+    // peer that sends gigabytes without a newline must not cost their memory.
+    xq::BoundedLines lines(65536);
+    std::vector<char> buffer(65536);
+    bool ended = false;
+    while (!ended) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) {
+            lines.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        } else {
+            lines.finish();
+            ended = true;
+        }
+        while (auto line = lines.next()) {
+            if (!server.handle(*line)) return 0;
+        }
     }
-    // End of input: let a running search finish and answer, as a pipe peer expects.
-    server.wait();
+    // End of input: nobody is left to send "stop", so any search stops now and answers.
+    server.end_of_input();
     return 0;
 }
