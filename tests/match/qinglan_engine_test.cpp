@@ -254,10 +254,18 @@ TEST_F(EngineTest, InfiniteAndPonderAnswerOnlyWhenToldTo) {
 TEST_F(EngineTest, PonderTimeCountsFromPonderhit) {
     send("position fen " + out_of_book(true));
     send("go ponder depth 32 movetime 200");
-    const std::vector<std::string> before = lines_within(*_engine, 600);
-    EXPECT_FALSE(has_bestmove(before));
+    // Well past the 200 ms, and until a few iterations have reported (a slow build, such
+    // as the sanitizer one, needs longer for them): still no answer, as the clock has not
+    // started.
+    std::vector<std::string> before = lines_within(*_engine, 600);
     int iterations = 0;
-    for (const auto& l : before) iterations += l.rfind("info depth", 0) == 0;
+    for (int waited = 0; waited < 30; ++waited) {
+        iterations = 0;
+        for (const auto& l : before) iterations += l.rfind("info depth", 0) == 0;
+        if (iterations >= 3 || has_bestmove(before)) break;
+        for (std::string& l : lines_within(*_engine, 500)) before.push_back(std::move(l));
+    }
+    EXPECT_FALSE(has_bestmove(before));
     EXPECT_GE(iterations, 3);
     EXPECT_EQ(longest_iteration(before), 0);
     send("ponderhit");
