@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/virtual_scheduler.h"
@@ -116,6 +117,26 @@ int count_near(const QImage& img, QPointF at, double radius, const std::function
         }
     }
     return n;
+}
+
+// How much of a ring around `at` is drawn: the annulus between the radii is cut into
+// `sectors` equal angles and the sectors holding any matching pixel are counted. A marker
+// ring drawn round a point fills nearly all of them; the arc of a neighbour's ring that
+// reaches into the annulus fills only a few, however many pixels it has.
+int ring_sectors(const QImage& img, QPointF at, double inner, double outer,
+                 const std::function<bool(QRgb)>& is, int sectors = 24) {
+    std::vector<int> hits(std::size_t(sectors), 0);
+    for (int y = int(at.y() - outer); y <= int(at.y() + outer); ++y) {
+        for (int x = int(at.x() - outer); x <= int(at.x() + outer); ++x) {
+            if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+            const QPointF d = QPointF(x, y) - at;
+            const double r = std::hypot(d.x(), d.y());
+            if (r < inner || r > outer || !is(img.pixel(x, y))) continue;
+            const double turn = (std::atan2(d.y(), d.x()) + M_PI) / (2 * M_PI);
+            ++hits[std::size_t(std::min(sectors - 1, int(turn * sectors)))];
+        }
+    }
+    return int(std::count_if(hits.begin(), hits.end(), [](int n) { return n > 0; }));
 }
 
 bool cinnabar(QRgb c) {
@@ -228,8 +249,8 @@ class E2eComputerGameTest : public QObject {
         BoardState now;
         QVERIFY(now.from_fen(
                     saved_game(dir).value(QStringLiteral("fen")).toString().toStdString()) >= 0);
-        // The two points with the most green must stand well clear of every other one
-        // (a ring near a neighbour's circle leaves it a sliver).
+        // Exactly two points are ringed in green all round; a neighbour of a ringed point
+        // only catches an arc of it, on one side (or two, between the hint's points).
         std::vector<std::pair<int, Point>> green;
         const bool shown = wait_until(
             [&] {
@@ -237,16 +258,17 @@ class E2eComputerGameTest : public QObject {
                 green.clear();
                 for (int y = 0; y < 10; ++y)
                     for (int x = 0; x < 9; ++x)
-                        green.push_back({count_near(img, at.point({x, y}), at.cell() * 0.6, jade),
+                        green.push_back({ring_sectors(img, at.point({x, y}), at.cell() * 0.40,
+                                                      at.cell() * 0.64, jade),
                                          Point{x, y}});
                 std::sort(green.begin(), green.end(),
                           [](const auto& a, const auto& b) { return a.first > b.first; });
-                return green[1].first > 100 && green[1].first > 3 * green[2].first;
+                return green[1].first >= 20 && green[2].first <= 14;
             },
             15);
         img.save(QStringLiteral(XQ_SHOT_DIR "/e2e_computer_hint_%1.png")
                      .arg(QTest::currentDataTag()[0] == 'b' ? "builtin" : "engine"));
-        QVERIFY2(shown, qPrintable(QStringLiteral("green counts %1, %2, %3")
+        QVERIFY2(shown, qPrintable(QStringLiteral("green ring sectors %1, %2, %3 of 24")
                                        .arg(green[0].first)
                                        .arg(green[1].first)
                                        .arg(green[2].first)));
