@@ -178,6 +178,13 @@ class MainScreen : public AdPluginListener {
     }
     // Back to the menu once the room is left.
     void leave_network_game() { _show_menu(true); }
+    // The controller's state changed (notice, pending input, dialogs): texts and buttons.
+    void refresh_network_view() {
+        _update_ui();
+        _update_history_btn();
+    }
+    // A network message on the status line, also after the game has ended.
+    void show_network_status(const std::string& text) { _set_status(text); }
 
     // ---- what front ends read -----------------------------------------------------------------
     const Game& game() const { return _game; }
