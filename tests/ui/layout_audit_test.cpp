@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -24,10 +25,17 @@ QLabel* label(QWidget* parent, const QString& text, QRect at, Qt::Alignment alig
     l->setGeometry(at);
     return l;
 }
-QPushButton* button(QWidget* parent, const QString& text, QRect at) {
+QLabel* sized_label(QWidget* parent, const QString& text, int px, QRect at) {
+    QLabel* l = label(parent, text, at);
+    QFont f = l->font();
+    f.setPixelSize(px);
+    l->setFont(f);
+    return l;
+}
+QPushButton* button(QWidget* parent, const QString& text, QRect at, int px = 16) {
     auto* b = new QPushButton(text, parent);
     QFont f = b->font();
-    f.setPixelSize(16);
+    f.setPixelSize(px);
     b->setFont(f);
     b->setGeometry(at);
     return b;
@@ -116,6 +124,68 @@ class LayoutAuditTest : public QObject {
         button(&root, QStringLiteral("乙"), {10, 10, 80, 40})->hide();
         root.show();
         QVERIFY(layout_problems(&root).isEmpty());
+    }
+
+    // Text smaller than its role's floor at the window's scale (15 units for untagged
+    // text, 22 for a tagged button; a 400 x 720 window has 1 px per unit, 200 x 360 0.5).
+    void small_text_is_found_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<std::function<void(QWidget*)>>("build");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<QString>("fault");  // "" when every text passes
+        using B = std::function<void(QWidget*)>;
+        QTest::newRow("notes at the floor") << QSize(400, 720) << B([](QWidget* r) {
+            sized_label(r, QStringLiteral("注"), 15, {10, 10, 100, 30});
+            sized_label(r, QStringLiteral("正文"), 19, {10, 50, 100, 30});
+        }) << 15.0 << QString();
+        QTest::newRow("a note below it") << QSize(400, 720) << B([](QWidget* r) {
+            sized_label(r, QStringLiteral("小字"), 12, {10, 10, 100, 30});
+        }) << 12.0 << QStringLiteral("note floor here is 15.0");
+        QTest::newRow("the same text on a small window") << QSize(200, 360) << B([](QWidget* r) {
+            sized_label(r, QStringLiteral("小字"), 12, {10, 10, 100, 30});
+        }) << 12.0 << QString();
+        QTest::newRow("a tagged button below the button floor")
+            << QSize(400, 720) << B([](QWidget* r) {
+                   TextRoles::tag(button(r, QStringLiteral("开始"), {10, 10, 120, 40}, 18),
+                                  TextRole::BUTTON);
+               })
+            << 18.0 << QStringLiteral("button floor");
+        QTest::newRow("hidden and empty texts do not count")
+            << QSize(400, 720) << B([](QWidget* r) {
+                   sized_label(r, QStringLiteral("藏"), 8, {10, 10, 100, 30})->hide();
+                   sized_label(r, QString(), 8, {10, 50, 100, 30});
+                   sized_label(r, QStringLiteral("见"), 16, {10, 90, 100, 30});
+               })
+            << 16.0 << QString();
+        // A panel twice as wide as the room it gets is drawn at half size, its text too.
+        QTest::newRow("text in a shrunk panel") << QSize(400, 720) << B([](QWidget* r) {
+            auto* panel = new QWidget;
+            sized_label(panel, QStringLiteral("面板"), 20, {10, 10, 100, 30});
+            auto* host = new PanelHost(r, panel, QSizeF(752, 100));
+            host->open();
+        }) << 10.0 << QStringLiteral("text 10.0 px");
+    }
+    void small_text_is_found() {
+        QFETCH(QSize, window);
+        QFETCH(std::function<void(QWidget*)>, build);
+        QFETCH(double, smallest);
+        QFETCH(QString, fault);
+        QWidget root;
+        root.resize(window);
+        build(&root);
+        root.show();
+        QApplication::processEvents();
+        const TextSizeReport report = text_size_report(&root);
+        QVERIFY2(
+            qAbs(report.smallest_px - smallest) < 0.01,
+            qPrintable(QStringLiteral("%1 (%2)").arg(report.smallest_px).arg(report.smallest)));
+        if (fault.isEmpty()) {
+            QVERIFY2(report.problems.isEmpty(),
+                     qPrintable(report.problems.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(report.problems.size(), 1);
+            QVERIFY2(report.problems.first().contains(fault), qPrintable(report.problems.first()));
+        }
     }
 };
 

@@ -3,16 +3,20 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -209,6 +213,67 @@ QStringList layout_problems(QWidget* window) {
     QStringList out;
     audit_tree(window, out);
     return out;
+}
+
+namespace {
+
+// The text a player reads in `w`, empty for widgets that show none.
+QString shown_text(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->toPlainText();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w)) return e->toPlainText();
+    return {};
+}
+
+void collect_text_sizes(QWidget* parent, QWidget* root, double factor, double scale,
+                        TextSizeReport& report) {
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(root)) continue;
+        if (auto* host = qobject_cast<PanelHost*>(w)) {
+            if (QWidget* panel = host->panel()) {
+                panel->ensurePolished();
+                collect_text_sizes(panel, panel, factor * host->factor(), scale, report);
+            }
+            continue;
+        }
+        w->ensurePolished();
+        const QString text = shown_text(w).trimmed();
+        if (!text.isEmpty()) {
+            const double drawn = QFontInfo(w->font()).pixelSize() * factor;
+            const TextRole role = TextRoles::role_of(w);
+            const double floor = TextRoles::floor_units(role) * scale;
+            if (report.smallest.isEmpty() || drawn < report.smallest_px) {
+                report.smallest_px = drawn;
+                report.smallest = name_of(w);
+            }
+            // Half a pixel of rounding is not a fault.
+            if (drawn + 0.5 < floor) {
+                report.problems << QStringLiteral("%1: text %2 px, the %3 floor here is %4 px")
+                                       .arg(name_of(w))
+                                       .arg(drawn, 0, 'f', 1)
+                                       .arg(QLatin1String(TextRoles::name(role)))
+                                       .arg(floor, 0, 'f', 1);
+            }
+        }
+        collect_text_sizes(w, root, factor, scale, report);
+    }
+}
+
+}  // namespace
+
+TextSizeReport text_size_report(QWidget* window) {
+    TextSizeReport report;
+    if (!window) return report;
+    const double scale = TextRoles::view_scale(QSizeF(window->size()));
+    if (auto* host = qobject_cast<PanelHost*>(window)) {
+        if (QWidget* panel = host->panel())
+            collect_text_sizes(panel, panel, host->factor(), scale, report);
+    } else {
+        collect_text_sizes(window, window, 1.0, scale, report);
+    }
+    return report;
 }
 
 }  // namespace xq::ui

@@ -18,4 +18,15 @@ namespace xq::ui {
 // One readable line per problem, "" free; empty when the layout is sound.
 QStringList layout_problems(QWidget* window);
 
+// Text too small to read: every visible label, button or text field with text whose drawn pixel
+// size (times its panel's factor) is below the floor of its text role (TextRoles; the
+// note floor when untagged) at the window's scale. The report also names the smallest
+// text even when it passes, so a screenshot run shows how close each screen came.
+struct TextSizeReport {
+    double smallest_px = 0;  // drawn size of the smallest text; 0 when there is none
+    QString smallest;        // which widget that is
+    QStringList problems;    // empty when every text is large enough
+};
+TextSizeReport text_size_report(QWidget* window);
+
 }  // namespace xq::ui
