@@ -13,6 +13,7 @@
 #include "app/app_services.h"
 #include "duel/duel_setup.h"
 #include "platform/qt/app_notices.h"
+#include "platform/qt/desktop_services.h"
 #include "platform/qt/qt_scheduler.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
@@ -148,6 +149,10 @@ void MainWindow::_build_session() {
     s.duel_handle_back = [this] { return _local->handle_back(); };
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
     s.seed = std::random_device{}();
+    s.read_clipboard = [] { return clipboard_text(); };
+    s.write_clipboard = [](const std::string& text) { return set_clipboard_text(text); };
+    static const SystemWallClock wall_clock;
+    s.clock = &wall_clock;
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
     _session->start_up();
@@ -183,6 +188,21 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
         handle_back();
         ev->accept();
         return;
+    }
+    if (!consent_open()) {
+        // Ctrl+C the position, Ctrl+Shift+C the whole game, Ctrl+V a position or game.
+        const bool ctrl = ev->modifiers() & Qt::ControlModifier;
+        const bool shift = ev->modifiers() & Qt::ShiftModifier;
+        if (ctrl && ev->key() == Qt::Key_C) {
+            shift ? _session->copy_game() : _session->copy_position();
+            ev->accept();
+            return;
+        }
+        if (ctrl && ev->key() == Qt::Key_V) {
+            _session->paste();
+            ev->accept();
+            return;
+        }
     }
     QWidget::keyPressEvent(ev);
 }

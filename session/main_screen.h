@@ -20,6 +20,7 @@
 //   main_screen_ai.cpp      the computer's turn with the built-in search thread
 //   main_screen_engine.cpp  the computer's turn through the engine, its fallback
 //   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
+//   main_screen_clipboard.cpp  copying the position or game, pasting one
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@
 #include "energy/rewarded_ads.h"
 #include "platform/ad_plugin.h"
 #include "platform/scheduler.h"
+#include "platform/wall_clock.h"
 #include "rules/board_state.h"
 #include "rules/game.h"
 #include "rules/game_rules.h"
@@ -47,6 +49,8 @@
 #include "session/screen_publisher.h"
 
 namespace xq {
+
+struct GameTextHeader;
 
 class MainScreen : public AdPluginListener {
   public:
@@ -97,6 +101,11 @@ class MainScreen : public AdPluginListener {
         std::function<void(const std::string&)> log;
         // Seed of the session's random choices (playing styles).
         std::uint64_t seed = 0;
+        // The system clipboard's text ("" when empty) and writing it (false: no clipboard).
+        std::function<std::string()> read_clipboard;
+        std::function<bool(const std::string&)> write_clipboard;
+        // The date written into a copied game (absent: no date line).
+        const WallClock* clock = nullptr;
     };
 
     explicit MainScreen(Services services);
@@ -120,6 +129,8 @@ class MainScreen : public AdPluginListener {
     //   start_duel(config)              the two-player page's start button
     //   open_panel(panel), panel_closed(panel)    a panel opened or closed by itself
     //   leave_screen()                  the program ends or another screen takes over
+    //   copy_position(), copy_game()    the position shown / the whole game to the clipboard
+    //   paste(target)                   a position or game from the clipboard
     //
     // A network game's controller (LanBoardHooks) also loads positions, applies the
     // committed moves and ends the game through the calls in the section after these.
@@ -162,6 +173,13 @@ class MainScreen : public AdPluginListener {
     void open_panel(Panel panel);
     void panel_closed(Panel panel);
     void leave_screen();
+    void copy_position();
+    void copy_game();
+    // Where a pasted position is played: CURRENT plays it against the computer while a
+    // game against the computer is shown, else for two players. A pasted game always
+    // opens in review.
+    enum class PasteTarget { CURRENT, TWO_PLAYER, COMPUTER };
+    void paste(PasteTarget target = PasteTarget::CURRENT);
     // The menu ignores presses while a panel or dialog lies over it.
     bool menu_input_blocked() const { return _menu_input_blocked(); }
 
@@ -300,6 +318,8 @@ class MainScreen : public AdPluginListener {
     void on_rewarded_close(const std::string& purpose) override;
 
   private:
+    GameTextHeader _game_text_header() const;
+
     // ---- notation and trays ---------------------------------------------------------------
     std::string _move_chinese(const Move& move) const;
     std::string _move_chinese(const Move& move, const BoardState& position) const;

@@ -132,6 +132,12 @@ class SessionFixture : public StoreFixture {
         s.rewarded_ads = rewarded_ads.get();
         s.log = [this](const std::string& line) { session_log.push_back(line); };
         s.engine = engine;
+        s.read_clipboard = [this] { return clipboard; };
+        s.write_clipboard = [this](const std::string& text) {
+            clipboard = text;
+            return true;
+        };
+        s.clock = &clock;
         s.solution_moves = [this](const nlohmann::json&) { return solution; };
         s.show_engine_error = [this](const std::string& trigger) {
             engine_reports.push_back(trigger);
@@ -258,6 +264,7 @@ class SessionFixture : public StoreFixture {
     AdPlugin* ad_plugin = nullptr;      // set before make_screen()
     bool android = false;               // set before make_screen()
     std::vector<std::string> solution;  // the stored solution of every endgame
+    std::string clipboard;              // the system clipboard's text
 };
 
 }  // namespace xq::test

@@ -112,18 +112,27 @@ class SettingsPanelTest : public QObject {
         QVERIFY(!panel.is_open());
         panel.open();
         QVERIFY(panel.is_open());
-        QVERIFY2(qFuzzyCompare(panel.host()->factor(), (400 - 24) / 460.0),
+        QVERIFY2(qFuzzyCompare(panel.host()->factor(), (400 - 24) / 530.0),
                  qPrintable(QStringLiteral("%1 at %2x%3")
                                 .arg(panel.host()->factor())
                                 .arg(panel.host()->width())
                                 .arg(panel.host()->height())));
-        QCOMPARE(panel.host()->panel()->size(), QSize(480, 460));
+        QCOMPARE(panel.host()->panel()->size(), QSize(480, 530));
         QSignalSpy privacy(&panel, &SettingsPanel::privacy_requested);
         QSignalSpy rules(&panel, &SettingsPanel::rules_requested);
         panel.privacy_button()->click();
         panel.rules_button()->click();
         QCOMPARE(privacy.count(), 1);
         QCOMPARE(rules.count(), 1);
+        QSignalSpy copy_position(&panel, &SettingsPanel::copy_position_requested);
+        QSignalSpy copy_game(&panel, &SettingsPanel::copy_game_requested);
+        QSignalSpy paste(&panel, &SettingsPanel::paste_requested);
+        panel.copy_position_button()->click();
+        panel.copy_game_button()->click();
+        panel.paste_button()->click();
+        QCOMPARE(copy_position.count(), 1);
+        QCOMPARE(copy_game.count(), 1);
+        QCOMPARE(paste.count(), 1);
         panel.close_button()->click();
         QVERIFY(!panel.is_open());
     }

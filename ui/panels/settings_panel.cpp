@@ -16,7 +16,7 @@
 namespace xq::ui {
 namespace {
 
-// Design positions inside the 480 x 460 panel.
+// Design positions inside the 480 x 530 panel.
 constexpr int PAD = 40;
 constexpr QRect TITLE_RECT(PAD, 22, 400, 48);
 constexpr int ROW_H = 56;
@@ -24,9 +24,12 @@ constexpr int SFX_Y = 96, BGM_Y = 164, VOLUME_Y = 232;
 constexpr QRect TOGGLE_AT(330, 0, 110, ROW_H);
 constexpr QRect SLIDER_AT(168, 0, 212, ROW_H);
 constexpr QRect NUMBER_AT(384, 0, 56, ROW_H);
-constexpr QRect PRIVACY_RECT(PAD, 314, 190, 54);
-constexpr QRect RULES_RECT(250, 314, 190, 54);
-constexpr QRect CLOSE_RECT(140, 388, 200, 52);
+constexpr QRect COPY_POSITION_RECT(PAD, 310, 124, 54);
+constexpr QRect COPY_GAME_RECT(178, 310, 124, 54);
+constexpr QRect PASTE_RECT(316, 310, 124, 54);
+constexpr QRect PRIVACY_RECT(PAD, 384, 190, 54);
+constexpr QRect RULES_RECT(250, 384, 190, 54);
+constexpr QRect CLOSE_RECT(140, 458, 200, 52);
 
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int size,
                    const QColor& colour) {
@@ -57,6 +60,9 @@ QRect SettingsPanel::design_rect(const QString& name) {
     if (name == QLatin1String("sfx_toggle")) return TOGGLE_AT.translated(0, SFX_Y);
     if (name == QLatin1String("bgm_toggle")) return TOGGLE_AT.translated(0, BGM_Y);
     if (name == QLatin1String("volume_slider")) return SLIDER_AT.translated(0, VOLUME_Y);
+    if (name == QLatin1String("copy_position_btn")) return COPY_POSITION_RECT;
+    if (name == QLatin1String("copy_game_btn")) return COPY_GAME_RECT;
+    if (name == QLatin1String("paste_btn")) return PASTE_RECT;
     if (name == QLatin1String("privacy_btn")) return PRIVACY_RECT;
     if (name == QLatin1String("rules_btn")) return RULES_RECT;
     if (name == QLatin1String("close_btn")) return CLOSE_RECT;
@@ -131,7 +137,15 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     _rules->setObjectName(QStringLiteral("rules_btn"));
     _close = new QPushButton(t("close", "关闭"), _panel);
     _close->setObjectName(QStringLiteral("close_btn"));
-    for (QPushButton* b : {_privacy, _rules, _close}) b->setGeometry(design_rect(b->objectName()));
+    _copy_position = new QPushButton(t("copy_position", "复制局面"), _panel);
+    _copy_position->setObjectName(QStringLiteral("copy_position_btn"));
+    _copy_game = new QPushButton(t("copy_game", "复制棋谱"), _panel);
+    _copy_game->setObjectName(QStringLiteral("copy_game_btn"));
+    _paste = new QPushButton(t("paste", "粘贴"), _panel);
+    _paste->setObjectName(QStringLiteral("paste_btn"));
+    for (QPushButton* b : {_copy_position, _copy_game, _paste, _privacy, _rules, _close})
+        b->setGeometry(design_rect(b->objectName()));
+    for (QPushButton* b : {_copy_position, _copy_game, _paste}) InkUI::button(b, false, 22);
     InkUI::button(_privacy, false, 22);
     InkUI::button(_rules, false, 22);
     InkUI::button(_close, true, 22);
@@ -148,6 +162,9 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     connect(_privacy, &QPushButton::clicked, this, &SettingsPanel::privacy_requested);
     connect(_rules, &QPushButton::clicked, this, &SettingsPanel::rules_requested);
     connect(_close, &QPushButton::clicked, this, &SettingsPanel::close);
+    connect(_copy_position, &QPushButton::clicked, this, &SettingsPanel::copy_position_requested);
+    connect(_copy_game, &QPushButton::clicked, this, &SettingsPanel::copy_game_requested);
+    connect(_paste, &QPushButton::clicked, this, &SettingsPanel::paste_requested);
 
     _sfx_listener = _sound.connect_sfx_toggled([this](bool on) { _refresh_sfx(on); });
     _bgm_listener = _sound.connect_bgm_toggled([this](bool on) { _refresh_bgm(on); });

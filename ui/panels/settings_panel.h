@@ -1,6 +1,7 @@
 #pragma once
 // SettingsPanel: the dialog with the three sound settings (effects on/off, music on/off,
-// music volume) and the ways to the privacy text and the rules. Designed at 480 x 460.
+// music volume), copying the position or the game and pasting one, and the ways to the
+// privacy text and the rules. Designed at 480 x 530.
 //
 // It only talks to Sound: a toggle asks for the opposite of the current value, the
 // slider asks for slider / 100, and every change Sound reports (from here or elsewhere)
@@ -24,7 +25,7 @@ class SettingsPanel : public QObject {
     Q_OBJECT
   public:
     static constexpr double DESIGN_WIDTH = 480.0;
-    static constexpr double DESIGN_HEIGHT = 460.0;
+    static constexpr double DESIGN_HEIGHT = 530.0;
 
     // The panel opens over `window`; `sheet` gives its captions and frames.
     SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget* window);
@@ -43,6 +44,9 @@ class SettingsPanel : public QObject {
     QPushButton* privacy_button() const { return _privacy; }
     QPushButton* rules_button() const { return _rules; }
     QPushButton* close_button() const { return _close; }
+    QPushButton* copy_position_button() const { return _copy_position; }
+    QPushButton* copy_game_button() const { return _copy_game; }
+    QPushButton* paste_button() const { return _paste; }
 
     // A control's rectangle in the design (e.g. "bgm_toggle"); empty when unknown.
     static QRect design_rect(const QString& name);
@@ -53,6 +57,9 @@ class SettingsPanel : public QObject {
   signals:
     void privacy_requested();
     void rules_requested();
+    void copy_position_requested();
+    void copy_game_requested();
+    void paste_requested();
 
   private:
     void _refresh_sfx(bool on);
@@ -70,6 +77,9 @@ class SettingsPanel : public QObject {
     QPushButton* _privacy = nullptr;
     QPushButton* _rules = nullptr;
     QPushButton* _close = nullptr;
+    QPushButton* _copy_position = nullptr;
+    QPushButton* _copy_game = nullptr;
+    QPushButton* _paste = nullptr;
     Sound::ListenerId _sfx_listener = 0;
     Sound::ListenerId _bgm_listener = 0;
     Sound::ListenerId _volume_listener = 0;

@@ -93,6 +93,10 @@ void QtGameView::attach(MainScreen& session) {
 
     connect(_p.settings, &SettingsPanel::rules_requested, this, [s] { s->press(B::RULES); });
     connect(_p.settings, &SettingsPanel::privacy_requested, this, [s] { s->press(B::PRIVACY); });
+    connect(_p.settings, &SettingsPanel::copy_position_requested, this,
+            [s] { s->copy_position(); });
+    connect(_p.settings, &SettingsPanel::copy_game_requested, this, [s] { s->copy_game(); });
+    connect(_p.settings, &SettingsPanel::paste_requested, this, [s] { s->paste(); });
 
     _p.local->set_on_start([s](const nlohmann::json& config) { s->start_duel(config); });
     _p.local->set_on_back([this] {

@@ -1,0 +1,134 @@
+// The real window under Xvfb and the X clipboard (xclip): a position pasted with Ctrl+V on
+// the menu starts a two-player game from it, a move is played on it, Ctrl+C gives the
+// position back, text that is no position leaves the game alone, and a pasted game
+// opens in review (Ctrl+Shift+C then copies that game) while the unfinished game stays
+// the one to continue.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+#include "window_points.h"
+#include "xdo_driver.h"
+
+using namespace xq;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+const char* const POSITION = "3k5/9/9/9/9/9/9/9/4A4/3AK4 b - - 0 1";
+const char* const GAME =
+    "起始局面：3k5/R8/9/9/9/8R/9/9/9/5K3 w - - 0 1\n着法代码：a8b8 d9e9 i4i9\n";
+
+// Owns the clipboard with `text` until another program takes it over (or the test ends).
+class ClipboardOwner {
+  public:
+    bool offer(const QString& text) {
+        stop();
+        _xclip.start(QStringLiteral("xclip"),
+                     {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                      QStringLiteral("-i"), QStringLiteral("-quiet")});
+        if (!_xclip.waitForStarted(5000)) return false;
+        _xclip.write(text.toUtf8());
+        _xclip.waitForBytesWritten(3000);
+        _xclip.closeWriteChannel();
+        QThread::msleep(300);
+        return true;
+    }
+    void stop() {
+        if (_xclip.state() == QProcess::NotRunning) return;
+        _xclip.kill();
+        _xclip.waitForFinished(3000);
+    }
+    ~ClipboardOwner() { stop(); }
+
+  private:
+    QProcess _xclip;
+};
+
+QString clipboard_text() {
+    QProcess p;
+    p.start(QStringLiteral("timeout"), {QStringLiteral("5"), QStringLiteral("xclip"),
+                                        QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                        QStringLiteral("-o")});
+    p.waitForFinished(8000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Json saved_game(const QString& dir) {
+    QFile f(dir + QStringLiteral("/save.json"));
+    if (!f.open(QIODevice::ReadOnly)) return Json();
+    const Json save = Json::parse(f.readAll().toStdString(), nullptr, false);
+    return save.is_object() && save.contains("active_game_v1") ? save["active_game_v1"] : Json();
+}
+
+}  // namespace
+
+class E2eClipboardTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void paste_and_copy_positions_and_games() {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        {
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
+        e2e::XdoDriver xdo;
+        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
+                           QStringLiteral("%1x%2").arg(W).arg(H)}));
+        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        QThread::msleep(700);
+        const e2e::WindowPoints at(QSize(W, H), QStringLiteral(XQ_BINARY_DIR "/assets"));
+
+        // Keys go to the window that has the focus; without a window manager a press gives it.
+        QVERIFY(xdo.click(QPoint(5, 5)));
+        ClipboardOwner owner;
+        QVERIFY(owner.offer(QString::fromUtf8(POSITION)));
+        QCOMPARE(clipboard_text(), QString::fromUtf8(POSITION));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(800);
+        Json game = saved_game(data.path());
+        QVERIFY2(game.is_object(), "the paste saved no game");
+        QCOMPARE(QString::fromStdString(game.value("initial_fen", "")), QString::fromUtf8(POSITION));
+
+        // Black, to move in the pasted position, steps its king aside.
+        QVERIFY(xdo.click(at.board({3, 0})));
+        QThread::msleep(300);
+        QVERIFY(xdo.click(at.board({4, 0})));
+        QThread::msleep(1200);
+        game = saved_game(data.path());
+        QVERIFY(game.is_object());
+        QCOMPARE(game.value("moves", Json::array()), Json::array({"d9e9"}));
+
+        QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
+        QThread::msleep(500);
+        QCOMPARE(clipboard_text(), QString::fromStdString(game["fen"].get<std::string>()));
+
+        const std::string before = game.dump();
+        QVERIFY(owner.offer(QStringLiteral("残局码:ABC-青岚 not a game")));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(500);
+        QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
+                 QString::fromStdString(before));
+
+        QVERIFY(owner.offer(QString::fromUtf8(GAME)));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(800);
+        QVERIFY(xdo.key(QStringLiteral("ctrl+shift+c")));
+        QThread::msleep(500);
+        const QString copied = clipboard_text();
+        QVERIFY2(copied.contains(QStringLiteral("着法代码：a8b8 d9e9 i4i9")), qPrintable(copied));
+        QVERIFY2(copied.contains(QStringLiteral("结果：红方获胜 · 将死")), qPrintable(copied));
+        QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
+                 QString::fromStdString(before));
+    }
+};
+
+QTEST_MAIN(E2eClipboardTest)
+#include "e2e_clipboard_test.moc"
