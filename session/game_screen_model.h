@@ -145,10 +145,35 @@ struct HintView {
     friend bool operator==(const HintView&, const HintView&) = default;
 };
 
-// The rules panel's contents.
-struct RulesTextView {
-    std::string title, text, button;
-    friend bool operator==(const RulesTextView&, const RulesTextView&) = default;
+// The energy display in the header while an endgame is played: a bar from 0 to
+// `maximum` filled to `current`, the count and the time until the refill.
+struct EnergyDisplayView {
+    std::string caption;  // "精力"
+    int current = 0;
+    int maximum = 0;
+    std::string count_text;  // "%d / %d"
+    std::string countdown;   // "恢复  HH:MM:SS", or "精力已满"
+    friend bool operator==(const EnergyDisplayView&, const EnergyDisplayView&) = default;
+};
+
+// The notice over the top of the board when a puzzle's entry cost a point. The screen
+// plays it from the moment it appears: it fades in while growing and rising, holds, and
+// fades out; the session takes it away when the whole run is over. `serial` grows with
+// every notice, so a new one restarts a running one even with the same text.
+struct EnergyNoticeView {
+    static constexpr int FADE_IN_MS = 160;
+    static constexpr int GROW_MS = 200;
+    static constexpr double GROW_FROM = 0.82;  // of full size
+    static constexpr int RISE_MS = 420;
+    static constexpr double RISE_FROM = 10.0;  // design units below its place
+    static constexpr double RISE_TO = -8.0;    // ... and above it at the end of the rise
+    static constexpr int HOLD_MS = 620;        // after the rise
+    static constexpr int FADE_OUT_MS = 300;
+    static constexpr int TOTAL_MS = RISE_MS + HOLD_MS + FADE_OUT_MS;
+
+    std::string text;
+    int serial = 0;
+    friend bool operator==(const EnergyNoticeView&, const EnergyNoticeView&) = default;
 };
 
 // The pieces of an empty board: what the screen shows before the first game.
@@ -173,6 +198,8 @@ struct GameScreenModel {
     ScreenText status;            // one line; the screen cuts it with an ellipsis
     std::string restart_caption;  // "新开局" / "重开对局" / "再来一局"
     bool energy_display_visible = false;
+    EnergyDisplayView energy_display;  // filled while visible
+    std::optional<EnergyNoticeView> energy_notice;
 
     // --- Result overlay, trays, bottom bar -----------------------------------------------
     std::optional<ResultOverlayView> overlay;  // shown while set
@@ -191,7 +218,6 @@ struct GameScreenModel {
     int player_side = 0;            // the level picker's side choice
     std::set<Panel> panels;         // the open panels
     std::optional<OfferDialogView> offer_dialog;
-    RulesTextView rules;
 
     bool panel_visible(Panel p) const { return panels.count(p) != 0; }
     friend bool operator==(const GameScreenModel&, const GameScreenModel&) = default;

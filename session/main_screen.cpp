@@ -27,7 +27,9 @@ MainScreen::MainScreen(Services services)
       _scheduler(*_s.scheduler),
       _rng(_s.seed),
       _ad_dialog(_view),
-      _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL) {
+      _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL),
+      _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
+                    [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
     if (_s.engine)
         _s.engine->analysis_ready = [this](const Json& result) { _on_engine_analysis(result); };
     _bound_ad_plugin();
@@ -265,7 +267,9 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
     }
     _refresh_continue_button();
 
-    const bool completion_recorded = false;  // endgame records are kept by the endgame flow
+    const bool completion_recorded =
+        _in_endgame() && _endgame_play.judge(_current_endgame, (drawn || winner == 0) ? 0 : winner,
+                                             static_cast<int>(_game.size()), _hints_used_this_game);
 
     _view.clear_targets();
     _hide_menu();
@@ -365,7 +369,7 @@ void MainScreen::_start_new_game() {
     _refresh_continue_button();
     _has_active_game = true;
     _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
-    _view.set_energy_display_visible(false);
+    _endgame_play.set_display_visible(false);
     _set_panel(Panel::ENERGY_PROMPT, false);
     _current_endgame = Json::object();
     _endgame_title.clear();
@@ -452,7 +456,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
     _view.clear_targets();
     _view.clear_last_move();
     _view.clear_hint();
-    _view.set_energy_display_visible(false);
+    _endgame_play.set_display_visible(false);
     _set_panel(Panel::ENERGY_PROMPT, false);
     _hide_menu();
     _overlay_shown = false;

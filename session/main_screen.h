@@ -21,6 +21,8 @@
 //   main_screen_engine.cpp  the computer's turn through the engine, its fallback
 //   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
 //   main_screen_clipboard.cpp  copying the position or game, pasting one
+//   main_screen_endgame.cpp starting, restarting and leaving endgame puzzles (the rest
+//                           of endgame play is EndgamePlay's, endgame_play.h)
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +44,7 @@
 #include "rules/move.h"
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
+#include "session/endgame_play.h"
 #include "session/engine_client.h"
 #include "session/game_mode.h"
 #include "session/game_screen_model.h"
@@ -85,6 +88,11 @@ class MainScreen : public AdPluginListener {
         std::function<void(const std::string&)> show_engine_error;
         // The endgame's stored solution as move codes (empty when none or malformed).
         std::function<std::vector<std::string>(const Json& puzzle)> solution_moves;
+        // The run's energy allowance, which endgame entries and restarts spend (absent:
+        // they cost nothing). The rewarded top-up of the energy prompt is `rewarded_ads`'.
+        EnergySystem* energy = nullptr;
+        // Switches to the endgame menu screen (the menu's "残局闯关").
+        std::function<void()> open_endgames;
         // The run's rewarded-video service: the daily limits of hint and take-back
         // videos, the bound advertising plugin (none on desktop) and its deployment
         // values. Absent (benchmarks): no limit known and no plugin, so a top-up ends
@@ -131,6 +139,8 @@ class MainScreen : public AdPluginListener {
     //   leave_screen()                  the program ends or another screen takes over
     //   copy_position(), copy_game()    the position shown / the whole game to the clipboard
     //   paste(target)                   a position or game from the clipboard
+    //   start_endgame(puzzle, spent)    an endgame screen starts a puzzle
+    //   return_from_endgames()          an endgame screen hands back (EndgameSession)
     //
     // A network game's controller (LanBoardHooks) also loads positions, applies the
     // committed moves and ends the game through the calls in the section after these.
@@ -154,6 +164,7 @@ class MainScreen : public AdPluginListener {
         CONSENT,        // start-up: the consent panel
         OFFER_WATCH,    // offer dialog: watch a video
         OFFER_CLOSE,    // offer dialog: close
+        ENDGAMES,       // menu: "残局闯关" (opens the endgame menu screen)
     };
     void start_up();
     void press(Point point);
@@ -180,6 +191,15 @@ class MainScreen : public AdPluginListener {
     // opens in review.
     enum class PasteTarget { CURRENT, TWO_PLAYER, COMPUTER };
     void paste(PasteTarget target = PasteTarget::CURRENT);
+    // Starts `puzzle` (an endgame record) on the game screen against the computer. With
+    // `energy_spent` the calling screen has already paid the entry; otherwise one point is
+    // spent here, and when none is left the energy prompt opens and false comes back.
+    // False too when the puzzle's position does not read ("残局局面加载失败" on the
+    // menu). The entry notice shows when a point was spent for this entry.
+    bool start_endgame(const Json& puzzle, bool energy_spent);
+    // An endgame screen is done and the game screen shows again: the puzzle left in
+    // EndgameSession (hand_over) starts, else the menu shows (clear_puzzle first).
+    void return_from_endgames();
     // The menu ignores presses while a panel or dialog lies over it.
     bool menu_input_blocked() const { return _menu_input_blocked(); }
 
@@ -228,7 +248,6 @@ class MainScreen : public AdPluginListener {
     bool ai_thinking = false;
     double ai_style = 0.0;
 
-    static const char* RULES_TEXT;
     static constexpr int HINT_ENGINE_MS = 1800;
     static constexpr int TOP_UP_TIMEOUT_MS = 15000;
     static constexpr int TOP_UP_AMOUNT = 3;
@@ -274,6 +293,14 @@ class MainScreen : public AdPluginListener {
     void _update_history_btn();
     void _close_end_overlay();
     void _relayout();
+
+    // ---- endgames -------------------------------------------------------------------------
+    bool _start_endgame(const Json& puzzle);
+    void _restart_endgame();
+    void _open_endgames();
+    // Starts the puzzle an endgame screen left in EndgameSession; false when there was none.
+    bool _take_endgame_hand_over();
+    bool _in_endgame() const { return mode == MODE_AI && !_endgame_title.empty(); }
 
     // ---- saved game ---------------------------------------------------------------------
     void _save_current_game();
@@ -431,6 +458,7 @@ class MainScreen : public AdPluginListener {
     AdDialog _ad_dialog;
     AiRandom _difficulty_rng;
     bool _badges_visible = false;
+    EndgamePlay _endgame_play;
 };
 
 }  // namespace xq

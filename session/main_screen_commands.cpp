@@ -46,6 +46,8 @@ void MainScreen::press(ScreenButton button) {
             return _ad_dialog.press_watch();
         case ScreenButton::OFFER_CLOSE:
             return _ad_dialog.close();
+        case ScreenButton::ENDGAMES:
+            return _open_endgames();
     }
 }
 
@@ -95,6 +97,17 @@ void MainScreen::open_panel(Panel panel) {
         case Panel::ENGINE_REPORT:
             return _set_panel(panel, true);
     }
+}
+
+bool MainScreen::start_endgame(const Json& puzzle, bool energy_spent) {
+    if (!energy_spent && !_endgame_play.spend()) return false;
+    if (!_start_endgame(puzzle)) return false;
+    _endgame_play.show_notice();
+    return true;
+}
+
+void MainScreen::return_from_endgames() {
+    if (!_take_endgame_hand_over()) _show_menu();
 }
 
 void MainScreen::panel_closed(Panel panel) {

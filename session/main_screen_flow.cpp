@@ -5,19 +5,6 @@
 
 namespace xq {
 
-const char* MainScreen::RULES_TEXT =
-    "人机对战：在菜单中选择执红或执黑（默认执红）与难度；双人对战可选择先手一方。\n\n"
-    "走子：先点选己方棋子，再点击棋盘上高亮的落点。\n\n"
-    "规则简述：马走日、蹩马腿不能走；相（象）走田、塞象眼不能走且不能过河；"
-    "炮隔一子吃子；将帅不能照面；不能走出被将军的着法。\n\n"
-    "胜负：将死对方获胜；无子可走（困毙）同样判负。\n\n"
-    "重复局面：同一局面在同一方行棋时第三次出现，若一方在循环中一直将军则判负，否则判和；"
-    "不判长捉。\n\n"
-    "难度：萌新、入门、进阶、熟练、高手、职业六档，越往后越强。\n\n"
-    "残局精力：每次进入或重开残局消耗 1 点精力，继续上次棋局不消耗；"
-    "倒计时从第一次消耗开始、之后的消耗不会延长，倒计时结束后精力全部恢复；"
-    "观看广告可选，每天最多 10 次。";
-
 // ---- start-up ------------------------------------------------------------------------------
 
 void MainScreen::start_up() {
@@ -29,7 +16,6 @@ void MainScreen::start_up() {
     _player_side = side == BoardState::BLACK ? BoardState::BLACK : BoardState::RED;
     _view.set_player_side(_player_side);
     _view.set_level_highlight(difficulty);
-    _view.set_rules_text("玩法说明", RULES_TEXT, "知道了");
     _relayout();
     _badges_visible = false;
     _update_use_badges();
@@ -37,6 +23,7 @@ void MainScreen::start_up() {
     _view.set_menu_visible(true);
     _set_game_view_active(false);
     _relayout();
+    _take_endgame_hand_over();
 }
 
 void MainScreen::_set_game_view_active(bool active) {
@@ -79,7 +66,7 @@ void MainScreen::_show_menu(bool force_leave) {
     _hide_check_notice();
     _last_check_side = 0;
     _set_panel(Panel::ENERGY_PROMPT, false);
-    _view.set_energy_display_visible(false);
+    _endgame_play.set_display_visible(false);
     _menu_shown = true;
     _view.set_menu_visible(true);
     _set_game_view_active(false);
@@ -208,6 +195,10 @@ void MainScreen::_on_restart() {
     if (mode == MODE_HOTSEAT && !_hotseat_config.empty()) {
         if (_s.open_duel_local) _s.open_duel_local(_hotseat_config);
         _set_panel(Panel::DUEL, true);
+        return;
+    }
+    if (_in_endgame()) {
+        _restart_endgame();
         return;
     }
     _overlay_shown = false;

@@ -58,14 +58,8 @@ void MainScreen::_on_hint_pressed() {
 }
 
 Move MainScreen::_endgame_solution_hint() {
-    if (_endgame_title.empty() || !_s.solution_moves) return NO_MOVE;
-    const std::vector<std::string> solution = _s.solution_moves(_current_endgame);
-    if (_game.codes().size() >= solution.size()) return NO_MOVE;
-    for (std::size_t i = 0; i < _game.codes().size(); ++i)
-        if (_game.codes()[i] != solution[i]) return NO_MOVE;
-    const Move next = BoardState::ucci_to_move(solution[_game.codes().size()]);
-    if (next.is_none() || !_legal(next)) return NO_MOVE;
-    return next;
+    if (!_in_endgame()) return NO_MOVE;
+    return _endgame_play.solution_hint(_current_endgame, _game);
 }
 
 void MainScreen::_start_hint_fallback() {

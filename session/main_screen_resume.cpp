@@ -63,8 +63,10 @@ void MainScreen::_resume_saved_game() {
 
     _current_endgame = decoded->puzzle;
     _endgame_title.clear();
-    if (auto it = _current_endgame.find("title"); it != _current_endgame.end() && it->is_string())
-        _endgame_title = it->get<std::string>();
+    if (mode == MODE_AI && _current_endgame.is_object() && !_current_endgame.empty()) {
+        _endgame_title = EndgamePlay::title_of(_current_endgame);
+        _endgame_play.resume_attempt();
+    }
 
     if (mode == MODE_AI && _endgame_title.empty()) {
         const int side = decoded->player_side;
@@ -95,7 +97,7 @@ void MainScreen::_resume_saved_game() {
     _hide_menu();
     _overlay_shown = false;
     _view.hide_result_overlay();
-    _view.set_energy_display_visible(!_endgame_title.empty());
+    _endgame_play.set_display_visible(!_endgame_title.empty());
     _badges_visible = mode == MODE_AI;
     _view.set_level_highlight(difficulty);
     _update_use_badges();

@@ -65,13 +65,7 @@ void MainScreen::_update_mode_label() {
             red_first = false;
         text = std::string("本机双人 · ") + (red_first ? "红方" : "黑方") + "先手";
     } else if (!_endgame_title.empty()) {
-        std::string note;
-        auto it = _current_endgame.find("target");
-        if (it != _current_endgame.end() && it->is_string()) {
-            if (*it == "draw") note = " · 谋和";
-            if (*it == "black_win") note = " · 黑胜目标";
-        }
-        text = "残局 · " + _endgame_title + note + " · " + _ai_backend_label;
+        text = EndgamePlay::mode_text(_current_endgame, _endgame_title, _ai_backend_label);
     } else {
         const int level = difficulty < 0 ? 0 : (difficulty > 5 ? 5 : difficulty);
         text = std::string("人机对战 · 你执") + (_player_side == BoardState::RED ? "红" : "黑") +

@@ -90,6 +90,16 @@ void ScreenPublisher::set_energy_display_visible(bool visible) {
     _publish();
 }
 
+void ScreenPublisher::set_energy_display(const EnergyDisplayView& display) {
+    _model.energy_display = display;
+    _publish();
+}
+
+void ScreenPublisher::set_energy_notice(const std::optional<EnergyNoticeView>& notice) {
+    _model.energy_notice = notice;
+    _publish();
+}
+
 // ---- overlay, trays, bar, review -------------------------------------------------------------
 
 void ScreenPublisher::show_result_overlay(const ResultOverlayView& overlay) {
@@ -175,12 +185,6 @@ void ScreenPublisher::show_offer_dialog(const OfferDialogView& dialog) {
 
 void ScreenPublisher::hide_offer_dialog() {
     _model.offer_dialog.reset();
-    _publish();
-}
-
-void ScreenPublisher::set_rules_text(const std::string& title, const std::string& text,
-                                     const std::string& button) {
-    _model.rules = {title, text, button};
     _publish();
 }
 

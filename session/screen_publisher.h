@@ -30,6 +30,8 @@ class ScreenPublisher {
     void set_status_text(const std::string& text, TextInk ink);
     void set_restart_caption(const std::string& text);
     void set_energy_display_visible(bool visible);
+    void set_energy_display(const EnergyDisplayView& display);
+    void set_energy_notice(const std::optional<EnergyNoticeView>& notice);
 
     // --- Overlay, trays, bar, review -----------------------------------------------------
     void show_result_overlay(const ResultOverlayView& overlay);
@@ -50,8 +52,6 @@ class ScreenPublisher {
     void set_panel_visible(Panel panel, bool visible);
     void show_offer_dialog(const OfferDialogView& dialog);
     void hide_offer_dialog();
-    void set_rules_text(const std::string& title, const std::string& text,
-                        const std::string& button);
 
     // --- Effects -------------------------------------------------------------------------
     // Fades the piece on `to` (when one stands there), then lifts and slides `side`'s piece.

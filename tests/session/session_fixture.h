@@ -130,6 +130,7 @@ class SessionFixture : public StoreFixture {
         s.android = android;
         s.builtin_search = search.fn();
         s.rewarded_ads = rewarded_ads.get();
+        s.energy = energy.get();
         s.log = [this](const std::string& line) { session_log.push_back(line); };
         s.engine = engine;
         s.read_clipboard = [this] { return clipboard; };

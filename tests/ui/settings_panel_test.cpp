@@ -148,9 +148,11 @@ class SettingsPanelTest : public QObject {
         QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS + 1);
         const QString text = rules.text_label()->text();
         for (const char* needle : {"默认执红", "高亮", "蹩马腿", "困毙", "长捉", "职业",
-                                   "每天最多 10 次", "将帅不能被移除"}) {
+                                   "每天最多 10 次", "将帅不能被移除", "残局精力"}) {
             QVERIFY2(text.contains(QString::fromUtf8(needle)), needle);
         }
+        // Energy is 精力 in every text of the game.
+        QVERIFY(!text.contains(QString::fromUtf8("体力")));
         rules.open();
         QVERIFY(rules.is_open());
         QCOMPARE(rules.ok_button()->text(), QStringLiteral("知道了"));

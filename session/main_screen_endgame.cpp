@@ -1,0 +1,100 @@
+// Endgame puzzles on the game screen: taking one over from the endgame screens, setting
+// up its position against the strongest computer, restarting it at the cost of energy,
+// and leaving for the endgame menu. Energy, the display, the notice, the judging of the
+// target and the solution hints are EndgamePlay's.
+#include "endgames/endgame_session.h"
+#include "session/main_screen.h"
+
+namespace xq {
+
+bool MainScreen::_take_endgame_hand_over() {
+    const EndgameSession::Taken taken = EndgameSession::take();
+    if (taken.puzzle.empty()) return false;
+    // The endgame screen paid the entry when it says so; otherwise it is paid here.
+    start_endgame(taken.puzzle, taken.energy_spent);
+    return true;
+}
+
+bool MainScreen::_start_endgame(const Json& puzzle) {
+    _invalidate_async_work();
+    _refresh_continue_button();
+    mode = MODE_AI;
+    _hotseat_config = Json::object();
+    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+
+    const std::optional<Game> start = EndgamePlay::starting_game(puzzle);
+    if (!start) {
+        // The entry's point stays spent: the puzzle was entered, its position is broken.
+        _has_active_game = false;
+        _current_endgame = Json::object();
+        _endgame_title.clear();
+        _show_menu();
+        _set_status(EndgamePlay::LOAD_FAILED_TEXT);
+        return false;
+    }
+    _current_endgame = puzzle;
+    _endgame_title = EndgamePlay::title_of(puzzle);
+    _endgame_play.begin_attempt();
+
+    _has_active_game = true;
+    _game = *start;
+    _game_started = true;
+    _flipped = false;  // the player is Red in every endgame
+    _view.set_flipped(false);
+    game_over = false;
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    ai_thinking = false;
+    _ai_moves = 0;
+    _ai_check_count = 0;
+    _hints_used_this_game = 0;
+    _last_check_side = 0;
+    _hide_check_notice();
+    _refresh_captured_trays();
+    _reset_use_counts();
+    _rebuild_piece_nodes();
+    _view.clear_targets();
+    _view.clear_last_move();
+    _view.clear_hint();
+
+    _set_panel(Panel::ENERGY_PROMPT, false);
+    _hide_menu();
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    _badges_visible = true;
+    _update_use_badges();
+    _set_status("");
+    _relayout();
+    _endgame_play.set_display_visible(true);
+    _update_ui();
+    _update_history_btn();
+    _save_current_game();
+    if (_is_ai_turn()) _run_ai();
+    return true;
+}
+
+void MainScreen::_restart_endgame() {
+    // A second tap before the player has made a move would pay again for the very
+    // position already on the board: it is one restart.
+    if (!game_over) {
+        bool player_moved = false;
+        for (const MoveRecord& record : _game.moves())
+            if (record.side == _human_side_for_game()) player_moved = true;
+        if (!player_moved) return;
+    }
+    if (!_endgame_play.spend()) return;  // the prompt is open; the game stays as it is
+    _overlay_shown = false;
+    _view.hide_result_overlay();
+    _hide_menu();
+    _reset_use_counts();
+    const Json puzzle = _current_endgame;
+    if (_start_endgame(puzzle)) _endgame_play.show_notice();
+}
+
+void MainScreen::_open_endgames() {
+    _show_menu();
+    if (_s.open_endgames) _s.open_endgames();
+}
+
+}  // namespace xq
