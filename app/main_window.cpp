@@ -12,6 +12,7 @@
 #include "ai/uci_engine.h"
 #include "app/app_services.h"
 #include "duel/duel_setup.h"
+#include "endgames/endgame_data.h"
 #include "platform/qt/app_notices.h"
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/qt_scheduler.h"
@@ -19,6 +20,7 @@
 #include "session/uci_engine_client.h"
 #include "ui/board/board_view.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/panels/energy_prompt.h"
 #include "ui/panels/engine_report_window.h"
 #include "ui/panels/level_picker.h"
 #include "ui/panels/level_strength.h"
@@ -128,6 +130,10 @@ void MainWindow::_build_session() {
     parts.settings = _settings;
     parts.rules = _rules;
     parts.privacy = _privacy;
+    // The main screen's own energy prompt, for restarts and entries without energy.
+    if (_services.energy && _services.rewarded_ads)
+        parts.energy_prompt = new EnergyPrompt(this, *_services.energy, *_services.rewarded_ads,
+                                               *_services.scheduler, _services.assets_dir);
     parts.sound = _services.sound;
     parts.quit = [this] {
         close();
@@ -143,6 +149,10 @@ void MainWindow::_build_session() {
     s.engine = _engine_client.get();
     s.show_engine_error = [this](const std::string& trigger) { _show_engine_report(trigger); };
     s.rewarded_ads = _services.rewarded_ads;
+    s.energy = _services.energy;
+    s.solution_moves = [](const nlohmann::json& puzzle) {
+        return EndgameData::solution_moves(puzzle);
+    };
     s.open_duel_local = [this](const nlohmann::json& config) {
         _local->fill(DuelSetup::normalize(config));
     };

@@ -13,7 +13,9 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_host.h"
 #include "ui/panels/result_overlay.h"
+#include "ui/screens/energy_notice_banner.h"
 #include "ui/screens/game_background.h"
+#include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_review_panel.h"
 
 namespace xq::ui {
@@ -74,7 +76,7 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     _restart_btn->setObjectName("restart_btn");
     _menu_btn = new QPushButton(QString::fromUtf8("返回菜单"), _content);
     _menu_btn->setObjectName("menu_btn");
-    _energy = new QWidget(_content);
+    _energy = new GameEnergyBand(_content);
     _energy->setObjectName("energy_area");
     _energy->hide();
 
@@ -86,6 +88,8 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     _board->setObjectName("board");
     _notice = new CheckNotice(scheduler, _content);
     _notice->setObjectName("check_notice");
+    _energy_notice = new EnergyNoticeBanner(scheduler, _content);
+    _energy_notice->setObjectName("energy_notice");
 
     const BarButton roles[5] = {BarButton::HINT, BarButton::UNDO, BarButton::REVIEW,
                                 BarButton::DRAW, BarButton::RESIGN};
@@ -174,6 +178,13 @@ void GameScreen::render(const GameScreenModel& m) {
     if (m.restart_caption != before.restart_caption) _restart_btn->setText(q(m.restart_caption));
     if (m.energy_display_visible != before.energy_display_visible)
         set_energy_display_visible(m.energy_display_visible);
+    if (m.energy_display != before.energy_display) _energy->set_view(m.energy_display);
+    if (m.energy_notice != before.energy_notice) {
+        if (m.energy_notice)
+            _energy_notice->play(q(m.energy_notice->text), _layout.unit);
+        else
+            _energy_notice->stop();
+    }
     if (m.overlay != before.overlay) {
         if (m.overlay)
             show_result_overlay(*m.overlay);
@@ -460,6 +471,12 @@ void GameScreen::relayout() {
     _board->setGeometry(L.board.toRect());
     _notice->setGeometry(L.notice.toRect());
     _notice->raise();
+    // The entry notice across the board's upper part, with room for its rise.
+    const QRectF b = L.board;
+    _energy_notice->setGeometry(
+        QRectF(b.x() + b.width() * 0.18, b.y() + b.height() * 0.04, b.width() * 0.64, 64 * L.unit)
+            .toRect());
+    _energy_notice->raise();
 
     _review->setVisible(_review_visible);
     if (_review_visible) {

@@ -31,6 +31,8 @@ class PanelHost;
 class BoardView;
 class CapturedBambooTray;
 class CheckNotice;
+class EnergyNoticeBanner;
+class GameEnergyBand;
 class ElidedLabel;
 class GameBackground;
 class GameReviewPanel;
@@ -66,8 +68,9 @@ class GameScreen : public QWidget {
     QPushButton* menu_button() const { return _menu_btn; }
     // The bottom bar's button for a role (hidden unless the bar holds it).
     QPushButton* bar_button(BarButton role) const;
-    // Where the app puts the energy display while an endgame is played.
-    QWidget* energy_area() const { return _energy; }
+    // The energy display while an endgame is played, and the entry notice over the board.
+    GameEnergyBand* energy_area() const { return _energy; }
+    EnergyNoticeBanner* energy_notice() const { return _energy_notice; }
     const GameLayout& layout_now() const { return _layout; }
     bool menu_visible() const { return _menu_visible; }
     int hint_badge() const { return _badges.hint_uses; }
@@ -131,7 +134,8 @@ class GameScreen : public QWidget {
     QPushButton* _settings_btn;
     QPushButton* _restart_btn;
     QPushButton* _menu_btn;
-    QWidget* _energy;
+    GameEnergyBand* _energy;
+    EnergyNoticeBanner* _energy_notice;
     BoardView* _board;
     CapturedBambooTray* _tray_top;
     CapturedBambooTray* _tray_bottom;

@@ -7,6 +7,7 @@
 #include "platform/sound.h"
 #include "session/main_screen.h"
 #include "ui/kit/panel_host.h"
+#include "ui/panels/energy_prompt.h"
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
@@ -27,6 +28,7 @@ QtGameView::QtGameView(Parts parts, QObject* parent) : QObject(parent), _p(std::
     _watch(_p.settings->host(), Panel::SETTINGS);
     _watch(_p.rules->host(), Panel::RULES);
     if (_p.privacy) _watch(_p.privacy, Panel::PRIVACY);
+    if (_p.energy_prompt) _watch(_p.energy_prompt, Panel::ENERGY_PROMPT);
 }
 
 QtGameView::~QtGameView() {
@@ -65,6 +67,7 @@ void QtGameView::_opened_by_itself(Panel panel) {
         case Panel::SETTINGS:
         case Panel::RULES:
         case Panel::PRIVACY:
+        case Panel::ENERGY_PROMPT:
             _session->open_panel(panel);
             break;
         default:
@@ -154,8 +157,8 @@ void QtGameView::show(const GameScreenModel& m) {
             _offer_host->hide();
         }
     }
-    // The rules dialog shows the packaged text, which also carries the two-player
-    // paragraph; the model's copy is the same text for screens without a resource folder.
+    // The rules dialog shows the packaged text (the one copy of the rules), which also
+    // carries the two-player paragraph.
 }
 
 void QtGameView::play(const ScreenEffect& e) {
@@ -209,8 +212,17 @@ void QtGameView::_set_panel_visible(Panel panel, bool visible) {
         case Panel::DUEL:
             _show_page();
             break;
-        case Panel::CONSENT:  // the start-up gate owns the consent panel
         case Panel::ENERGY_PROMPT:
+            if (!_p.energy_prompt) {
+                _open.erase(panel);
+                break;
+            }
+            if (visible && !_p.energy_prompt->is_open())
+                _p.energy_prompt->show_prompt();
+            else if (!visible && _p.energy_prompt->is_open())
+                _p.energy_prompt->hide_prompt();
+            break;
+        case Panel::CONSENT:  // the start-up gate owns the consent panel
         case Panel::ENGINE_REPORT:
             break;
     }

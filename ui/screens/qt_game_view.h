@@ -32,6 +32,7 @@ class Sound;
 
 namespace xq::ui {
 
+class EnergyPrompt;
 class LocalGamePage;
 class MenuFx;
 class PanelHost;
@@ -45,7 +46,8 @@ class OfferDialog;
 class QtGameView : public QObject, public GameScreenSink {
     Q_OBJECT
   public:
-    // The widgets this view drives; all but `privacy` and `sound` are required, and all
+    // The widgets this view drives; all but `privacy`, `energy_prompt` and `sound` are
+    // required, and all
     // must outlive the view. `window` is the top-level widget the offer dialog opens over.
     struct Parts {
         QWidget* window = nullptr;
@@ -56,6 +58,7 @@ class QtGameView : public QObject, public GameScreenSink {
         SettingsPanel* settings = nullptr;
         RulesDialog* rules = nullptr;
         PrivacyPanel* privacy = nullptr;
+        EnergyPrompt* energy_prompt = nullptr;  // shown when an endgame lacks energy
         Sound* sound = nullptr;
         std::function<void()> quit;
     };

@@ -1,0 +1,42 @@
+#pragma once
+// EnergyNoticeBanner: "残局入场  精力 -1" over the top of the board. It plays the
+// session's EnergyNoticeView from the moment the notice appears: fades in while growing
+// and rising from below its place to above it, holds, fades out. The session takes the
+// notice away when its run is over; a new notice restarts the run.
+#include <QString>
+#include <QWidget>
+
+#include "platform/scheduler.h"
+
+namespace xq::ui {
+
+class EnergyNoticeBanner : public QWidget {
+    Q_OBJECT
+  public:
+    explicit EnergyNoticeBanner(Scheduler& scheduler, QWidget* parent = nullptr);
+    ~EnergyNoticeBanner() override;
+
+    // Starts the run with `text`; `unit` is the design unit of the vertical travel.
+    void play(const QString& text, double unit);
+    void stop();
+
+    QString text() const { return _text; }
+    bool is_showing() const { return _showing; }
+    double opacity() const;
+    double grow() const;
+    double rise() const;  // design units below its place (negative: above)
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void _on_frame(double dt);
+    Scheduler& _scheduler;
+    TimerId _frame = 0;
+    QString _text;
+    bool _showing = false;
+    double _elapsed = 0.0;
+    double _unit = 1.0;
+};
+
+}  // namespace xq::ui
