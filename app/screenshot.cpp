@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "endgames/endgame_data.h"
 #include "session/main_screen.h"
 #include "ui/kit/layout_audit.h"
 #include "ui/panels/rules_dialog.h"
@@ -94,7 +95,7 @@ QStringList screenshot_screens() {
     return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
             QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
             QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer")};
+            QStringLiteral("offer"), QStringLiteral("endgame")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -126,6 +127,11 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         s.choose_side(1);
         s.choose_level(2);
         s.show_offer("hint");
+    }
+    if (name == QLatin1String("endgame")) {
+        // A puzzle in play: the header's energy display under the texts.
+        if (!s.start_endgame(EndgameData::builtin().front(), true))
+            err = QStringLiteral("the built-in puzzle does not start");
     }
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.

@@ -40,9 +40,8 @@ class EndgamePlay {
     // `energy` and `ads` may be absent (benchmarks, some tests): then entries and restarts
     // cost nothing and the display stays empty. `set_prompt` opens or closes the screen's
     // energy prompt.
-    EndgamePlay(ScreenPublisher& view, Scheduler& scheduler, EnergySystem* energy,
-                RewardedAds* ads, SolutionFn solution_moves,
-                std::function<void(bool open)> set_prompt);
+    EndgamePlay(ScreenPublisher& view, Scheduler& scheduler, EnergySystem* energy, RewardedAds* ads,
+                SolutionFn solution_moves, std::function<void(bool open)> set_prompt);
     ~EndgamePlay();
     EndgamePlay(const EndgamePlay&) = delete;
     EndgamePlay& operator=(const EndgamePlay&) = delete;

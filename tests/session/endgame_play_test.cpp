@@ -115,8 +115,9 @@ TEST_F(EndgamePlayTest, HandOverAtStartUpTakesThePuzzleOnce) {
 }
 
 TEST_F(EndgamePlayTest, ABrokenPositionLeavesNoGameAndKeepsThePaidPoint) {
-    for (const char* fen : {"", "not a position", "9/9/9/9/9/9/9/9/9/9 w", "3k5/9/9/9/9/9/9/9/9/9 w",
-                            "4k4/9/9/9/9/9/9/9/9/4K4 w"}) {  // the last: kings face, Black in check
+    for (const char* fen :
+         {"", "not a position", "9/9/9/9/9/9/9/9/9/9 w", "3k5/9/9/9/9/9/9/9/9/9 w",
+          "4k4/9/9/9/9/9/9/9/9/4K4 w"}) {  // the last: kings face, Black in check
         EXPECT_FALSE(screen->start_endgame(puzzle("", 1, fen), false)) << fen;
         EXPECT_TRUE(view->shown().menu_visible) << fen;
         EXPECT_EQ(view->shown().status.text, "残局局面加载失败") << fen;

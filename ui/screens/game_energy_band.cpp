@@ -3,10 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <cmath>
 
-#include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -36,8 +35,8 @@ void GameEnergyBand::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double h = height();
     const double w = width();
-    // The note size of the ink style: 0.4 of the band's height (16 on a phone's 40).
-    const QFont font = Fonts::chinese(std::max(12, int(std::lround(h * 0.4))));
+    // The note role's size for this window (the band is one line of notes).
+    const QFont font = TextRoles::font(TextRole::NOTE, QSizeF(window()->size()));
     p.setFont(font);
     const QFontMetricsF fm(font);
 
