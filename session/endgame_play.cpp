@@ -115,7 +115,6 @@ void EndgamePlay::refresh_display() {
     EnergyDisplayView display;
     display.caption = DISPLAY_CAPTION;
     if (_energy) {
-        _energy->refresh(false);
         display.current = _energy->get_current();
         display.maximum = _energy->max_energy();
         display.count_text =

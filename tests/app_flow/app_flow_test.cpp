@@ -13,7 +13,10 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "energy/energy_system.h"
+#include "energy/rewarded_ads.h"
 #include "persistence/storage.h"
+#include "platform/desktop_ad_plugin.h"
 #include "platform/fake_audio_backend.h"
 #include "platform/qt/app_notices.h"
 #include "platform/qt/qt_scheduler.h"
@@ -26,11 +29,14 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/panel_host.h"
+#include "ui/panels/energy_prompt.h"
 #include "ui/panels/engine_report_window.h"
 #include "ui/panels/level_picker.h"
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/energy_notice_banner.h"
+#include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/local_game_page.h"
@@ -51,14 +57,27 @@ struct AppGame {
     std::unique_ptr<Sound> sound;
     AppNotices notices;
     AppServices services;
+    SystemWallClock wall_clock;
+    DesktopAdPluginProvider ad_plugins;
+    std::unique_ptr<EnergySystem> energy;
+    std::unique_ptr<RewardedAds> rewarded_ads;
     std::unique_ptr<MainWindow> window;
 
     // `before` runs on the fresh store before the window exists (a saved game, say).
     // `engine` is what --engine would say; `diagnostics` is --pikafish-diagnostics.
+    // `with_energy`: the run's energy pool and rewarded videos (a desktop without ads).
     explicit AppGame(const std::function<void()>& before = {},
-                     const std::string& engine = "builtin", bool diagnostics = false) {
+                     const std::string& engine = "builtin", bool diagnostics = false,
+                     bool with_energy = false) {
         Storage::set_data_dir(data.path().toStdString());
         if (before) before();
+        if (with_energy) {
+            energy = std::make_unique<EnergySystem>(wall_clock, scheduler);
+            rewarded_ads = std::make_unique<RewardedAds>(*energy, wall_clock, scheduler, ad_plugins,
+                                                         AdSettings{});
+            services.energy = energy.get();
+            services.rewarded_ads = rewarded_ads.get();
+        }
         sound = std::make_unique<Sound>(audio, XQ_ASSETS_DIR);
         services.scheduler = &scheduler;
         services.sound = sound.get();
@@ -401,6 +420,40 @@ class AppFlowTest : public QObject {
         g.click(g.screen()->menu_button());
         QCOMPARE(g.page(), g.window->menu());
         QVERIFY(g.window->menu()->continue_visible());
+    }
+
+    // A puzzle in play shows the energy it cost in the header and its entry notice; with
+    // none left, the again button opens the main screen's energy prompt over the finished
+    // game, and the prompt's own close button is heard by the session (the back key then
+    // goes on to the overlay).
+    void an_endgame_shows_its_energy_and_the_prompt_when_none_is_left() {
+        AppGame g({}, "builtin", false, true);
+        const Json puzzle = {{"title", "双车"}, {"fen", MATE_START}, {"id", "flow"}};
+        QVERIFY(g.s().start_endgame(puzzle, false));
+        QCOMPARE(g.page(), g.screen());
+        QVERIFY(g.screen()->mode_label()->text().startsWith(QString::fromUtf8("残局 · 双车")));
+        ui::GameEnergyBand* band = g.screen()->energy_area();
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->view().count_text, std::string("9 / 10"));
+        QCOMPARE(band->fill_ratio(), 0.9);
+        QCOMPARE(g.screen()->energy_notice()->text(), QString::fromUtf8("残局入场  精力 -1"));
+
+        QVERIFY(g.energy->try_spend(9));
+        QTRY_COMPARE(band->view().count_text, std::string("0 / 10"));
+        g.tap(Point(0, 8));
+        g.tap(Point(0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(g.screen()->result_overlay_shown(), 5000);
+        auto* prompt = g.window->findChild<ui::EnergyPrompt*>();
+        QVERIFY(prompt);
+        QVERIFY(!prompt->is_open());
+        g.click(g.screen()->result_overlay()->again_button());
+        QVERIFY(prompt->is_open());
+        QCOMPARE(prompt->title_text(), QString::fromUtf8("精力已用完"));
+        QVERIFY(g.s().game_over);
+        g.click(prompt->close_button());
+        QVERIFY(!prompt->is_open());
+        g.back();
+        QVERIFY(!g.screen()->result_overlay_shown());
     }
 };
 
