@@ -16,6 +16,8 @@ bool MainScreen::_take_endgame_hand_over() {
 }
 
 bool MainScreen::_start_endgame(const Json& puzzle) {
+    // A puzzle replaces a network game too: the room is left first.
+    if (mode == MODE_LAN && _s.leave_room) _s.leave_room();
     _invalidate_async_work();
     _refresh_continue_button();
     mode = MODE_AI;

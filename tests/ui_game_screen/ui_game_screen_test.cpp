@@ -19,6 +19,8 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/panels/result_overlay.h"
+#include "ui/screens/energy_notice_banner.h"
+#include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_layout.h"
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/game_screen.h"
@@ -298,6 +300,51 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(sched.pending(), std::size_t(1));  // one frame callback, not two
         notice.hide_notice();
         QVERIFY(!notice.is_showing() && notice.isHidden());
+        QCOMPARE(sched.pending(), std::size_t(0));
+    }
+
+    // The endgame's entry notice: fade-in with growth and rise together, the hold, the
+    // fade-out; the model starts it, a new serial restarts it, no notice stops it. The
+    // energy display shows what the model says.
+    void energy_notice_timeline_and_energy_display() {
+        using N = EnergyNoticeView;
+        VirtualScheduler sched(10);
+        GameScreen screen(sched);
+        screen.resize(540, 960);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) {
+            m.energy_display_visible = true;
+            m.energy_display = {"精力", 7, 10, "7 / 10", "恢复  01:00:00"};
+            m.energy_notice = N{"残局入场  精力 -1", 1};
+        });
+        QVERIFY(screen.energy_area()->isVisible());
+        QCOMPARE(screen.energy_area()->fill_ratio(), 0.7);
+        EnergyNoticeBanner* notice = screen.energy_notice();
+        QVERIFY(notice->is_showing() && !notice->isHidden());
+        QCOMPARE(notice->grow(), N::GROW_FROM);
+        QCOMPARE(notice->rise(), N::RISE_FROM);
+        sched.advance(N::FADE_IN_MS / 2);
+        QVERIFY(near(notice->opacity(), 0.5, 1e-9));
+        sched.advance(N::RISE_MS - N::FADE_IN_MS / 2);
+        QCOMPARE(notice->opacity(), 1.0);
+        QCOMPARE(notice->grow(), 1.0);
+        QCOMPARE(notice->rise(), N::RISE_TO);
+        sched.advance(N::HOLD_MS + N::FADE_OUT_MS / 2);
+        QVERIFY(near(notice->opacity(), 0.5, 1e-9));
+        // The same text again with a new serial starts over.
+        feed([](GameScreenModel& m) { m.energy_notice = N{"残局入场  精力 -1", 2}; });
+        QCOMPARE(notice->elapsed(), 0.0);
+        QCOMPARE(notice->opacity(), 0.0);
+        sched.advance(N::TOTAL_MS);
+        QVERIFY(!notice->is_showing() && notice->isHidden());
+        feed([](GameScreenModel& m) { m.energy_notice = N{"残局入场  精力 -1", 3}; });
+        feed([](GameScreenModel& m) {
+            m.energy_notice.reset();
+            m.energy_display_visible = false;
+        });
+        QVERIFY(!notice->is_showing());
+        QVERIFY(!screen.energy_area()->isVisible());
         QCOMPARE(sched.pending(), std::size_t(0));
     }
 

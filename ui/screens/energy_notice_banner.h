@@ -25,6 +25,7 @@ class EnergyNoticeBanner : public QWidget {
     double opacity() const;
     double grow() const;
     double rise() const;  // design units below its place (negative: above)
+    double elapsed() const { return _elapsed; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
