@@ -67,7 +67,11 @@ std::vector<std::string> code_points(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::size_t n = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 1;
         if (i + n > s.size()) n = s.size() - i;
         out.emplace_back(s.substr(i, n));
         i += n;
@@ -80,9 +84,9 @@ std::vector<std::string> code_points(std::string_view s) {
 std::string canonical(std::string_view token) {
     static const std::map<std::string, std::string> SAME = [] {
         std::map<std::string, std::string> m = {
-            {"炮", "砲"}, {"包", "砲"}, {"马", "馬"}, {"傌", "馬"}, {"车", "車"}, {"俥", "車"},
-            {"帅", "帥"}, {"將", "帥"}, {"将", "帥"}, {"象", "相"}, {"士", "仕"}, {"卒", "兵"},
-            {"進", "进"}, {"後", "后"}};
+            {"炮", "砲"}, {"包", "砲"}, {"马", "馬"}, {"傌", "馬"}, {"车", "車"},
+            {"俥", "車"}, {"帅", "帥"}, {"將", "帥"}, {"将", "帥"}, {"象", "相"},
+            {"士", "仕"}, {"卒", "兵"}, {"進", "进"}, {"後", "后"}};
         const std::array<const char*, 9> cn = {"一", "二", "三", "四", "五",
                                                "六", "七", "八", "九"};
         const std::array<const char*, 9> wide = {"１", "２", "３", "４", "５",
@@ -186,8 +190,7 @@ std::string format_game_text(const Game& game, const GameTextHeader& header) {
     out += "着法：\n";
     for (const MovePair& p : move_pairs(game)) out += move_pair_line(p) + "\n";
     out += "着法代码：";
-    for (std::size_t i = 0; i < game.codes().size(); ++i)
-        out += (i ? " " : "") + game.codes()[i];
+    for (std::size_t i = 0; i < game.codes().size(); ++i) out += (i ? " " : "") + game.codes()[i];
     out += "\n";
     return out;
 }

@@ -32,8 +32,8 @@ GameTextHeader MainScreen::_game_text_header() const {
     h.red = red;
     h.black = black;
     if (game_over)
-        h.result = _overlay.subtitle.empty() ? _overlay.title
-                                             : _overlay.title + " · " + _overlay.subtitle;
+        h.result =
+            _overlay.subtitle.empty() ? _overlay.title : _overlay.title + " · " + _overlay.subtitle;
     else
         h.result = "对局未完";
     return h;
@@ -66,7 +66,8 @@ void MainScreen::paste(PasteTarget target) {
     const Game& game = *pasted.game;
     Json moves = Json::array();
     for (const std::string& code : game.codes()) moves.push_back(code);
-    const Json snapshot = {{"initial_fen", game.initial_fen()}, {"fen", game.fen()}, {"moves", moves}};
+    const Json snapshot = {
+        {"initial_fen", game.initial_fen()}, {"fen", game.fen()}, {"moves", moves}};
     if (target == PasteTarget::CURRENT)
         target = mode == MODE_AI && in_game && pasted.kind == PastedText::Kind::POSITION
                      ? PasteTarget::COMPUTER
@@ -81,8 +82,9 @@ void MainScreen::paste(PasteTarget target) {
         game_over = true;
         ResultOverlayView overlay;
         if (auto result = _game.outcome()) {
-            overlay.title = result->winner == 0 ? "和棋" : BoardState::side_name(result->winner) + "获胜";
-            overlay.title_ink = result->winner == 0                ? TextInk::DIM
+            overlay.title =
+                result->winner == 0 ? "和棋" : BoardState::side_name(result->winner) + "获胜";
+            overlay.title_ink = result->winner == 0                 ? TextInk::DIM
                                 : result->winner == BoardState::RED ? TextInk::CINNABAR
                                                                     : TextInk::BLACK;
             overlay.subtitle = end_reason_text(result->reason);

@@ -51,9 +51,9 @@ class ClipboardOwner {
 
 QString clipboard_text() {
     QProcess p;
-    p.start(QStringLiteral("timeout"), {QStringLiteral("5"), QStringLiteral("xclip"),
-                                        QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                        QStringLiteral("-o")});
+    p.start(QStringLiteral("timeout"),
+            {QStringLiteral("5"), QStringLiteral("xclip"), QStringLiteral("-selection"),
+             QStringLiteral("clipboard"), QStringLiteral("-o")});
     p.waitForFinished(8000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -95,7 +95,8 @@ class E2eClipboardTest : public QObject {
         QThread::msleep(800);
         Json game = saved_game(data.path());
         QVERIFY2(game.is_object(), "the paste saved no game");
-        QCOMPARE(QString::fromStdString(game.value("initial_fen", "")), QString::fromUtf8(POSITION));
+        QCOMPARE(QString::fromStdString(game.value("initial_fen", "")),
+                 QString::fromUtf8(POSITION));
 
         // Black, to move in the pasted position, steps its king aside.
         QVERIFY(xdo.click(at.board({3, 0})));

@@ -1,9 +1,9 @@
 // Game text for the clipboard: what a copied game says, that reading it back gives the
 // same game, the other spellings a pasted list of moves may use, and a table of pastes
 // that are no position or game, each with the message the player sees.
-#include <gtest/gtest.h>
-
 #include "session/game_text.h"
+
+#include <gtest/gtest.h>
 
 namespace xq {
 namespace {
@@ -104,7 +104,8 @@ TEST(GameText, PastesThatAreNoPositionOrGame) {
         {"3k5/9/9/9/9/1P7/9/9/9/4K4 w", "兵卒不能退到出发线后，未过河时只能在原兵线上。"},
         {"4k4/9/9/9/9/9/9/9/4R4/3K5 w", "红方先行时黑将不能已被将军，请调整局面。"},
         {"3k5/9/9/9/9/9/9/9/4r4/4K4 b", "黑方先行时红帅不能已被将军，请调整局面。"},
-        {"起始局面：4k4/9/9/9/9/9/9/9/9/4K4 w\n着法代码：e0d0", "将帅不能直接照面，请错开位置或在中间放置棋子。"},
+        {"起始局面：4k4/9/9/9/9/9/9/9/9/4K4 w\n着法代码：e0d0",
+         "将帅不能直接照面，请错开位置或在中间放置棋子。"},
         // Games whose moves cannot be played.
         {"着法代码：h2e2 h2e2", "棋谱第 2 手无法走出：h2e2"},
         {"1. 砲二平五 跳马", "棋谱第 2 手无法走出：跳马"},
