@@ -50,6 +50,7 @@ class MainWindow : public QWidget {
     ui::LocalGamePage* local_page() const { return _local; }
     ui::QtGameView* view() const { return _view.get(); }
     MainScreen& session() const { return *_session; }
+    AppServices& services() const { return _services; }
     // The external engine's client, or null when the built-in opponent plays alone.
     UCIEngine* engine() const { return _engine.get(); }
     ui::EngineReportWindow* engine_report() const { return _report; }

@@ -6,12 +6,17 @@
 #include <QPixmap>
 #include <optional>
 
+#include "app/custom_endgame_screens.h"
 #include "app/main_window.h"
+#include "endgames/custom_endgames.h"
 #include "endgames/endgame_data.h"
+#include "endgames/endgame_session.h"
 #include "session/main_screen.h"
 #include "ui/kit/layout_audit.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/editor_board.h"
+#include "ui/screens/editor_screen.h"
 #include "ui/screens/menu_fx.h"
 
 namespace xq {
@@ -89,13 +94,38 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
     return {};
 }
 
+// The custom library with a few records (in the screenshot's own temporary store), or
+// the editor on a position being composed with the soldier tool in hand (its guides
+// showing) and the palette open.
+void show_custom_endgames(MainWindow& window, bool editor) {
+    const char* const records[][2] = {
+        {"双车胁士", "3k5/4a4/9/9/9/9/9/9/R8/R3K4 w - - 0 1"},
+        {"马炮争功", "2b1k4/9/9/9/9/9/9/4C4/4N4/3K5 w - - 0 1"},
+        {"小兵过河", "3k5/9/9/9/4P4/9/9/9/9/5K3 w - - 0 1"},
+    };
+    for (const auto& r : records) CustomEndgames::save_position(r[0], r[1]);
+    if (!editor) {
+        open_custom_library(window);
+        return;
+    }
+    EndgameSession::custom_edit_id.clear();
+    ui::CustomEndgameEditor* e = open_custom_editor(window);
+    CustomBoardModel& board = e->board()->model();
+    board.place_piece(BoardState::CHARIOT, {0, 9});
+    board.place_piece(-BoardState::ADVISOR, {3, 0});
+    board.place_piece(-BoardState::HORSE, {6, 2});
+    e->choose_piece(BoardState::SOLDIER);
+    e->set_palette_visible(true);
+}
+
 }  // namespace
 
 QStringList screenshot_screens() {
     return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
             QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
             QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer"), QStringLiteral("endgame")};
+            QStringLiteral("offer"), QStringLiteral("endgame"), QStringLiteral("editor"),
+            QStringLiteral("library")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -133,6 +163,8 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         if (!s.start_endgame(EndgameData::builtin().front(), true))
             err = QStringLiteral("the built-in puzzle does not start");
     }
+    if (name == QLatin1String("editor") || name == QLatin1String("library"))
+        show_custom_endgames(window, name == QLatin1String("editor"));
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -68,6 +68,7 @@ void CustomLibraryModel::refresh() {
         _filtered.push_back(i);
     }
     _shown = std::min(CARD_BATCH_SIZE, _filtered.size());
+    ++_generation;
     if (changed) changed();
 }
 

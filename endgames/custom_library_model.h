@@ -66,6 +66,9 @@ class CustomLibraryModel {
     bool transitioning() const { return _transitioning; }
 
     void refresh();
+    // Counts refreshes: a screen that sees it change rebuilds its cards from the top
+    // instead of appending a batch or re-ticking boxes.
+    std::size_t generation() const { return _generation; }
     void set_search_text(const std::string& text);
     void confirm_search();
     void set_status_filter(int filter);
@@ -119,6 +122,7 @@ class CustomLibraryModel {
     bool _management = false;
     std::set<std::string> _selection;
     TimerId _search_timer = 0;
+    std::size_t _generation = 0;
     bool _transitioning = false;
     bool _click_suppressed = false;
     bool _dialog_open = false;

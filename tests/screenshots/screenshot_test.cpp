@@ -72,11 +72,11 @@ class ScreenshotTest : public QObject {
     void screen_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("size");
-        const QStringList screens = {QStringLiteral("menu"),     QStringLiteral("levels"),
-                                     QStringLiteral("settings"), QStringLiteral("rules"),
-                                     QStringLiteral("privacy"),  QStringLiteral("consent"),
-                                     QStringLiteral("board"),    QStringLiteral("result"),
-                                     QStringLiteral("review"),   QStringLiteral("offer")};
+        const QStringList screens = {
+            QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
+            QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
+            QStringLiteral("offer"), QStringLiteral("editor"),  QStringLiteral("library")};
         const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
                                    QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
                                    QStringLiteral("720x1280"),  QStringLiteral("320x480"),

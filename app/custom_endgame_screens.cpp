@@ -1,0 +1,76 @@
+#include "app/custom_endgame_screens.h"
+
+#include <QStackedWidget>
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_scheduler.h"
+#include "ui/screens/editor_screen.h"
+#include "ui/screens/library_screen.h"
+
+namespace xq {
+
+namespace {
+
+constexpr const char* PAGE_PROPERTY = "xq_custom_endgame_page";
+
+// Removes the editor or library page that is showing, if any: a page is left once.
+void drop_custom_pages(QStackedWidget* pages) {
+    for (int i = pages->count() - 1; i >= 0; --i) {
+        QWidget* page = pages->widget(i);
+        if (!page->property(PAGE_PROPERTY).toBool()) continue;
+        pages->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+}
+
+void show_page(MainWindow& window, QWidget* page) {
+    QStackedWidget* pages = window.pages();
+    page->setProperty(PAGE_PROPERTY, true);
+    drop_custom_pages(pages);
+    pages->addWidget(page);
+    pages->setCurrentWidget(page);
+    page->setFocus();
+}
+
+}  // namespace
+
+CustomEndgameExits& custom_endgame_exits() {
+    static CustomEndgameExits exits;
+    return exits;
+}
+
+ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
+    AppServices& s = window.services();
+    auto* library = new ui::CustomEndgameLibrary(*s.scheduler, s.energy, s.rewarded_ads,
+                                                 s.assets_dir);
+    QObject::connect(library, &ui::CustomEndgameLibrary::editor_requested, &window,
+                     [&window] { open_custom_editor(window); });
+    QObject::connect(library, &ui::CustomEndgameLibrary::menu_requested, &window, [&window] {
+        drop_custom_pages(window.pages());
+        const CustomEndgameExits& exits = custom_endgame_exits();
+        if (exits.to_endgame_menu) {
+            exits.to_endgame_menu(window);
+        } else {
+            window.show_menu();
+        }
+    });
+    QObject::connect(library, &ui::CustomEndgameLibrary::challenge_started, &window, [&window] {
+        drop_custom_pages(window.pages());
+        const CustomEndgameExits& exits = custom_endgame_exits();
+        if (exits.to_game) exits.to_game(window);
+    });
+    show_page(window, library);
+    return library;
+}
+
+ui::CustomEndgameEditor* open_custom_editor(MainWindow& window) {
+    auto* editor = new ui::CustomEndgameEditor(window.services().assets_dir);
+    QObject::connect(editor, &ui::CustomEndgameEditor::leave_requested, &window,
+                     [&window] { open_custom_library(window); });
+    show_page(window, editor);
+    return editor;
+}
+
+}  // namespace xq
