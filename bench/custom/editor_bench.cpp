@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "endgames/custom_endgames.h"
@@ -48,6 +49,11 @@ std::vector<double> run(QSize size, int changes) {
         if (board.model().count(code) >= 2) board.model().reset_position(xq::CustomEndgames::DEFAULT_FEN);
     }
     if (sink < 0) std::printf("%d\n", sink);
+    // A figure from a board that drew nothing would mean nothing.
+    if (frame.pixelColor(size.width() / 2, size.height() / 2).alpha() == 0) {
+        std::fprintf(stderr, "the board drew nothing at %dx%d\n", size.width(), size.height());
+        std::exit(1);
+    }
     return ms;
 }
 
