@@ -43,8 +43,8 @@ CustomEndgameExits& custom_endgame_exits() {
 
 ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
     AppServices& s = window.services();
-    auto* library = new ui::CustomEndgameLibrary(*s.scheduler, s.energy, s.rewarded_ads,
-                                                 s.assets_dir);
+    auto* library =
+        new ui::CustomEndgameLibrary(*s.scheduler, s.energy, s.rewarded_ads, s.assets_dir);
     QObject::connect(library, &ui::CustomEndgameLibrary::editor_requested, &window,
                      [&window] { open_custom_editor(window); });
     QObject::connect(library, &ui::CustomEndgameLibrary::menu_requested, &window, [&window] {

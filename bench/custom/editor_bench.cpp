@@ -46,7 +46,8 @@ std::vector<double> run(QSize size, int changes) {
         board.render(&p);
         p.end();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (board.model().count(code) >= 2) board.model().reset_position(xq::CustomEndgames::DEFAULT_FEN);
+        if (board.model().count(code) >= 2)
+            board.model().reset_position(xq::CustomEndgames::DEFAULT_FEN);
     }
     if (sink < 0) std::printf("%d\n", sink);
     // A figure from a board that drew nothing would mean nothing.

@@ -27,6 +27,7 @@
 #include "platform/wall_clock.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/layout_audit.h"
+#include "ui/kit/text_roles.h"
 #include "ui/panels/energy_prompt.h"
 #include "ui/screens/custom_dialog.h"
 #include "ui/screens/editor_board.h"
@@ -203,7 +204,8 @@ class UiCustomTest : public QObject {
         {
             CustomEndgameEditor e;
             QCOMPARE(e.identifier(), QString::fromStdString(id));
-            QCOMPARE(QString::fromStdString(e.board()->model().fen()), QString::fromStdString(VALID));
+            QCOMPARE(QString::fromStdString(e.board()->model().fen()),
+                     QString::fromStdString(VALID));
             QVERIFY(!e.undo_button()->isEnabled());
             QSignalSpy left(&e, &CustomEndgameEditor::leave_requested);
             e.board()->model().place_piece(P, {0, 6});
@@ -226,7 +228,8 @@ class UiCustomTest : public QObject {
         e.handle_back();
         e.dialog()->action_button(QStringLiteral("放弃返回"))->click();
         QCOMPARE(left.count(), 1);
-        QCOMPARE(QString::fromStdString(CustomEndgames::find(id)["fen"]), QString::fromStdString(VALID));
+        QCOMPARE(QString::fromStdString(CustomEndgames::find(id)["fen"]),
+                 QString::fromStdString(VALID));
     }
 
     void editor_saves_valid_positions_and_edits_in_place() {
@@ -260,7 +263,8 @@ class UiCustomTest : public QObject {
         QCOMPARE(left.count(), 1);
         const std::vector<Json> all = CustomEndgames::all();
         QCOMPARE(all.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(all[0]["title"]), QString::fromStdString(CustomEndgames::timestamp_name()));
+        QCOMPARE(QString::fromStdString(all[0]["title"]),
+                 QString::fromStdString(CustomEndgames::timestamp_name()));
 
         // Editing it: the title pre-fills the box and the record is replaced in place.
         EndgameSession::custom_edit_id = all[0]["id"];
@@ -311,15 +315,22 @@ class UiCustomTest : public QObject {
         QGuiApplication::clipboard()->setText(QString::fromStdString("  " + VALID + "\n"));
         QTest::keySequence(&e, QKeySequence::Paste);
         QCOMPARE(QString::fromStdString(e.board()->model().fen()), QString::fromStdString(VALID));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(&e, QKeySequence::Copy);  // copies the composed position back
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(VALID));
         e.undo_button()->click();
         QCOMPARE(QString::fromStdString(e.board()->model().fen()),
                  QString::fromLatin1(CustomEndgames::DEFAULT_FEN));
         // In the presets dialog a refusal shows on its feedback line and the dialog stays.
         e.open_presets();
-        auto* box = e.dialog()->body_widget()->findChild<QLineEdit*>(QStringLiteral("editor_fen_box"));
+        auto* box =
+            e.dialog()->body_widget()->findChild<QLineEdit*>(QStringLiteral("editor_fen_box"));
         QVERIFY(box);
         box->setText(QString::fromStdString(FACING));
-        e.dialog()->body_widget()->findChild<QPushButton*>(QStringLiteral("editor_fen_load"))->click();
+        e.dialog()
+            ->body_widget()
+            ->findChild<QPushButton*>(QStringLiteral("editor_fen_load"))
+            ->click();
         QVERIFY(e.dialog()->is_open());
         QCOMPARE(e.dialog()->feedback_text(),
                  QStringLiteral("将帅不能直接照面，请错开位置或在中间放置棋子。"));
@@ -364,7 +375,8 @@ class UiCustomTest : public QObject {
         QCOMPARE(lib->dialog()->title(), QStringLiteral("残局分享码"));
         const QString code = lib->dialog_text()->toPlainText();
         QCOMPARE(code, QString::fromStdString(CustomEndgames::encode(CustomEndgames::find(id))));
-        auto* fens = lib->dialog()->body_widget()->findChild<QPlainTextEdit*>(QStringLiteral("share_fens"));
+        auto* fens =
+            lib->dialog()->body_widget()->findChild<QPlainTextEdit*>(QStringLiteral("share_fens"));
         QCOMPARE(fens->toPlainText(), QString::fromStdString(VALID));
         lib->dialog()->action_button(QStringLiteral("复制分享码"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
@@ -422,7 +434,9 @@ class UiCustomTest : public QObject {
         QCOMPARE(lib->model().selection().size(), std::size_t(2));
 
         lib->button(QStringLiteral("library_delete_selected"))->click();
-        QVERIFY(lib->dialog()->body_widget()->findChild<QLabel*>(QStringLiteral("delete_text"))
+        QVERIFY(lib->dialog()
+                    ->body_widget()
+                    ->findChild<QLabel*>(QStringLiteral("delete_text"))
                     ->text()
                     .contains(QStringLiteral("选中的 2 局")));
         lib->handle_back();  // the dialog first
@@ -454,11 +468,16 @@ class UiCustomTest : public QObject {
             e.show();
             QApplication::processEvents();
             QVERIFY2(layout_problems(&e).isEmpty(), qPrintable(layout_problems(&e).join('\n')));
+            QVERIFY2(text_size_report(&e).problems.isEmpty(),
+                     qPrintable(text_size_report(&e).problems.join('\n')));
             auto lib = library();
             lib->resize(size);
+            lib->share({lib->card_id(0)});  // the longest dialog
             QApplication::processEvents();
             QVERIFY2(layout_problems(lib.get()).isEmpty(),
                      qPrintable(layout_problems(lib.get()).join('\n')));
+            QVERIFY2(text_size_report(lib.get()).problems.isEmpty(),
+                     qPrintable(text_size_report(lib.get()).problems.join('\n')));
         }
     }
 };

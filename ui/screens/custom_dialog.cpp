@@ -47,7 +47,7 @@ CustomEndgameDialog::CustomEndgameDialog(QWidget* page) : QWidget(page) {
     auto* col = new QVBoxLayout(_panel);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);
-    _title = CustomEndgameUI::label(QString(), 24, false, _panel);
+    _title = CustomEndgameUI::label(QString(), CustomEndgameUI::TITLE_SIZE, false, _panel);
     _title->setObjectName(QStringLiteral("dialog_title"));
     _title->setAlignment(Qt::AlignCenter);
     col->addWidget(_title);
@@ -117,7 +117,8 @@ void CustomEndgameDialog::inform(const QString& title, const QString& message,
     text->setObjectName(QStringLiteral("dialog_message"));
     text->setAlignment(Qt::AlignCenter);
     _body->addWidget(text);
-    action(caption, [this] { close_dialog(); }, true);
+    action(
+        caption, [this] { close_dialog(); }, true);
 }
 
 void CustomEndgameDialog::close_dialog() {
@@ -170,12 +171,13 @@ void CustomEndgameDialog::relayout() {
     // The body's own height at the panel's inner width decides how tall the panel is.
     const int inner_w = std::max(1, w - 40);
     _body->activate();
-    const int body_h = _body->hasHeightForWidth() ? _body->heightForWidth(inner_w)
-                                                  : _body->sizeHint().height();
+    const int body_h =
+        _body->hasHeightForWidth() ? _body->heightForWidth(inner_w) : _body->sizeHint().height();
     const int chrome = _title->sizeHint().height() +
                        (_feedback->isHidden() ? 0 : _feedback->heightForWidth(inner_w)) + 10;
     const double extra = (_inform ? 130.0 : 180.0) * u;
-    const double wanted = std::max(_inform ? 220.0 * u : 180.0, body_h + std::max(extra, chrome + 90.0 * u));
+    const double wanted =
+        std::max(_inform ? 220.0 * u : 180.0, body_h + std::max(extra, chrome + 90.0 * u));
     const int h = static_cast<int>(std::min<double>(avail_h, std::lround(wanted)));
     _scroll->setMinimumHeight(0);
     _panel->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);

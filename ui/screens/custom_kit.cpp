@@ -12,8 +12,9 @@
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
-#include "ui/kit/paper_page.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/paper_page.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -27,8 +28,26 @@ constexpr const char* PRIMARY = "xq_custom_primary";
 
 constexpr const char* TEXT_COLOUR = "xq_custom_text";
 
+// A font size in pixels never rounds below its role's size; a minimum size never
+// shrinks below the declared one (touch targets).
 int scaled(int value, double unit) {
-    return static_cast<int>(std::lround(value * unit));
+    return std::max(1, static_cast<int>(std::ceil(value * unit - 1e-9)));
+}
+int scaled_min(int value, double unit) {
+    return static_cast<int>(std::lround(value * std::max(1.0, unit)));
+}
+
+// The text role a declared size stands for (the audit holds the text to its floor).
+TextRole role_for(int size) {
+    if (size >= CustomEndgameUI::TITLE_SIZE) return TextRole::SECTION;
+    if (size >= CustomEndgameUI::BUTTON_SIZE) return TextRole::BUTTON;
+    if (size >= CustomEndgameUI::BODY_SIZE) return TextRole::BODY;
+    return TextRole::NOTE;
+}
+
+void declare_font(QWidget* w, int size) {
+    w->setProperty(FONT, size);
+    TextRoles::tag(w, role_for(size));
 }
 
 // The kit's button frames: the ink look of InkUI with 6 units of inner margin left and
@@ -76,17 +95,13 @@ void style_button(QPushButton* b, int font_size) {
 
 }  // namespace
 
-double CustomEndgameUI::unit_for_width(double width) {
-    return std::clamp(width / 480.0, 1.0, 1.4);
-}
-
 double CustomEndgameUI::unit(const QWidget* root) {
-    return unit_for_width(root ? root->width() : 480.0);
+    return TextRoles::view_scale(root ? QSizeF(root->size()) : QSizeF());
 }
 
 QLabel* CustomEndgameUI::label(const QString& text, int font_size, bool wrap, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setProperty(FONT, font_size);
+    declare_font(l, font_size);
     l->setFont(Fonts::chinese(font_size));
     l->setWordWrap(wrap);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -98,7 +113,7 @@ QLabel* CustomEndgameUI::label(const QString& text, int font_size, bool wrap, QW
 QPushButton* CustomEndgameUI::button(const QString& text, std::function<void()> callback,
                                      bool primary, int font_size, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
-    b->setProperty(FONT, font_size);
+    declare_font(b, font_size);
     b->setProperty(MIN_H, MIN_TOUCH);
     b->setProperty(MIN_W, MIN_TOUCH);
     b->setProperty(PRIMARY, primary);
@@ -106,7 +121,8 @@ QPushButton* CustomEndgameUI::button(const QString& text, std::function<void()> 
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     style_button(b, font_size);
     b->setMinimumSize(MIN_TOUCH, MIN_TOUCH);
-    if (callback) QObject::connect(b, &QPushButton::clicked, b, [cb = std::move(callback)] { cb(); });
+    if (callback)
+        QObject::connect(b, &QPushButton::clicked, b, [cb = std::move(callback)] { cb(); });
     return b;
 }
 
@@ -125,7 +141,7 @@ void CustomEndgameUI::set_text_colour(QPushButton* button, const QColor& colour)
 
 void CustomEndgameUI::set_font_size(QWidget* control, int font_size) {
     if (!control || control->property(FONT).toInt() == font_size) return;
-    control->setProperty(FONT, font_size);
+    declare_font(control, font_size);
     const int size = scaled(font_size, unit(control->window()));
     if (auto* b = qobject_cast<QPushButton*>(control)) {
         style_button(b, size);
@@ -162,9 +178,9 @@ QHBoxLayout* CustomEndgameUI::header(const QString& title, QPushButton** back,
 QLineEdit* CustomEndgameUI::input(const QString& placeholder, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setPlaceholderText(placeholder);
-    e->setProperty(FONT, 20);
+    declare_font(e, BODY_SIZE);
     e->setProperty(MIN_H, 50);
-    e->setFont(Fonts::chinese(20));
+    e->setFont(Fonts::chinese(BODY_SIZE));
     e->setMinimumHeight(50);
     e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
                                     " border-radius: 10px; padding: 0 10px;"
@@ -195,9 +211,9 @@ void CustomEndgameUI::fit(QWidget* root) {
             }
         }
         const QVariant h = w->property(MIN_H);
-        if (h.isValid()) w->setMinimumHeight(scaled(h.toInt(), u));
+        if (h.isValid()) w->setMinimumHeight(scaled_min(h.toInt(), u));
         const QVariant mw = w->property(MIN_W);
-        if (mw.isValid()) w->setMinimumWidth(scaled(mw.toInt(), u));
+        if (mw.isValid()) w->setMinimumWidth(scaled_min(mw.toInt(), u));
     }
 }
 
@@ -206,7 +222,8 @@ void CustomEndgameUI::background(QPainter& painter, const QRect& rect, const QIm
         PaperPage::paint_paper(painter, rect, true);
         return;
     }
-    const QSizeF cover = QSizeF(landscape.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+    const QSizeF cover =
+        QSizeF(landscape.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF target(rect.center().x() - cover.width() / 2.0,
                         rect.center().y() - cover.height() / 2.0, cover.width(), cover.height());
     painter.save();

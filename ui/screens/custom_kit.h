@@ -1,9 +1,11 @@
 #pragma once
 // CustomEndgameUI: the small kit the custom-endgame editor and library are built from.
-// Every control it makes remembers the size it was declared with (font, minimum height
-// and width at a 480-unit-wide view); `fit` multiplies those by the screens' own unit
-// (view width / 480, clamped to 1.0..1.4) whenever the page is laid out, so the same page
-// reads well on a 360-pixel phone and on a desktop window without growing without end.
+// Every control it makes remembers the size it was declared with (font and minimum
+// sizes in the units of the game's text roles, on a 400 x 720 phone view) and is tagged
+// with the role its font size stands for; `fit` turns them into pixels whenever the page
+// is laid out (TextRoles::view_scale of the page), so the same page reads at the game's
+// sizes on a 360-pixel phone and on a desktop window. Touch targets never shrink below
+// their declared size.
 #include <QString>
 #include <functional>
 
@@ -21,16 +23,15 @@ namespace xq::ui {
 
 class CustomEndgameUI {
   public:
-    // Declared text sizes (before scaling): buttons, body lines, small notes, titles.
-    static constexpr int BUTTON_SIZE = 20;
-    static constexpr int BODY_SIZE = 18;
-    static constexpr int NOTE_SIZE = 16;
-    static constexpr int TITLE_SIZE = 26;
+    // Declared text sizes in units: the button, body, note and section roles.
+    static constexpr int BUTTON_SIZE = 22;
+    static constexpr int BODY_SIZE = 19;
+    static constexpr int NOTE_SIZE = 15;
+    static constexpr int TITLE_SIZE = 28;
     static constexpr int MIN_TOUCH = 48;
 
-    // view width / 480, clamped to 1.0..1.4.
+    // Pixels per unit of the page (TextRoles::view_scale of its size).
     static double unit(const QWidget* root);
-    static double unit_for_width(double width);
 
     // An ink text in the brush font that lets presses through.
     static QLabel* label(const QString& text, int font_size = BODY_SIZE, bool wrap = false,

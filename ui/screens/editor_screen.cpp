@@ -69,18 +69,19 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     _page->setFrameShape(QFrame::NoFrame);
     _page->setWidgetResizable(true);
     _page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _page->setStyleSheet(QStringLiteral(
-        "QScrollArea#editor_page, QScrollArea#editor_page > QWidget > QWidget { background: transparent; }"));
+    _page->setStyleSheet(
+        QStringLiteral("QScrollArea#editor_page, QScrollArea#editor_page > QWidget > QWidget { "
+                       "background: transparent; }"));
     _column = new QWidget;
     _page->setWidget(_column);
     _column->setObjectName(QStringLiteral("editor_column"));
     auto* col = new QVBoxLayout(_column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    col->addLayout(UI::header(QStringLiteral("自定义残局"), &_back, [this] { handle_back(); },
-                              UI::TITLE_SIZE, _column));
-    _instruction = UI::label(QStringLiteral("红方先行 · 选择棋子后，连续点棋盘摆放"),
-                             UI::NOTE_SIZE, true, _column);
+    col->addLayout(UI::header(
+        QStringLiteral("自定义残局"), &_back, [this] { handle_back(); }, UI::TITLE_SIZE, _column));
+    _instruction = UI::label(QStringLiteral("红方先行 · 选择棋子后，连续点棋盘摆放"), UI::NOTE_SIZE,
+                             true, _column);
     _instruction->setObjectName(QStringLiteral("editor_instruction"));
     _instruction->setAlignment(Qt::AlignCenter);
     col->addWidget(_instruction);
@@ -92,9 +93,12 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
         b->setObjectName(QStringLiteral("editor_tool"));
         return b;
     };
-    QPushButton* pieces = tool(QStringLiteral("棋子"), [this] { set_palette_visible(!palette_visible()); });
-    QPushButton* move = tool(QStringLiteral("移动"), [this] { choose_tool(CustomBoardModel::MOVE_TOOL); });
-    QPushButton* erase = tool(QStringLiteral("擦除"), [this] { choose_tool(CustomBoardModel::ERASE_TOOL); });
+    QPushButton* pieces =
+        tool(QStringLiteral("棋子"), [this] { set_palette_visible(!palette_visible()); });
+    QPushButton* move =
+        tool(QStringLiteral("移动"), [this] { choose_tool(CustomBoardModel::MOVE_TOOL); });
+    QPushButton* erase =
+        tool(QStringLiteral("擦除"), [this] { choose_tool(CustomBoardModel::ERASE_TOOL); });
     _undo = tool(QStringLiteral("撤销"), [this] { _board->model().undo(); });
     _zoom = tool(QStringLiteral("放大"), [this] {
         _board->toggle_zoom();
@@ -103,10 +107,12 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     _tools = row_of(_column, {pieces, move, erase, _undo, _zoom}, "editor_tools");
     col->addWidget(_tools);
 
-    _red = UI::button(QStringLiteral("红方棋子"), [this] { set_palette_side(1); }, true,
-                      UI::BUTTON_SIZE, _column);
-    _black = UI::button(QStringLiteral("黑方棋子"), [this] { set_palette_side(-1); }, false,
-                        UI::BUTTON_SIZE, _column);
+    _red = UI::button(
+        QStringLiteral("红方棋子"), [this] { set_palette_side(1); }, true, UI::BUTTON_SIZE,
+        _column);
+    _black = UI::button(
+        QStringLiteral("黑方棋子"), [this] { set_palette_side(-1); }, false, UI::BUTTON_SIZE,
+        _column);
     _red->setObjectName(QStringLiteral("editor_side_red"));
     _black->setObjectName(QStringLiteral("editor_side_black"));
     _sides = row_of(_column, {_red, _black}, "editor_sides");
@@ -119,8 +125,8 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
     for (int type = 1; type <= 7; ++type) {
-        QPushButton* b = UI::button(QString(), [this, type] { choose_piece(type); }, false,
-                                    UI::BUTTON_SIZE, _palette);
+        QPushButton* b = UI::button(
+            QString(), [this, type] { choose_piece(type); }, false, UI::BUTTON_SIZE, _palette);
         b->setObjectName(QStringLiteral("editor_piece_%1").arg(type));
         _pieces[type] = b;
         grid->addWidget(b, (type - 1) / 4, (type - 1) % 4);
@@ -132,10 +138,10 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     grid->addWidget(palette_move, 1, 3);
     col->addWidget(_palette);
 
-    _presets = UI::button(QStringLiteral("棋盘设置"), [this] { open_presets(); }, false,
-                          UI::BUTTON_SIZE, _column);
-    _save = UI::button(QStringLiteral("保存残局"), [this] { save_pressed(); }, true,
-                       UI::BUTTON_SIZE, _column);
+    _presets = UI::button(
+        QStringLiteral("棋盘设置"), [this] { open_presets(); }, false, UI::BUTTON_SIZE, _column);
+    _save = UI::button(
+        QStringLiteral("保存残局"), [this] { save_pressed(); }, true, UI::BUTTON_SIZE, _column);
     _presets->setObjectName(QStringLiteral("editor_presets"));
     _save->setObjectName(QStringLiteral("editor_save"));
     col->addWidget(row_of(_column, {_presets, _save}, "editor_actions"));
@@ -214,9 +220,9 @@ void CustomEndgameEditor::choose_piece(int type) {
     if (type < 1 || type > 7) return;
     _board->model().choose(type * _side);
     _board->update();
-    _set_instruction(QStringLiteral("%1%2 · 连续点棋盘摆放，点“棋子”可换子")
-                         .arg(_side > 0 ? QStringLiteral("红") : QStringLiteral("黑"),
-                              piece_name(type, _side)));
+    _set_instruction(
+        QStringLiteral("%1%2 · 连续点棋盘摆放，点“棋子”可换子")
+            .arg(_side > 0 ? QStringLiteral("红") : QStringLiteral("黑"), piece_name(type, _side)));
     set_palette_visible(false);
 }
 
@@ -249,21 +255,22 @@ void CustomEndgameEditor::open_presets() {
         _dialog->body()->addWidget(b);
     }
     // A position text pasted from elsewhere (a FEN with Red to move).
-    QLabel* note = UI::label(QStringLiteral("或粘贴局面文本（FEN，红方先行）："), UI::NOTE_SIZE, true,
-                             _dialog->body_widget());
+    QLabel* note = UI::label(QStringLiteral("或粘贴局面文本（FEN，红方先行）："), UI::NOTE_SIZE,
+                             true, _dialog->body_widget());
     note->setObjectName(QStringLiteral("editor_fen_note"));
     _dialog->body()->addWidget(note);
-    QLineEdit* box = UI::input(QStringLiteral("例：") + QString::fromLatin1(CustomEndgames::DEFAULT_FEN),
-                               _dialog->body_widget());
+    QLineEdit* box =
+        UI::input(QStringLiteral("例：") + QString::fromLatin1(CustomEndgames::DEFAULT_FEN),
+                  _dialog->body_widget());
     box->setObjectName(QStringLiteral("editor_fen_box"));
     _dialog->body()->addWidget(box);
     QPointer<QLineEdit> guard(box);
     QPushButton* load = UI::button(
         QStringLiteral("载入局面"),
         [this, guard] {
-            if (guard) load_text(guard->text().isEmpty()
-                                     ? QGuiApplication::clipboard()->text()
-                                     : guard->text());
+            if (guard)
+                load_text(guard->text().isEmpty() ? QGuiApplication::clipboard()->text()
+                                                  : guard->text());
         },
         false, UI::BUTTON_SIZE, _dialog->body_widget());
     load->setObjectName(QStringLiteral("editor_fen_load"));
@@ -309,7 +316,8 @@ void CustomEndgameEditor::save_pressed() {
     _dialog->body()->addWidget(_name);
     connect(_name, &QLineEdit::returnPressed, this, [this] { confirm_save(); });
     _dialog->action(QStringLiteral("取消"), [this] { _dialog->close_dialog(); });
-    _dialog->action(QStringLiteral("保存"), [this] { confirm_save(); }, true);
+    _dialog->action(
+        QStringLiteral("保存"), [this] { confirm_save(); }, true);
     _name->setFocus();
 }
 
@@ -339,10 +347,13 @@ void CustomEndgameEditor::handle_back() {
         text->setAlignment(Qt::AlignCenter);
         _dialog->body()->addWidget(text);
         _dialog->action(QStringLiteral("继续编辑"), [this] { _dialog->close_dialog(); });
-        _dialog->action(QStringLiteral("放弃返回"), [this] {
-            _dialog->close_dialog();
-            _leave();
-        }, true);
+        _dialog->action(
+            QStringLiteral("放弃返回"),
+            [this] {
+                _dialog->close_dialog();
+                _leave();
+            },
+            true);
         return;
     }
     _leave();
@@ -362,8 +373,17 @@ void CustomEndgameEditor::keyPressEvent(QKeyEvent* ev) {
         ev->accept();
         return;
     }
-    if (ev->matches(QKeySequence::Paste) && !_dialog->is_open()) {
-        load_text(QGuiApplication::clipboard()->text());
+    // Copy and paste work on the composed position (never on the game behind the page).
+    if (ev->matches(QKeySequence::Paste)) {
+        if (!_dialog->is_open()) load_text(QGuiApplication::clipboard()->text());
+        ev->accept();
+        return;
+    }
+    if (ev->matches(QKeySequence::Copy)) {
+        if (!_dialog->is_open()) {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(_board->model().fen()));
+            _set_instruction(QStringLiteral("已复制局面文本。"));
+        }
         ev->accept();
         return;
     }
@@ -386,10 +406,6 @@ void CustomEndgameEditor::_relayout() {
     const int w = std::max(1, std::min(MAX_COLUMN, width() - 2 * margin));
     UI::fit(this);
     _page->setGeometry((width() - w) / 2, margin, w, std::max(1, height() - 2 * margin));
-    // Narrow columns get smaller piece captions so "帅 1/1" keeps to its button.
-    const int narrow = w < 350 ? 17 : 20;
-    for (int type = 1; type <= 7; ++type) UI::set_font_size(_pieces[type], narrow);
-    for (QPushButton* b : _tools->findChildren<QPushButton*>()) UI::set_font_size(b, narrow);
     if (_dialog->is_open()) _dialog->relayout();
 }
 

@@ -13,12 +13,11 @@
 // The screen reads EndgameSession::custom_edit_id when it is built and leaves only once,
 // to the library (`leave_requested`), after a save or a confirmed back action.
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
-
-#include <QLineEdit>
 
 class QLabel;
 class QPushButton;

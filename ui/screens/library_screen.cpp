@@ -28,6 +28,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/packaged_image.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/text_roles.h"
 #include "ui/panels/energy_prompt.h"
 #include "ui/screens/custom_dialog.h"
 #include "ui/screens/custom_kit.h"
@@ -47,6 +48,7 @@ QPlainTextEdit* text_box(QWidget* parent, bool read_only) {
     auto* box = new QPlainTextEdit(parent);
     box->setReadOnly(read_only);
     box->setProperty("xq_custom_font", CustomEndgameUI::NOTE_SIZE);
+    TextRoles::tag(box, TextRole::NOTE);
     box->setProperty("xq_custom_min_h", 120);
     box->setFont(Fonts::chinese(CustomEndgameUI::NOTE_SIZE));
     box->setMinimumHeight(120);
@@ -63,10 +65,10 @@ QPlainTextEdit* text_box(QWidget* parent, bool read_only) {
 QFrame* card_frame(QWidget* parent) {
     auto* f = new QFrame(parent);
     f->setObjectName(QStringLiteral("library_card"));
-    f->setStyleSheet(QStringLiteral("QFrame#library_card { background: %1; border: 1px solid %2;"
-                                    " border-radius: 12px; }")
-                         .arg(Palette::css(QColor(0xF3, 0xEA, 0xD7, 0xEE)),
-                              Palette::css(Palette::LINE)));
+    f->setStyleSheet(
+        QStringLiteral("QFrame#library_card { background: %1; border: 1px solid %2;"
+                       " border-radius: 12px; }")
+            .arg(Palette::css(QColor(0xF3, 0xEA, 0xD7, 0xEE)), Palette::css(Palette::LINE)));
     return f;
 }
 
@@ -96,16 +98,17 @@ CustomEndgameLibrary::CustomEndgameLibrary(Scheduler& scheduler, EnergySystem* e
     _page->setFrameShape(QFrame::NoFrame);
     _page->setWidgetResizable(true);
     _page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _page->setStyleSheet(QStringLiteral(
-        "QScrollArea#library_page, QScrollArea#library_page > QWidget > QWidget { background: transparent; }"));
+    _page->setStyleSheet(
+        QStringLiteral("QScrollArea#library_page, QScrollArea#library_page > QWidget > QWidget { "
+                       "background: transparent; }"));
     _column = new QWidget;
     _page->setWidget(_column);
     _column->setObjectName(QStringLiteral("library_column"));
     auto* col = new QVBoxLayout(_column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    col->addLayout(UI::header(QStringLiteral("自定义残局"), nullptr, [this] { handle_back(); }, 30,
-                              _column));
+    col->addLayout(UI::header(
+        QStringLiteral("自定义残局"), nullptr, [this] { handle_back(); }, UI::TITLE_SIZE, _column));
 
     // Energy: count, bar and countdown.
     _energy_panel = new QWidget(_column);
@@ -140,11 +143,11 @@ CustomEndgameLibrary::CustomEndgameLibrary(Scheduler& scheduler, EnergySystem* e
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    QPushButton* create = UI::button(QStringLiteral("新建残局"), [this] { new_position(); }, true,
-                                     UI::BUTTON_SIZE, _column);
+    QPushButton* create = UI::button(
+        QStringLiteral("新建残局"), [this] { new_position(); }, true, UI::BUTTON_SIZE, _column);
     create->setObjectName(QStringLiteral("library_new"));
-    QPushButton* import = UI::button(QStringLiteral("导入分享码"), [this] { open_import(); }, false,
-                                     UI::BUTTON_SIZE, _column);
+    QPushButton* import = UI::button(
+        QStringLiteral("导入分享码"), [this] { open_import(); }, false, UI::BUTTON_SIZE, _column);
     import->setObjectName(QStringLiteral("library_import"));
     top->addWidget(create);
     top->addWidget(import);
@@ -180,8 +183,8 @@ CustomEndgameLibrary::CustomEndgameLibrary(Scheduler& scheduler, EnergySystem* e
     count_row->setSpacing(8);
     _count = UI::label(QString(), UI::NOTE_SIZE, false, _column);
     _count->setObjectName(QStringLiteral("library_count"));
-    _manage = UI::button(QStringLiteral("管理"), [this] { toggle_management(); }, false,
-                         UI::BUTTON_SIZE, _column);
+    _manage = UI::button(
+        QStringLiteral("管理"), [this] { toggle_management(); }, false, UI::BUTTON_SIZE, _column);
     _manage->setObjectName(QStringLiteral("library_manage"));
     _manage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _manage->setProperty("xq_custom_min_w", 96);
@@ -194,11 +197,13 @@ CustomEndgameLibrary::CustomEndgameLibrary(Scheduler& scheduler, EnergySystem* e
     auto* tools = new QHBoxLayout(_selection_tools);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(8);
-    QPushButton* all = UI::button(QStringLiteral("全选"), [this] { _model->select_all(); }, false,
-                                  UI::BUTTON_SIZE, _selection_tools);
+    QPushButton* all = UI::button(
+        QStringLiteral("全选"), [this] { _model->select_all(); }, false, UI::BUTTON_SIZE,
+        _selection_tools);
     all->setObjectName(QStringLiteral("library_select_all"));
-    QPushButton* share_sel = UI::button(QStringLiteral("分享选中"), [this] { _show(_model->share_selected()); }, false,
-                                        UI::BUTTON_SIZE, _selection_tools);
+    QPushButton* share_sel = UI::button(
+        QStringLiteral("分享选中"), [this] { _show(_model->share_selected()); }, false,
+        UI::BUTTON_SIZE, _selection_tools);
     share_sel->setObjectName(QStringLiteral("library_share_selected"));
     QPushButton* del_sel = UI::button(
         QStringLiteral("删除选中"),
@@ -245,7 +250,8 @@ CustomEndgameLibrary::CustomEndgameLibrary(Scheduler& scheduler, EnergySystem* e
             _model->set_click_suppressed(s == QScroller::Dragging);
         });
     }
-    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _maybe_load_more(); });
+    connect(_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { _maybe_load_more(); });
 
     _dialog = new CustomEndgameDialog(this);
     connect(_dialog, &CustomEndgameDialog::closed, this, [this] {
@@ -356,13 +362,15 @@ QWidget* CustomEndgameLibrary::_make_card(const CustomLibraryModel::Card& card) 
     title->set_text(q(card.title_line));
     title->set_colour(Palette::INK);
     title->setProperty("xq_custom_font", UI::BODY_SIZE);
+    TextRoles::tag(title, TextRole::BODY);
     title->setProperty("xq_custom_min_h", 28);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     QLabel* status = UI::label(q(card.status_line), UI::NOTE_SIZE, false, f);
     status->setObjectName(QStringLiteral("card_status"));
-    status->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                              .arg(Palette::css(card.completed ? Palette::HINT : Palette::INK_SOFT)));
+    status->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }")
+            .arg(Palette::css(card.completed ? Palette::HINT : Palette::INK_SOFT)));
     texts->addWidget(title);
     texts->addWidget(status);
     auto* card_col = new QVBoxLayout;
@@ -371,13 +379,13 @@ QWidget* CustomEndgameLibrary::_make_card(const CustomLibraryModel::Card& card) 
     if (!_model->management()) {
         auto* actions = new QHBoxLayout;
         actions->setSpacing(6);
-        QPushButton* go = UI::button(QStringLiteral("挑战"), [this, id] { challenge(id); }, true,
-                                     UI::NOTE_SIZE + 2, f);
-        QPushButton* ed = UI::button(QStringLiteral("编辑"), [this, id] { edit(id); }, false,
-                                     UI::NOTE_SIZE + 2, f);
-        QPushButton* sh = UI::button(QStringLiteral("分享"), [this, id] { share({id}); }, false,
-                                     UI::NOTE_SIZE + 2, f);
-        QPushButton* more = UI::button(QStringLiteral("更多"), nullptr, false, UI::NOTE_SIZE + 2, f);
+        QPushButton* go = UI::button(
+            QStringLiteral("挑战"), [this, id] { challenge(id); }, true, UI::BUTTON_SIZE, f);
+        QPushButton* ed = UI::button(
+            QStringLiteral("编辑"), [this, id] { edit(id); }, false, UI::BUTTON_SIZE, f);
+        QPushButton* sh = UI::button(
+            QStringLiteral("分享"), [this, id] { share({id}); }, false, UI::BUTTON_SIZE, f);
+        QPushButton* more = UI::button(QStringLiteral("更多"), nullptr, false, UI::BUTTON_SIZE, f);
         QPointer<QPushButton> more_guard(more);
         go->setObjectName(QStringLiteral("card_challenge"));
         ed->setObjectName(QStringLiteral("card_edit"));
@@ -385,12 +393,13 @@ QWidget* CustomEndgameLibrary::_make_card(const CustomLibraryModel::Card& card) 
         more->setObjectName(QStringLiteral("card_more"));
         auto* menu = new QMenu(more);
         menu->setObjectName(QStringLiteral("card_menu"));
-        menu->setFont(Fonts::chinese(20));
-        menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 6px; }"
-                                           "QMenu::item { color: %3; padding: 8px 18px; }"
-                                           "QMenu::item:selected { color: %2; background: %4; }")
-                                .arg(Palette::css(Palette::PAPER), Palette::css(Palette::CINNABAR),
-                                     Palette::css(Palette::INK), Palette::css(Palette::PAPER_DEEP)));
+        menu->setFont(Fonts::chinese(UI::BUTTON_SIZE));
+        menu->setStyleSheet(
+            QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 6px; }"
+                           "QMenu::item { color: %3; padding: 8px 18px; }"
+                           "QMenu::item:selected { color: %2; background: %4; }")
+                .arg(Palette::css(Palette::PAPER), Palette::css(Palette::CINNABAR),
+                     Palette::css(Palette::INK), Palette::css(Palette::PAPER_DEEP)));
         menu->addAction(QStringLiteral("复制一份"), this, [this, id] { copy(id); });
         menu->addAction(QStringLiteral("删除残局"), this, [this, id] { ask_delete({id}); });
         // The menu opens under the button (a button menu would draw an arrow over the
@@ -498,9 +507,8 @@ void CustomEndgameLibrary::edit(const QString& id) {
 }
 
 void CustomEndgameLibrary::challenge(const QString& id) {
-    const Outcome out = _model->challenge(id.toStdString(), [this] {
-        return _energy ? _energy->try_spend(1) : true;
-    });
+    const Outcome out = _model->challenge(
+        id.toStdString(), [this] { return _energy ? _energy->try_spend(1) : true; });
     if (out.leave) {
         _search->clearFocus();
         emit challenge_started();
@@ -524,9 +532,9 @@ void CustomEndgameLibrary::share(const QStringList& ids) {
         if (chosen.count(r["id"].get<std::string>())) fens << q(r.value("fen", ""));
     }
     _open_dialog(QStringLiteral("残局分享码"));
-    QLabel* text = UI::label(
-        QStringLiteral("棋友可在“自定义残局 → 导入分享码”中粘贴。多局分享时每行一条。"),
-        UI::BODY_SIZE, true, _dialog->body_widget());
+    QLabel* text =
+        UI::label(QStringLiteral("棋友可在“自定义残局 → 导入分享码”中粘贴。多局分享时每行一条。"),
+                  UI::BODY_SIZE, true, _dialog->body_widget());
     text->setObjectName(QStringLiteral("share_text"));
     _dialog->body()->addWidget(text);
     QPlainTextEdit* codes = text_box(_dialog->body_widget(), true);
@@ -602,9 +610,9 @@ void CustomEndgameLibrary::ask_delete(const QStringList& ids) {
 void CustomEndgameLibrary::open_import() {
     if (_model->blocked()) return;
     _open_dialog(QStringLiteral("导入残局"));
-    QLabel* text = UI::label(
-        QStringLiteral("粘贴完整分享码，多局请每行一条。导入免费，重复内容会自动跳过。"),
-        UI::BODY_SIZE, true, _dialog->body_widget());
+    QLabel* text =
+        UI::label(QStringLiteral("粘贴完整分享码，多局请每行一条。导入免费，重复内容会自动跳过。"),
+                  UI::BODY_SIZE, true, _dialog->body_widget());
     text->setObjectName(QStringLiteral("import_text"));
     _dialog->body()->addWidget(text);
     QPlainTextEdit* box = text_box(_dialog->body_widget(), false);
@@ -656,6 +664,20 @@ void CustomEndgameLibrary::handle_back() {
 void CustomEndgameLibrary::keyPressEvent(QKeyEvent* ev) {
     if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Back) {
         handle_back();
+        ev->accept();
+        return;
+    }
+    // Ctrl+V opens the import dialog with the clipboard's text; neither key reaches the
+    // game behind the page.
+    if (ev->matches(QKeySequence::Paste)) {
+        if (!_model->blocked()) {
+            open_import();
+            if (_dialog_text) _dialog_text->setPlainText(QGuiApplication::clipboard()->text());
+        }
+        ev->accept();
+        return;
+    }
+    if (ev->matches(QKeySequence::Copy)) {
         ev->accept();
         return;
     }
