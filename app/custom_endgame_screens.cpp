@@ -1,10 +1,12 @@
 #include "app/custom_endgame_screens.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "platform/qt/qt_scheduler.h"
+#include "session/main_screen.h"
 #include "ui/screens/editor_screen.h"
 #include "ui/screens/library_screen.h"
 
@@ -14,8 +16,16 @@ namespace {
 
 constexpr const char* PAGE_PROPERTY = "xq_custom_endgame_page";
 
+// The page that showed before the first custom page opened; it shows again when the
+// custom pages are left, before the session (or the endgame menu) decides what follows.
+QPointer<QWidget>& page_before() {
+    static QPointer<QWidget> page;
+    return page;
+}
+
 // Removes the editor or library page that is showing, if any: a page is left once.
 void drop_custom_pages(QStackedWidget* pages) {
+    if (page_before() && pages->indexOf(page_before()) >= 0) pages->setCurrentWidget(page_before());
     for (int i = pages->count() - 1; i >= 0; --i) {
         QWidget* page = pages->widget(i);
         if (!page->property(PAGE_PROPERTY).toBool()) continue;
@@ -27,6 +37,9 @@ void drop_custom_pages(QStackedWidget* pages) {
 
 void show_page(MainWindow& window, QWidget* page) {
     QStackedWidget* pages = window.pages();
+    if (QWidget* current = pages->currentWidget();
+        current && !current->property(PAGE_PROPERTY).toBool())
+        page_before() = current;
     page->setProperty(PAGE_PROPERTY, true);
     drop_custom_pages(pages);
     pages->addWidget(page);
@@ -53,13 +66,19 @@ ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
         if (exits.to_endgame_menu) {
             exits.to_endgame_menu(window);
         } else {
-            window.show_menu();
+            // No endgame menu to go back to: the session shows its own menu.
+            window.session().return_from_endgames();
         }
     });
     QObject::connect(library, &ui::CustomEndgameLibrary::challenge_started, &window, [&window] {
         drop_custom_pages(window.pages());
         const CustomEndgameExits& exits = custom_endgame_exits();
-        if (exits.to_game) exits.to_game(window);
+        if (exits.to_game) {
+            exits.to_game(window);
+        } else {
+            // The session takes the puzzle the library handed over and plays it.
+            window.session().return_from_endgames();
+        }
     });
     show_page(window, library);
     return library;

@@ -18,8 +18,9 @@ class CustomEndgameLibrary;
 }  // namespace ui
 
 // Where the library goes when it is left. The endgame menu's screen installs its own
-// `to_endgame_menu`; until one is installed the main menu shows. `to_game` starts the
-// puzzle left in EndgameSession on the game screen.
+// `to_endgame_menu`; until one is installed the session's menu shows. A challenge leaves
+// its puzzle in EndgameSession; `to_game`, when set, takes over from there, else the
+// session starts it (MainScreen::return_from_endgames).
 struct CustomEndgameExits {
     std::function<void(MainWindow&)> to_endgame_menu;
     std::function<void(MainWindow&)> to_game;

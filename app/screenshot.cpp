@@ -121,10 +121,10 @@ void show_custom_endgames(MainWindow& window, bool editor) {
 }  // namespace
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer"), QStringLiteral("endgame"), QStringLiteral("editor"),
+    return {QStringLiteral("menu"),   QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"),  QStringLiteral("privacy"), QStringLiteral("consent"),
+            QStringLiteral("board"),  QStringLiteral("result"),  QStringLiteral("review"),
+            QStringLiteral("offer"),  QStringLiteral("endgame"), QStringLiteral("editor"),
             QStringLiteral("library")};
 }
 

@@ -473,6 +473,8 @@ void CustomEndgameLibrary::_refresh_energy() {
 // ---- actions ------------------------------------------------------------------------
 
 void CustomEndgameLibrary::_open_dialog(const QString& title) {
+    // Momentum stops under a dialog.
+    if (QScroller* s = QScroller::scroller(_list->viewport())) s->stop();
     _dialog->open(title);
     _model->set_dialog_open(true);
 }
@@ -480,6 +482,7 @@ void CustomEndgameLibrary::_open_dialog(const QString& title) {
 void CustomEndgameLibrary::_show(const Outcome& out) {
     if (out.ignored) return;
     if (out.need_energy) {
+        if (QScroller* s = QScroller::scroller(_list->viewport())) s->stop();
         if (_prompt) {
             _prompt->show_prompt();
             _model->set_prompt_open(true);
@@ -487,6 +490,7 @@ void CustomEndgameLibrary::_show(const Outcome& out) {
         return;
     }
     if (!out.message.empty()) {
+        if (QScroller* s = QScroller::scroller(_list->viewport())) s->stop();
         _dialog->inform(q(out.message_title.empty() ? "操作提示" : out.message_title),
                         q(out.message));
         _model->set_dialog_open(true);
