@@ -2,7 +2,9 @@
 // BackgroundSearch: one move search on its own std::thread. The thread gets copies and
 // returns one move; the main thread polls `finished` each frame and joins only then, so
 // the game never waits for a search. A search made stale is cancelled: its stop token
-// is set, the search ends at its next node check, and the caller drops its answer.
+// is set, the search ends at its next node check, and the caller drops its answer. A
+// cancelled search can also be retired: it ends on its own thread, out of the way, and a
+// new search starts at once instead of after it.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -47,7 +49,7 @@ class BackgroundSearch {
     BackgroundSearch(const BackgroundSearch&) = delete;
     BackgroundSearch& operator=(const BackgroundSearch&) = delete;
 
-    // A thread exists (running or finished but not yet joined).
+    // A thread exists (running or finished but not yet joined); retired ones do not count.
     bool exists() const { return _thread.joinable(); }
     bool finished() const { return _state && _state->done.load(std::memory_order_acquire); }
     // Cancelled since it started: its answer is stale.
@@ -78,11 +80,34 @@ class BackgroundSearch {
     void cancel() {
         if (_state) _state->stop.request_stop();
     }
-    // Waits for a running thread and forgets its answer.
+    // Waits for a running thread and every retired one, and forgets their answers.
     void wait() {
         if (_thread.joinable()) _thread.join();
         _state.reset();
+        for (Retired& r : _retired) r.thread.join();
+        _retired.clear();
     }
+    // Cancels the search and sets it aside: the slot is free for a new search while the
+    // old one ends; its answer is never read. `reap` joins those that have ended.
+    void retire() {
+        if (!exists()) return;
+        cancel();
+        _retired.push_back(Retired{std::move(_state), std::move(_thread)});
+        _state.reset();
+    }
+    // Joins the retired searches that have ended; true while some are still ending.
+    bool reap() {
+        for (auto it = _retired.begin(); it != _retired.end();) {
+            if (it->state->done.load(std::memory_order_acquire)) {
+                it->thread.join();
+                it = _retired.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return !_retired.empty();
+    }
+    bool retiring() const { return !_retired.empty(); }
 
   private:
     struct State {
@@ -90,8 +115,13 @@ class BackgroundSearch {
         std::stop_source stop;
         Move move = NO_MOVE;
     };
+    struct Retired {
+        std::shared_ptr<State> state;
+        std::thread thread;
+    };
     std::shared_ptr<State> _state;
     std::thread _thread;
+    std::vector<Retired> _retired;
 };
 
 }  // namespace xq

@@ -31,7 +31,10 @@ MainScreen::MainScreen(Services services)
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
                     [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
     if (_s.engine)
-        _s.engine->analysis_ready = [this](const Json& result) { _on_engine_analysis(result); };
+        _s.engine->analysis_ready = [this](const Json& result) {
+            auto batch = _view.batch();
+            _on_engine_analysis(result);
+        };
     _bound_ad_plugin();
     _ad_dialog.closed = [this] { _update_use_badges(); };
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
@@ -172,7 +175,10 @@ void MainScreen::_animate_move(Point from, Point to, std::function<void()> done)
     _clear_selection();
     _view.play_move_sound();
     _view.animate_move(from, to, mover, MOVE_ANIM_MS, MOVE_FADE_MS);
-    _scheduler.call_later(MOVE_WAIT_MS, [this, anim] { _finish_animation(anim); });
+    _scheduler.call_later(MOVE_WAIT_MS, [this, anim] {
+        auto batch = _view.batch();
+        _finish_animation(anim);
+    });
 }
 
 void MainScreen::_finish_animation(const std::shared_ptr<Animation>& anim) {
@@ -365,7 +371,8 @@ void MainScreen::_recompute_ai_check_count() {
 // ---- new games and loaded positions --------------------------------------------------
 
 void MainScreen::_start_new_game() {
-    _invalidate_async_work();
+    // The old game is not saved on its way out: the new game's save replaces it below.
+    _drop_async_work();
     _refresh_continue_button();
     _has_active_game = true;
     _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
@@ -399,8 +406,10 @@ void MainScreen::_start_new_game() {
     _relayout();
     _update_ui();
     _update_history_btn();
-    _save_current_game();
+    // The computer starts thinking before the store's synced write, which then runs
+    // alongside its search; the save is still on disk before this command returns.
     if (_is_ai_turn()) _run_ai();
+    _save_current_game();
 }
 
 void MainScreen::_start_configured_hotseat(const Json& config) {
@@ -484,6 +493,11 @@ void MainScreen::_reset_use_counts() {
 // ---- invalidation -------------------------------------------------------------------------
 
 void MainScreen::_invalidate_async_work() {
+    _drop_async_work();
+    _save_current_game();
+}
+
+void MainScreen::_drop_async_work() {
     if (_reviewing) _stop_review(false);
     ++_game_generation;
     if (_hint_requested) _refund_hint();
@@ -501,7 +515,6 @@ void MainScreen::_invalidate_async_work() {
     _animation.reset();
     _view.stop_animations();
     _view.clear_hint();
-    _save_current_game();
 }
 
 // ---- notation ----------------------------------------------------------------------------

@@ -179,6 +179,7 @@ class MainScreen : public AdPluginListener {
     // A two-player game from any position ({"initial_fen", "fen", "moves"}); false when
     // the position is not a legal game.
     bool load_duel_position(const Json& snapshot) {
+        auto batch = _view.batch();
         return _load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false);
     }
     void open_panel(Panel panel);
@@ -205,19 +206,26 @@ class MainScreen : public AdPluginListener {
 
     // ---- for a network game's controller ------------------------------------------------------
     bool load_lan_position(const Json& snapshot, bool flipped) {
+        auto batch = _view.batch();
         return _load_lan_snapshot(snapshot, flipped);
     }
     // Plays a committed move (only while the controller applies one).
     void apply_move(Point from, Point to, std::function<void()> done = {}) {
+        auto batch = _view.batch();
         _animate_move(from, to, std::move(done));
     }
     void end_game(int winner, bool drawn, const std::string& reason) {
+        auto batch = _view.batch();
         _end_game(winner, drawn, reason);
     }
     // Back to the menu once the room is left.
-    void leave_network_game() { _show_menu(true); }
+    void leave_network_game() {
+        auto batch = _view.batch();
+        _show_menu(true);
+    }
     // The controller's state changed (notice, pending input, dialogs): texts and buttons.
     void refresh_network_view() {
+        auto batch = _view.batch();
         _update_ui();
         _update_history_btn();
     }
@@ -230,7 +238,10 @@ class MainScreen : public AdPluginListener {
     AdDialog& ad_dialog() { return _ad_dialog; }
     // Opens the offer of more hints or take-backs as a player who has none left sees it
     // (the screenshot tool's way to it).
-    void show_offer(const std::string& kind) { _show_offer(kind); }
+    void show_offer(const std::string& kind) {
+        auto batch = _view.batch();
+        _show_offer(kind);
+    }
     // A hint or take-back top-up waits for the plugin's initialisation / for its video.
     bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
     bool top_up_loading() const { return _ad_busy; }
@@ -287,7 +298,10 @@ class MainScreen : public AdPluginListener {
     void _undo_move();
     void _undo_last();
     void _on_restart();
+    // Voids every animation, search and engine request in flight, then saves the game.
     void _invalidate_async_work();
+    // The same without the save (the caller saves a new game right after).
+    void _drop_async_work();
     void _update_ui();
     void _update_mode_label();
     void _update_history_btn();

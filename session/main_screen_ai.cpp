@@ -18,7 +18,10 @@ constexpr int MOBILE_STRONG_THINK_MS = 4500;
 }  // namespace
 
 void MainScreen::_start_builtin_ai(int forced_level) {
-    if (_ai_thread.exists()) {  // a cancelled search, about to end
+    // A cancelled search ends on its own at its next node check; the new one need not
+    // wait for that (nor for the main thread to see it end).
+    if (_ai_thread.exists() && _ai_thread.cancelled()) _ai_thread.retire();
+    if (_ai_thread.exists()) {  // a search still running: this one follows it
         _pending_builtin_job = PendingBuiltinJob{_game_generation, forced_level};
         _poll_while_searching();
         return;
@@ -83,6 +86,8 @@ void MainScreen::_poll_while_searching() {
 }
 
 void MainScreen::poll_background() {
+    auto batch = _view.batch();
+    _ai_thread.reap();
     if (_ai_thread.exists() && _ai_thread.finished()) {
         const Move move = _ai_thread.take();
         if (_pending_builtin_job) {
@@ -110,7 +115,8 @@ void MainScreen::poll_background() {
         _scheduler.cancel(_wind_down_timer);
         _wind_down_timer = 0;
     }
-    if (_frame_timer != 0 && !_ai_thread.exists() && !_hint_thread.exists()) {
+    if (_frame_timer != 0 && !_ai_thread.exists() && !_hint_thread.exists() &&
+        !_ai_thread.retiring()) {
         _scheduler.cancel(_frame_timer);
         _frame_timer = 0;
     }

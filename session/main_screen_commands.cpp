@@ -1,14 +1,16 @@
 // The public command set: each command of the front ends and the tests becomes the
-// design's own operation.
+// design's own operation, and whatever it changes reaches the screen as one model.
 #include "session/main_screen.h"
 
 namespace xq {
 
 void MainScreen::press(Point point) {
+    auto batch = _view.batch();
     on_board_press(point);
 }
 
 void MainScreen::press(ScreenButton button) {
+    auto batch = _view.batch();
     switch (button) {
         case ScreenButton::SETTINGS:
             return _open_settings();
@@ -52,34 +54,42 @@ void MainScreen::press(ScreenButton button) {
 }
 
 void MainScreen::seek_review(int index) {
+    auto batch = _view.batch();
     _seek_review(index);
 }
 
 void MainScreen::back() {
+    auto batch = _view.batch();
     _handle_back();
 }
 
 void MainScreen::go_background() {
+    auto batch = _view.batch();
     _on_app_paused();
 }
 
 void MainScreen::go_foreground() {
+    auto batch = _view.batch();
     _on_app_resumed();
 }
 
 void MainScreen::choose_side(int side) {
+    auto batch = _view.batch();
     _on_player_side_selected(side);
 }
 
 void MainScreen::choose_level(int level) {
+    auto batch = _view.batch();
     _on_difficulty_selected(level);
 }
 
 void MainScreen::start_duel(const Json& config) {
+    auto batch = _view.batch();
     _start_configured_hotseat(config);
 }
 
 void MainScreen::open_panel(Panel panel) {
+    auto batch = _view.batch();
     switch (panel) {
         case Panel::LEVEL_PICKER:
             return _open_level_picker();
@@ -111,6 +121,7 @@ void MainScreen::return_from_endgames() {
 }
 
 void MainScreen::panel_closed(Panel panel) {
+    auto batch = _view.batch();
     on_panel_closed(panel);
 }
 

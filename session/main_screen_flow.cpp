@@ -8,6 +8,7 @@ namespace xq {
 // ---- start-up ------------------------------------------------------------------------------
 
 void MainScreen::start_up() {
+    auto batch = _view.batch();
     _refresh_continue_button();
     _refresh_captured_trays();
     int level = store::get_int("difficulty", 1);

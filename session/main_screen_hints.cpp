@@ -152,6 +152,7 @@ void MainScreen::_on_watch_requested(const std::string& kind) {
     // the timers still to be cancelled when the screen goes away.
     auto id = std::make_shared<TimerId>(0);
     *id = _scheduler.call_later(TOP_UP_TIMEOUT_MS, [this, id] {
+        auto batch = _view.batch();
         std::erase(_ad_timers, *id);
         if (!_ad_busy) return;
         _ad_busy = false;
@@ -187,6 +188,7 @@ void MainScreen::_grant_watch_reward(const std::string& kind) {
 }
 
 void MainScreen::on_init_finished(bool ok, const std::string& message) {
+    auto batch = _view.batch();
     if (!ok) {
         _ad_busy = false;
         _log("[AD] 广告初始化失败: " + message);
@@ -208,6 +210,7 @@ void MainScreen::on_init_finished(bool ok, const std::string& message) {
 
 void MainScreen::on_rewarded_load_finished(bool ok, const std::string& message,
                                            const std::string& purpose) {
+    auto batch = _view.batch();
     if (RewardedAds::is_energy_purpose(purpose) || !_ad_busy) return;
     _ad_busy = false;
     if (!ok) {
@@ -228,6 +231,7 @@ void MainScreen::on_rewarded_load_finished(bool ok, const std::string& message,
 void MainScreen::on_rewarded_verify(bool verified, int reward_amount,
                                     const std::string& reward_name_text,
                                     const std::string& purpose) {
+    auto batch = _view.batch();
     if (RewardedAds::is_energy_purpose(purpose)) return;
     if (!verified) {
         _log("[AD] 未完整观看, 无奖励");
@@ -239,14 +243,17 @@ void MainScreen::on_rewarded_verify(bool verified, int reward_amount,
 }
 
 void MainScreen::on_rewarded_show() {
+    auto batch = _view.batch();
     _log("[AD] 广告播放中…");
 }
 
 void MainScreen::on_rewarded_show_failed() {
+    auto batch = _view.batch();
     _set_status("广告展示失败，请稍后再试");
 }
 
 void MainScreen::on_rewarded_close(const std::string&) {
+    auto batch = _view.batch();
     _log("[AD] 广告已关闭");
 }
 

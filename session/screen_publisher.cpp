@@ -2,7 +2,15 @@
 
 namespace xq {
 
+void ScreenPublisher::_changed() {
+    _dirty = true;
+    if (_depth == 0) _publish();
+}
+
 void ScreenPublisher::_publish() {
+    if (!_dirty) return;
+    _dirty = false;
+    // A run of changes may end where it began: the screen shows that already.
     if (_sent_once && _model == _sent) return;
     _sent = _model;
     _sent_once = true;
@@ -17,175 +25,146 @@ void ScreenPublisher::_play(ScreenEffect effect) {
 // ---- board and markers ---------------------------------------------------------------------
 
 void ScreenPublisher::set_flipped(bool flipped) {
-    _model.flipped = flipped;
-    _publish();
+    _set(_model.flipped, flipped);
 }
 
 void ScreenPublisher::set_pieces(const BoardState& position) {
-    _model.pieces = position;
-    _model.selected = Point{};
-    _publish();
+    _set(_model.pieces, position);
+    _set(_model.selected, Point{});
 }
 
 void ScreenPublisher::set_selected(Point at) {
-    _model.selected = at;
-    _publish();
+    _set(_model.selected, at);
 }
 
 void ScreenPublisher::set_targets(const std::vector<Point>& moves,
                                   const std::vector<Point>& captures) {
-    _model.move_targets = moves;
-    _model.capture_targets = captures;
-    _publish();
+    _set(_model.move_targets, moves);
+    _set(_model.capture_targets, captures);
 }
 
 void ScreenPublisher::clear_targets() {
-    set_targets({}, {});
+    if (!_model.move_targets.empty() || !_model.capture_targets.empty()) set_targets({}, {});
 }
 
 void ScreenPublisher::set_last_move(Point from, Point to, int side) {
-    _model.last_move = LastMoveView{from, to, side};
-    _publish();
+    _set(_model.last_move, std::optional<LastMoveView>(LastMoveView{from, to, side}));
 }
 
 void ScreenPublisher::clear_last_move() {
-    _model.last_move.reset();
-    _publish();
+    _set(_model.last_move, std::nullopt);
 }
 
 void ScreenPublisher::set_hint(Point from, Point to) {
-    _model.hint = HintView{from, to};
-    _publish();
+    _set(_model.hint, std::optional<HintView>(HintView{from, to}));
 }
 
 void ScreenPublisher::clear_hint() {
-    _model.hint.reset();
-    _publish();
+    _set(_model.hint, std::nullopt);
 }
 
 // ---- header ---------------------------------------------------------------------------------
 
 void ScreenPublisher::set_mode_text(const std::string& text) {
-    _model.mode_text = text;
-    _publish();
+    _set(_model.mode_text, text);
 }
 
 void ScreenPublisher::set_turn_text(const std::string& text, TextInk ink) {
-    _model.turn = {text, ink};
-    _publish();
+    _set(_model.turn, ScreenText{text, ink});
 }
 
 void ScreenPublisher::set_status_text(const std::string& text, TextInk ink) {
-    _model.status = {text, ink};
-    _publish();
+    _set(_model.status, ScreenText{text, ink});
 }
 
 void ScreenPublisher::set_restart_caption(const std::string& text) {
-    _model.restart_caption = text;
-    _publish();
+    _set(_model.restart_caption, text);
 }
 
 void ScreenPublisher::set_energy_display_visible(bool visible) {
-    _model.energy_display_visible = visible;
-    _publish();
+    _set(_model.energy_display_visible, visible);
 }
 
 void ScreenPublisher::set_energy_display(const EnergyDisplayView& display) {
-    _model.energy_display = display;
-    _publish();
+    _set(_model.energy_display, display);
 }
 
 void ScreenPublisher::set_energy_notice(const std::optional<EnergyNoticeView>& notice) {
-    _model.energy_notice = notice;
-    _publish();
+    _set(_model.energy_notice, notice);
 }
 
 // ---- overlay, trays, bar, review -------------------------------------------------------------
 
 void ScreenPublisher::show_result_overlay(const ResultOverlayView& overlay) {
-    _model.overlay = overlay;
-    _publish();
+    _set(_model.overlay, std::optional<ResultOverlayView>(overlay));
 }
 
 void ScreenPublisher::hide_result_overlay() {
-    _model.overlay.reset();
-    _publish();
+    _set(_model.overlay, std::nullopt);
 }
 
 void ScreenPublisher::set_history_buttons(const HistoryButtonsView& buttons) {
-    _model.history = buttons;
-    _publish();
+    _set(_model.history, buttons);
 }
 
 void ScreenPublisher::set_trays(const TrayView& top, const TrayView& bottom) {
-    _model.top_tray = top;
-    _model.bottom_tray = bottom;
-    _publish();
+    _set(_model.top_tray, top);
+    _set(_model.bottom_tray, bottom);
 }
 
 void ScreenPublisher::set_trays_visible(bool visible) {
-    _model.trays_visible = visible;
-    _publish();
+    _set(_model.trays_visible, visible);
 }
 
 void ScreenPublisher::set_bottom_bar(const BottomBarView& bar) {
-    _model.bar = bar;
-    _publish();
+    _set(_model.bar, bar);
 }
 
 void ScreenPublisher::set_badges(const BadgesView& badges) {
-    _model.badges = badges;
-    _publish();
+    _set(_model.badges, badges);
 }
 
 void ScreenPublisher::show_review_panel(const ReviewPanelView& panel) {
-    _model.review_panel = panel;
-    _publish();
+    _set(_model.review_panel, std::optional<ReviewPanelView>(panel));
 }
 
 void ScreenPublisher::hide_review_panel() {
-    _model.review_panel.reset();
-    _publish();
+    _set(_model.review_panel, std::nullopt);
 }
 
 // ---- menu, panels, dialogs -------------------------------------------------------------------
 
 void ScreenPublisher::set_menu_visible(bool visible) {
-    _model.menu_visible = visible;
-    _publish();
+    _set(_model.menu_visible, visible);
 }
 
 void ScreenPublisher::set_continue_visible(bool visible) {
-    _model.continue_visible = visible;
-    _publish();
+    _set(_model.continue_visible, visible);
 }
 
 void ScreenPublisher::set_level_highlight(int level) {
-    _model.level_highlight = level;
-    _publish();
+    _set(_model.level_highlight, level);
 }
 
 void ScreenPublisher::set_player_side(int side) {
-    _model.player_side = side;
-    _publish();
+    _set(_model.player_side, side);
 }
 
 void ScreenPublisher::set_panel_visible(Panel panel, bool visible) {
+    if (_model.panel_visible(panel) == visible) return;
     if (visible)
         _model.panels.insert(panel);
     else
         _model.panels.erase(panel);
-    _publish();
+    _changed();
 }
 
 void ScreenPublisher::show_offer_dialog(const OfferDialogView& dialog) {
-    _model.offer_dialog = dialog;
-    _publish();
+    _set(_model.offer_dialog, std::optional<OfferDialogView>(dialog));
 }
 
 void ScreenPublisher::hide_offer_dialog() {
-    _model.offer_dialog.reset();
-    _publish();
+    _set(_model.offer_dialog, std::nullopt);
 }
 
 // ---- effects ----------------------------------------------------------------------------------

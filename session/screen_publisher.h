@@ -1,8 +1,12 @@
 #pragma once
 // ScreenPublisher: the session's side of the screen. The session's parts change what the
-// screen shows through these small edits; each edit that changes the model sends the
-// new model to the screen at once, and each effect is played in order between them, so
-// the screen sees exactly the sequence of states and events the session went through.
+// screen shows through these small edits. Outside a batch an edit that changes the model
+// sends the new model at once; inside one (each command and each timer or background
+// answer the session handles opens one) the changes gather and the model goes out once,
+// when the outermost batch ends. An effect first sends the model as it stands, so the
+// screen still sees every effect between the states it belongs between.
+#include <utility>
+
 #include "session/game_screen_model.h"
 
 namespace xq {
@@ -12,6 +16,21 @@ class ScreenPublisher {
     explicit ScreenPublisher(GameScreenSink& sink) : _sink(sink) {}
 
     const GameScreenModel& model() const { return _model; }
+
+    // While one lives, edits only mark the model changed; the last one to end sends it.
+    class Batch {
+      public:
+        explicit Batch(ScreenPublisher& publisher) : _p(publisher) { ++_p._depth; }
+        ~Batch() {
+            if (--_p._depth == 0) _p._publish();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        ScreenPublisher& _p;
+    };
+    [[nodiscard]] Batch batch() { return Batch(*this); }
 
     // --- Board and markers ---------------------------------------------------------------
     void set_flipped(bool flipped);
@@ -64,14 +83,24 @@ class ScreenPublisher {
     void quit_program();
 
   private:
-    // Sends the model when it differs from the one the screen has.
+    // Sets one field; a value equal to the current one changes nothing.
+    template <class T, class V>
+    void _set(T& field, V&& value) {
+        if (field == value) return;
+        field = std::forward<V>(value);
+        _changed();
+    }
+    void _changed();
+    // Sends the model when it changed since it was last sent.
     void _publish();
     void _play(ScreenEffect effect);
 
     GameScreenSink& _sink;
     GameScreenModel _model;
-    GameScreenModel _sent;
+    GameScreenModel _sent;  // what the screen has
     bool _sent_once = false;
+    bool _dirty = false;
+    int _depth = 0;
 };
 
 }  // namespace xq

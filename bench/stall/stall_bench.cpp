@@ -53,9 +53,12 @@ int main(int argc, char** argv) {
     screen.start_up();
 
     double longest = 0.0;
+    const std::size_t models_before = view.models.size();
     auto t0 = Clock::now();
     screen.press(xq::MainScreen::ScreenButton::CONTINUE);
-    longest = std::max(longest, ms_since(t0));
+    const double resume_ms = ms_since(t0);
+    const std::size_t resume_models = view.models.size() - models_before;
+    longest = std::max(longest, resume_ms);
     if (!screen.ai_thinking) return 2;
 
     std::vector<double> frames;
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
     std::sort(frames.begin(), frames.end());
     std::printf("search: %.0f ms, %zu frames, median frame step %.3f ms\n", search_ms,
                 frames.size(), frames[frames.size() / 2]);
+    std::printf("the resume that starts the search: %.3f ms, %zu models sent to the screen\n",
+                resume_ms, resume_models);
     std::printf("longest main-thread stall: %.3f ms (goal 16 ms, ratio %.4f)\n", longest,
                 longest / 16.0);
     std::printf("stall: %.3f\n", longest);

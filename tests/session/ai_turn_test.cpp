@@ -106,6 +106,23 @@ TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
     EXPECT_EQ(screen->game().moves().size(), 1u);  // exactly one computer move
 }
 
+TEST_F(SessionFixture, NewGamesSearchDoesNotWaitForTheStaleOneToEnd) {
+    search.hold();
+    search.slow_stop();
+    start_ai(1, BoardState::BLACK);
+    wait_started(1);
+    screen->press(B::RESTART);
+    wait_started(2);
+    EXPECT_EQ(search.stopped(), 0);  // the stale search has not returned yet
+    search.unhold();
+    settle_ai();
+    for (int i = 0; i < 50; ++i) sched.run_frames(1);
+    EXPECT_EQ(search.stopped(), 1);  // and its answer went nowhere:
+    EXPECT_EQ(screen->game().moves().size(), 1u);
+    EXPECT_EQ(search.started(), 2);
+    expect_invariants();
+}
+
 TEST_F(SessionFixture, MenuDuringAComputerMoveThenResume) {
     start_ai(1, BoardState::RED);
     play("h2e2");

@@ -1,6 +1,7 @@
 // The game session in hot-seat play: selection, the move as a suspended task, the end of
 // the game with its correction, take-backs, the check notice, the invariants after random
 // play, configured games.
+#include <functional>
 #include <random>
 
 #include "persistence/storage.h"
@@ -245,6 +246,58 @@ TEST_F(SessionFixture, SavingTwiceWritesOnce) {
     screen->save_now();
     EXPECT_EQ(Storage::write_count(), after_erase + 1);
     EXPECT_TRUE(Storage::has_key(GameResume::KEY));
+}
+
+// A command reaches the screen as one model however many fields it changes (an effect
+// sends the model as it stands first, so the screen sees the state it plays after).
+TEST_F(SessionFixture, ACommandSendsOneModelPerRunOfChanges) {
+    start_ai(2, BoardState::RED);
+    play("h2e2");
+    settle_ai();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"new game", [&] { screen->press(B::RESTART); }},
+        {"selection",
+         [&] {
+             screen->press(Point{7, 7});
+         }},
+        {"move",
+         [&] {
+             screen->press(Point{4, 7});
+         }},
+        {"move's end", [&] { sched.advance(MainScreen::MOVE_WAIT_MS); }},
+        {"menu", [&] { screen->press(B::MENU); }},
+        {"continue", [&] { screen->press(B::CONTINUE); }},
+        {"level picker", [&] { screen->press(B::PLAY_COMPUTER); }},
+    };
+    for (const auto& step : steps) {
+        const std::size_t models = view->models.size();
+        const std::size_t effects = view->effects.size();
+        step.act();
+        EXPECT_GE(view->models.size(), models + 1) << step.name;
+        EXPECT_LE(view->models.size(), models + 1 + (view->effects.size() - effects)) << step.name;
+    }
+    EXPECT_EQ(screen->game().moves().size(), 1u);
+    EXPECT_TRUE(view->shown().panel_visible(Panel::LEVEL_PICKER));
+}
+
+// A new game over an unfinished one writes the store once: the old game is not saved on
+// its way out (here it differs from its last save, as its allowances were just reset).
+TEST_F(SessionFixture, ANewGameWritesTheStoreOnce) {
+    start_ai(2, BoardState::RED);
+    play("h2e2");
+    settle_ai();
+    spend_hints();
+    const int writes = Storage::write_count();
+    screen->press(B::RESTART);
+    EXPECT_EQ(Storage::write_count(), writes + 1);
+    EXPECT_EQ(view->shown().badges.hint_uses, 1);
+    auto saved = GameResume::load_validated();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->game.empty());
+    EXPECT_EQ(saved->hint_uses, 1);
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ class ScriptedSearch {
             std::unique_lock<std::mutex> lock(_m);
             requests.push_back(req);
             ++_started;
-            _cv.wait(lock, stop, [this] { return !_hold || _released > 0; });
+            const auto go_on = [this] { return !_hold || _released > 0; };
+            if (_slow_stop)
+                _cv.wait(lock, go_on);
+            else
+                _cv.wait(lock, stop, go_on);
             if (stop.stop_requested()) {
                 ++_stopped;
                 return NO_MOVE;
@@ -65,6 +69,12 @@ class ScriptedSearch {
         }
         _cv.notify_all();
     }
+    // A search that reaches its next node check late: once stopped it still holds on
+    // until released.
+    void slow_stop() {
+        std::lock_guard<std::mutex> lock(_m);
+        _slow_stop = true;
+    }
     void unhold() {
         {
             std::lock_guard<std::mutex> lock(_m);
@@ -88,6 +98,7 @@ class ScriptedSearch {
     std::mutex _m;
     std::condition_variable_any _cv;
     bool _hold = false;
+    bool _slow_stop = false;
     int _released = 0;
     int _started = 0;
     int _stopped = 0;

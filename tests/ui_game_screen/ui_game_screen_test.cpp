@@ -664,6 +664,25 @@ class UiGameScreenTest : public QObject {
         QVERIFY(board->markers().group(-1) != nullptr);
         feed([](GameScreenModel& m) { m.last_move.reset(); });
         QVERIFY(board->markers().group(-1) == nullptr);
+
+        // In play each side keeps its latest mark; a review step (one model, straight
+        // from another step) and leaving review show only the mark of the move named.
+        feed([](GameScreenModel& m) { m.last_move = LastMoveView{{1, 9}, {2, 7}, 1}; });
+        feed([](GameScreenModel& m) { m.last_move = LastMoveView{{1, 0}, {2, 2}, -1}; });
+        QVERIFY(board->markers().group(1) != nullptr);
+        QVERIFY(board->markers().group(-1) != nullptr);
+        feed([](GameScreenModel& m) {
+            m.review_panel = ReviewPanelView{};
+            m.last_move = LastMoveView{{1, 9}, {2, 7}, 1};
+        });
+        QVERIFY(board->markers().group(1) != nullptr);
+        QVERIFY(board->markers().group(-1) == nullptr);
+        feed([](GameScreenModel& m) {
+            m.review_panel.reset();
+            m.last_move = LastMoveView{{1, 0}, {2, 2}, -1};
+        });
+        QVERIFY(board->markers().group(1) == nullptr);
+        QVERIFY(board->markers().group(-1) != nullptr);
     }
 
     void menu_switches_the_game_view_off() {

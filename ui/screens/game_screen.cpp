@@ -160,11 +160,13 @@ void GameScreen::render(const GameScreenModel& m) {
             set_targets(m.move_targets, m.capture_targets);
     }
     if (m.last_move != before.last_move) {
+        // In play each side's latest mark stays until that side moves again; a review
+        // step (and leaving review) shows only the mark of the move it names.
+        if (!m.last_move || m.review_panel || before.review_panel)
+            _board->markers().clear_last_move();
         if (m.last_move)
             _board->markers().set_last_move(m.last_move->from, m.last_move->to, &m.pieces.board,
                                             m.last_move->side);
-        else
-            _board->markers().clear_last_move();
     }
     if (m.hint != before.hint) {
         if (m.hint)
