@@ -17,7 +17,9 @@
 #include "ui/panels/settings_panel.h"
 #include "ui/screens/editor_board.h"
 #include "ui/screens/editor_screen.h"
+#include "ui/screens/game_screen.h"
 #include "ui/screens/menu_fx.h"
+#include "ui/screens/move_list_panel.h"
 
 namespace xq {
 
@@ -118,14 +120,31 @@ void show_custom_endgames(MainWindow& window, bool editor) {
     e->set_palette_visible(true);
 }
 
+// A two-player game some moves into an opening, its move list in view (unfolded where
+// it is a strip).
+QString show_moves(MainWindow& w, MainScreen& s) {
+    const QString err = load_position(s, QString::fromStdString(Game::standard_start_fen()));
+    if (!err.isEmpty()) return err;
+    for (const char* code : {"h2e2", "h9g7", "h0g2", "i9h9", "i0h0", "b9c7", "b0c2", "a9b9", "a0b0",
+                             "c6c5", "b2b6", "h7i7", "b6c6", "g6g5", "g3g4"}) {
+        const Move m = BoardState::ucci_to_move(code);
+        if (!s.game().is_legal(m))
+            return QStringLiteral("illegal move in the sample: %1").arg(code);
+        play(s, m);
+    }
+    ui::MoveListPanel* list = w.game_screen()->move_list();
+    if (list->foldable()) list->set_unfolded(true);
+    return {};
+}
+
 }  // namespace
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"),   QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"),  QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"),  QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer"),  QStringLiteral("endgame"), QStringLiteral("editor"),
-            QStringLiteral("library")};
+    return {QStringLiteral("menu"),    QStringLiteral("levels"),  QStringLiteral("settings"),
+            QStringLiteral("rules"),   QStringLiteral("privacy"), QStringLiteral("consent"),
+            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review"),
+            QStringLiteral("offer"),   QStringLiteral("endgame"), QStringLiteral("editor"),
+            QStringLiteral("library"), QStringLiteral("moves")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -150,6 +169,7 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     if (name == QLatin1String("result") || name == QLatin1String("review"))
         err = show_result(s, fen.isEmpty() ? QString::fromLatin1(MATE_IN_ONE) : fen,
                           name == QLatin1String("review"));
+    if (name == QLatin1String("moves")) err = show_moves(window, s);
     if (name == QLatin1String("offer")) {
         // The offer of more hints over a game against the computer, the only kind of game
         // that counts hints.

@@ -176,6 +176,26 @@ struct EnergyNoticeView {
     friend bool operator==(const EnergyNoticeView&, const EnergyNoticeView&) = default;
 };
 
+// One row of the move list: "1. 砲二平五  馬八进七". A game that starts with Black to move
+// opens with "1. …  " and Black's move.
+struct MovePair {
+    int number = 0;
+    int first_ply = 0;  // index of the pair's first move in the game (-1: Black opened)
+    std::string red;    // "" for the leading gap of a game that Black opened
+    std::string black;  // "" while Black has not answered
+    friend bool operator==(const MovePair&, const MovePair&) = default;
+};
+
+// The move list: every move of the game in Chinese notation, in pairs. The move that led
+// to the position shown (`played` - 1) is marked; during review a press on a move seeks
+// to the position after it.
+struct MoveListView {
+    std::vector<MovePair> pairs;
+    int played = 0;  // moves shown as played: the game's length, or the review's index
+    bool seekable = false;
+    friend bool operator==(const MoveListView&, const MoveListView&) = default;
+};
+
 // The pieces of an empty board: what the screen shows before the first game.
 inline BoardState empty_board() {
     BoardState b;
@@ -209,6 +229,7 @@ struct GameScreenModel {
     BottomBarView bar;
     BadgesView badges;
     std::optional<ReviewPanelView> review_panel;  // shown while set, in place of the bar
+    MoveListView move_list;
 
     // --- Menu, panels, dialogs -----------------------------------------------------------
     // While the menu is shown the game view (background, board, trays) is switched off.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/game.h"
+#include "session/game_screen_model.h"
 
 namespace xq {
 
@@ -22,20 +23,12 @@ struct GameTextHeader {
     std::string result;  // "红方获胜 · 将死", "对局未完"
 };
 
-// One row of the move list: "1. 砲二平五  馬八进七". A game that starts with Black to move
-// opens with "1. …  " and Black's move.
-struct MovePair {
-    int number = 0;
-    int first_ply = 0;  // index of the pair's first move in the game (-1: Black opened)
-    std::string red;    // "" for the leading gap of a game that Black opened
-    std::string black;  // "" while Black has not answered
-};
-
 // Every move of `game` in Chinese notation, in order.
 std::vector<std::string> game_notation(const Game& game);
 // The moves of `game` in pairs, as the move list and the copied text number them.
 std::vector<MovePair> move_pairs(const Game& game);
-// A pair as one line: "1. 砲二平五  馬八进七" (two spaces between the moves).
+// A pair (MovePair, game_screen_model.h) as one line: "1. 砲二平五  馬八进七" (two spaces between
+// the moves).
 std::string move_pair_line(const MovePair& pair);
 
 std::string format_game_text(const Game& game, const GameTextHeader& header);

@@ -36,6 +36,7 @@ MainScreen::MainScreen(Services services)
             _on_engine_analysis(result);
         };
     _bound_ad_plugin();
+    _view.set_derived([this](GameScreenModel& m) { _fill_move_list(m); });
     _ad_dialog.closed = [this] { _update_use_badges(); };
     _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
 }

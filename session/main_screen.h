@@ -23,6 +23,7 @@
 //   main_screen_clipboard.cpp  copying the position or game, pasting one
 //   main_screen_endgame.cpp starting, restarting and leaving endgame puzzles (the rest
 //                           of endgame play is EndgamePlay's, endgame_play.h)
+//   main_screen_moves.cpp   the move list of the screen model
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,7 @@
 #include "session/game_mode.h"
 #include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
+#include "session/move_list.h"
 #include "session/screen_publisher.h"
 
 namespace xq {
@@ -360,6 +362,7 @@ class MainScreen : public AdPluginListener {
 
   private:
     GameTextHeader _game_text_header() const;
+    void _fill_move_list(GameScreenModel& model);
 
     // ---- notation and trays ---------------------------------------------------------------
     std::string _move_chinese(const Move& move) const;
@@ -473,6 +476,7 @@ class MainScreen : public AdPluginListener {
     AiRandom _difficulty_rng;
     bool _badges_visible = false;
     EndgamePlay _endgame_play;
+    MoveListBuilder _move_list;
 };
 
 }  // namespace xq

@@ -11,6 +11,7 @@ void ScreenPublisher::_publish() {
     if (!_dirty) return;
     _dirty = false;
     // A run of changes may end where it began: the screen shows that already.
+    if (_derived) _derived(_model);
     if (_sent_once && _model == _sent) return;
     _sent = _model;
     _sent_once = true;

@@ -5,6 +5,7 @@
 // answer the session handles opens one) the changes gather and the model goes out once,
 // when the outermost batch ends. An effect first sends the model as it stands, so the
 // screen still sees every effect between the states it belongs between.
+#include <functional>
 #include <utility>
 
 #include "session/game_screen_model.h"
@@ -31,6 +32,9 @@ class ScreenPublisher {
         ScreenPublisher& _p;
     };
     [[nodiscard]] Batch batch() { return Batch(*this); }
+    // Fills in the parts of the model that follow from the session's state as a whole
+    // (the move list) just before each model is compared and sent.
+    void set_derived(std::function<void(GameScreenModel&)> fill) { _derived = std::move(fill); }
 
     // --- Board and markers ---------------------------------------------------------------
     void set_flipped(bool flipped);
@@ -96,6 +100,7 @@ class ScreenPublisher {
     void _play(ScreenEffect effect);
 
     GameScreenSink& _sink;
+    std::function<void(GameScreenModel&)> _derived;
     GameScreenModel _model;
     GameScreenModel _sent;  // what the screen has
     bool _sent_once = false;

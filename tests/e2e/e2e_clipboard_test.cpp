@@ -10,6 +10,11 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "platform/virtual_scheduler.h"
+#include "rules/game.h"
+#include "session/game_text.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/move_list_panel.h"
 #include "window_points.h"
 #include "xdo_driver.h"
 
@@ -56,6 +61,23 @@ QString clipboard_text() {
              QStringLiteral("clipboard"), QStringLiteral("-o")});
     p.waitForFinished(8000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where the move `ply` of `game`'s list lands in a `size` window during its review: the
+// game screen itself, built off screen at that size and shown the same list.
+QPoint move_in_list(QSize size, const Game& game, int ply) {
+    VirtualScheduler sched;
+    ui::GameScreen screen(sched);
+    screen.setAttribute(Qt::WA_DontShowOnScreen);
+    screen.resize(size);
+    screen.show();
+    GameScreenModel m;
+    m.review_panel = ReviewPanelView{};
+    m.move_list.pairs = move_pairs(game);
+    m.move_list.seekable = true;
+    screen.render(m);
+    ui::MoveListPanel* list = screen.move_list();
+    return list->mapTo(&screen, list->move_rect(ply).center());
 }
 
 Json saved_game(const QString& dir) {
@@ -128,6 +150,40 @@ class E2eClipboardTest : public QObject {
         QVERIFY2(copied.contains(QStringLiteral("结果：红方获胜 · 将死")), qPrintable(copied));
         QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
                  QString::fromStdString(before));
+    }
+
+    // In the side column of a desktop window the pasted game's list is at hand during its
+    // review: a press on Black's first move shows the position after it, which Ctrl+C
+    // then copies.
+    void move_list_press_seeks_the_review() {
+        constexpr int LW = 1280, LH = 800;
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        {
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
+        e2e::XdoDriver xdo;
+        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
+                           QStringLiteral("%1x%2").arg(LW).arg(LH)}));
+        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        QThread::msleep(700);
+        const PastedText pasted = read_pasted_text(GAME);
+        QVERIFY(pasted.game);
+        const QPoint black_first = move_in_list(QSize(LW, LH), *pasted.game, 1);
+
+        QVERIFY(xdo.click(QPoint(5, 5)));
+        ClipboardOwner owner;
+        QVERIFY(owner.offer(QString::fromUtf8(GAME)));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(800);
+        QVERIFY(xdo.click(black_first));
+        QThread::msleep(400);
+        QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
+        QThread::msleep(500);
+        QCOMPARE(clipboard_text(), QString::fromStdString(pasted.game->positions()[2]));
     }
 };
 

@@ -86,6 +86,10 @@ class ScreenshotTest : public QObject {
                 QTest::newRow(qPrintable(screen + QLatin1Char('_') + size)) << screen << size;
             }
         }
+        // The move list: the side column's list and the phone's unfolded strip.
+        for (const char* size : {"1280x800", "360x780"})
+            QTest::newRow(qPrintable(QStringLiteral("moves_") + QLatin1String(size)))
+                << QStringLiteral("moves") << QString::fromLatin1(size);
     }
     void screen() {
         QFETCH(QString, screen);

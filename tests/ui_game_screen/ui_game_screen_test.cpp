@@ -24,6 +24,7 @@
 #include "ui/screens/game_layout.h"
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/game_screen.h"
+#include "ui/screens/move_list_panel.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -135,6 +136,19 @@ class UiGameScreenTest : public QObject {
                     QVERIFY2(L.tray_top.top() >= L.header.bottom() - 1e-6, qPrintable(at));
                     QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
                     QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
+                }
+                // The move list: a strip under the header in the stacked layouts, in the
+                // side column, where either has room; never on the board, a button or the
+                // bar, and the phones in portrait all have it while playing.
+                QVERIFY2(L.move_list.isEmpty() || L.move_list_foldable != L.side_column,
+                         qPrintable(at));
+                if (!review && s.height() >= 1.7 * s.width())
+                    QVERIFY2(!L.move_list.isEmpty(), qPrintable(at));
+                if (!L.move_list.isEmpty()) {
+                    QVERIFY2(window.contains(L.move_list), qPrintable(at));
+                    for (const QRectF& r : {group, below, L.buttons[0], L.buttons[1], L.buttons[2],
+                                            L.move_list_on_status ? L.turn : L.status})
+                        QVERIFY2(!L.move_list.intersects(r), qPrintable(at));
                 }
                 // The check notice covers no piece: it stands on the turn and status row,
                 // off the board and its trays, inside the window, large enough to read.
@@ -421,6 +435,56 @@ class UiGameScreenTest : public QObject {
         QVERIFY(!panel.slider()->isEnabled());
         QCOMPARE(panel.slider()->maximum(), 1);
         QVERIFY(!panel.next_button()->isEnabled() && !panel.last_button()->isEnabled());
+    }
+
+    // The move list: the marked move in view, presses on a move seek only during review,
+    // and the phone's strip unfolds over the board and folds again.
+    void move_list_marks_seeks_and_unfolds() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        FakeSession session;
+        connect_game_screen(screen, session);
+        screen.show();
+        MoveListView list;
+        for (int n = 1; n <= 30; ++n)
+            list.pairs.push_back({n, 2 * (n - 1), "砲二平五", "馬八进七"});
+        list.played = 60;
+        Feed feed{screen, {}};
+        feed([&](GameScreenModel& m) {
+            m.move_list = list;
+            m.bar = {true, {BarButton::UNDO}};
+        });
+
+        screen.resize(1280, 800);  // the side column's list
+        MoveListPanel* panel = screen.move_list();
+        QVERIFY(!panel->foldable() && !panel->isHidden());
+        QVERIFY(!screen.board()->geometry().intersects(panel->geometry()));
+        QVERIFY2(!panel->move_rect(59).isEmpty(), "the marked (latest) move is in view");
+        QVERIFY(panel->move_rect(0).isEmpty());
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->move_rect(59).center());
+        QVERIFY2(session.calls.isEmpty(), "no seeking outside a review");
+
+        list.seekable = true;
+        list.played = 3;
+        feed([&](GameScreenModel& m) { m.move_list = list; });
+        QVERIFY2(!panel->move_rect(2).isEmpty(), "the list follows the review back");
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->move_rect(3).center());
+        QCOMPARE(session.calls, QStringList{QStringLiteral("seek 4")});
+
+        screen.resize(360, 780);  // the strip
+        QVERIFY(panel->foldable() && !panel->unfolded());
+        const int strip_h = panel->height();
+        QVERIFY(panel->move_rect(2).isEmpty());
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, strip_h / 2));
+        QVERIFY(panel->unfolded());
+        QVERIFY(panel->height() > 4 * strip_h);
+        QVERIFY(panel->geometry().intersects(screen.board()->geometry()));
+        session.calls.clear();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->move_rect(2).center());
+        QCOMPARE(session.calls, QStringList{QStringLiteral("seek 3")});
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, strip_h / 2));
+        QVERIFY(!panel->unfolded());
+        QCOMPARE(panel->height(), strip_h);
     }
 
     void review_panel_replaces_the_bottom_bar() {

@@ -166,15 +166,54 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     }
 
     // 3. Board with its two trays, centred in what is left.
-    const double area_top = L.header.bottom();
-    const double area_h = std::max(1.0, bottom - gap - area_top);
+    double area_top = L.header.bottom();
+    double area_h = std::max(1.0, bottom - gap - area_top);
     const double area_w = std::max(1.0, w - 8 * u);
     double s = std::min({GameLayout::MAX_BOARD_SCALE, area_w / GameLayout::BOARD_DESIGN_W,
                          area_h / column_design_height()});
     s = std::max(s, 0.05);
     const double tray_w = std::min(GameLayout::TRAY_DESIGN_W * s, w - 2 * 4 * u);
-    place_board(L, s, w / 2.0, area_top + std::max(0.0, (area_h - group_height(s, tray_w)) / 2.0),
-                tray_w);
+    // The move list's strip under the header: in the height the board leaves, else taken
+    // from the board. In review the board keeps the size it had in play (the panel is
+    // taller than the bar), so where it would shrink the strip takes the status line's
+    // place instead, whose text (the move shown) it repeats.
+    const double strip_h = GameLayout::MOVE_ROW_H * u;
+    double tray = tray_w;
+    auto scale_for = [&](double height) {
+        return std::max(0.05,
+                        std::min({GameLayout::MAX_BOARD_SCALE, area_w / GameLayout::BOARD_DESIGN_W,
+                                  height / column_design_height()}));
+    };
+    bool under_header = area_h - group_height(s, tray_w) >= strip_h + gap;
+    if (!under_header) {
+        double shrunk = scale_for(area_h - strip_h - gap);
+        if (in.review_visible) {
+            GameLayoutInput play = in;
+            play.review_visible = false;
+            play.bar_visible = true;
+            const double playing = stacked_layout(w, h, play).board_scale;
+            if (shrunk >= 0.97 * playing) {
+                s = std::min(shrunk, playing);
+                under_header = true;
+            } else {
+                s = std::min(s, playing);
+                L.move_list = L.status;
+                L.move_list_on_status = true;
+            }
+        } else {
+            s = shrunk;
+            under_header = true;
+        }
+        tray = std::min(GameLayout::TRAY_DESIGN_W * s, w - 2 * 4 * u);
+    }
+    if (under_header) {
+        L.move_list = QRectF(x0, area_top, cw, strip_h);
+        area_top += strip_h + gap;
+        area_h -= strip_h + gap;
+    }
+    L.move_list_foldable = true;
+    place_board(L, s, w / 2.0, area_top + std::max(0.0, (area_h - group_height(s, tray)) / 2.0),
+                tray);
     return L;
 }
 
@@ -222,6 +261,9 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
         foot = L.bar.top();
     }
     if (foot < y + gap) L.board_scale = 0.0;  // the column is too short for the window
+    // The move list fills the column between the buttons and the bar when it has room.
+    const QRectF list(left, y + 3 * gap, side_w, foot - 3 * gap - (y + 3 * gap));
+    if (list.height() >= GameLayout::MOVE_LIST_MIN_H * u) L.move_list = list;
     return L;
 }
 

@@ -9,6 +9,9 @@
 //   - the board fits between the header and the bottom bar (or the review panel), with a
 //     captured-piece tray above and below, never above 1.75 times its design size; the
 //     trays scale with it but never overflow the window;
+//   - the move list: a one-row strip under the header in the stacked layouts (it unfolds
+//     over the board by itself), the space between the buttons and the bar in the side
+//     column;
 //   - a landscape window whose board would grow by moving the header and the bar aside
 //     gets the side layout: header, buttons and bar (or review panel) in a column left of
 //     the board, so the board and its trays take the window's whole height.
@@ -39,6 +42,8 @@ struct GameLayout {
     static constexpr double SIDE_WIDTH = 384.0;      // units, the side layout's column...
     static constexpr double SIDE_MIN_WIDTH = 300.0;  // ...and how far it may narrow
     static constexpr double SIDE_GAP = 28.0;         // units between that column and the board
+    static constexpr double MOVE_ROW_H = 32.0;       // units, one row of the move list
+    static constexpr double MOVE_LIST_MIN_H = 3 * MOVE_ROW_H;  // the side column's list
 
     double unit = 1.0;
     bool compact = false;
@@ -54,8 +59,11 @@ struct GameLayout {
     QRectF tray_top;
     QRectF board;
     QRectF tray_bottom;
-    QRectF bar;     // empty unless shown
-    QRectF review;  // empty unless shown
+    QRectF bar;        // empty unless shown
+    QRectF review;     // empty unless shown
+    QRectF move_list;  // the strip (stacked) or the column's list (side); empty when no room
+    bool move_list_foldable = false;   // the stacked strip unfolds over the board
+    bool move_list_on_status = false;  // the strip stands in the status line's place
     QRectF notice;  // the check notice banner, on the header's turn and status row
     double board_scale = 1.0;
     // Font pixel sizes.

@@ -12,11 +12,13 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/screens/energy_notice_banner.h"
 #include "ui/screens/game_background.h"
 #include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_review_panel.h"
+#include "ui/screens/move_list_panel.h"
 
 namespace xq::ui {
 
@@ -109,6 +111,7 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     }
     _review = new GameReviewPanel(_content);
     _review->hide();
+    _moves = new MoveListPanel(_content);
 
     _overlay = new ResultOverlay();
     _overlay_host = new PanelHost(
@@ -135,6 +138,8 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     connect(_overlay, &ResultOverlay::close_requested, this, &GameScreen::overlay_close_requested);
     connect(_review, &GameReviewPanel::seek_requested, this, &GameScreen::review_seek_requested);
     connect(_review, &GameReviewPanel::exit_requested, this, &GameScreen::review_exit_requested);
+    connect(_moves, &MoveListPanel::seek_requested, this, &GameScreen::review_seek_requested);
+    connect(_moves, &MoveListPanel::unfolded_changed, this, [this] { _place_move_list(); });
 
     _shown.top_tray = TrayView{-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
     _shown.bottom_tray = TrayView{1, "红方所吃", TextInk::CINNABAR, {}, "尚未吃子"};
@@ -206,6 +211,10 @@ void GameScreen::render(const GameScreenModel& m) {
             hide_review_panel();
     }
     if (m.menu_visible != before.menu_visible) set_menu_visible(m.menu_visible);
+    if (m.move_list != before.move_list) {
+        _moves->apply(m.move_list);
+        if (_moves->unfolded()) _place_move_list();
+    }
 }
 
 void GameScreen::_show_pieces(const BoardState& before, const BoardState& now) {
@@ -456,6 +465,7 @@ void GameScreen::relayout() {
     _turn->setGeometry(L.turn.toRect());
     _status->setFont(Fonts::chinese(L.status_font));
     _status->setGeometry(L.status.toRect());
+    _status->setVisible(!L.move_list_on_status);
     _energy->setVisible(_energy_visible);
     if (_energy_visible) _energy->setGeometry(L.energy.toRect());
 
@@ -486,7 +496,25 @@ void GameScreen::relayout() {
         _review->relayout(L.unit);
     }
     _apply_bar();
+    _moves->set_unit(L.unit);
+    _moves->set_text_px(TextRoles::px(TextRole::BODY, QSizeF(size())));
+    _moves->set_foldable(L.move_list_foldable);
+    _place_move_list();
     if (_overlay_host->isVisibleTo(this)) _overlay_host->relayout();
+}
+
+// The list in its place; unfolded, the strip grows downwards over the board.
+void GameScreen::_place_move_list() {
+    QRectF r = _layout.move_list;
+    _moves->setVisible(!r.isEmpty());
+    if (r.isEmpty()) return;
+    if (_moves->unfolded()) {
+        // Unfolded from the status line's place, the list takes the header's whole width.
+        if (_layout.move_list_on_status) r.setLeft(_layout.turn.left());
+        r.setHeight(_moves->unfolded_height());
+    }
+    _moves->setGeometry(r.toRect());
+    if (_moves->unfolded()) _moves->raise();
 }
 
 }  // namespace xq::ui

@@ -8,6 +8,8 @@
 //                settings, restart and menu buttons ("菜单" / "返回菜单" by width)
 //   board        BoardView between two bamboo-slip trays, never above 1.75× its design
 //   bottom       the bottom bar by state, or the review panel during a replay
+//   move list    the moves in pairs: a strip under the header that unfolds (portrait),
+//                or the side column's list between the buttons and the bar
 //   over it      the check notice banner, the result overlay with its five controls
 // Layout rules live in game_layout.h.
 //
@@ -36,6 +38,7 @@ class GameEnergyBand;
 class ElidedLabel;
 class GameBackground;
 class GameReviewPanel;
+class MoveListPanel;
 class ResultOverlay;
 
 class GameScreen : public QWidget {
@@ -57,6 +60,7 @@ class GameScreen : public QWidget {
     CapturedBambooTray* top_tray() const { return _tray_top; }
     CapturedBambooTray* bottom_tray() const { return _tray_bottom; }
     GameReviewPanel* review_panel() const { return _review; }
+    MoveListPanel* move_list() const { return _moves; }
     ResultOverlay* result_overlay() const { return _overlay; }
     CheckNotice* check_notice() const { return _notice; }
     QLabel* title_label() const { return _title; }
@@ -120,6 +124,7 @@ class GameScreen : public QWidget {
     void hide_review_panel();
     void set_menu_visible(bool visible);
     void relayout();
+    void _place_move_list();
     void _apply_bar();
     void _place_badge(QLabel* badge, QPushButton* owner, const std::string& text, TextInk ink);
 
@@ -144,6 +149,7 @@ class GameScreen : public QWidget {
     QLabel* _hint_badge;
     QLabel* _undo_badge;
     GameReviewPanel* _review;
+    MoveListPanel* _moves;
     ResultOverlay* _overlay;
     PanelHost* _overlay_host = nullptr;
     BottomBarView _bar;
