@@ -133,6 +133,20 @@ class UiCustomTest : public QObject {
         QCOMPARE(failed.last().at(0).toString(), QStringLiteral("请放在棋盘交叉点上。"));
         QCOMPARE(board.model().state().get_piece({4, 5}), P);
         QVERIFY(!board.dragging());
+
+        // Focus lost mid-drag: the pointer is forgotten and the release moves nothing.
+        const QPointF from = board.pixel_of({4, 5});
+        QTest::mousePress(&board, Qt::LeftButton, {}, from.toPoint());
+        QMouseEvent move(QEvent::MouseMove, from + QPointF(0, 40), board.mapToGlobal(from),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&board, &move);
+        QVERIFY(board.dragging());
+        QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&board, &lost);
+        QVERIFY(!board.dragging());
+        QTest::mouseRelease(&board, Qt::LeftButton, {}, board.pixel_of({4, 4}).toPoint());
+        QCOMPARE(board.model().state().get_piece({4, 5}), P);
+        QCOMPARE(board.model().history_size(), 1u);
     }
 
     void board_pans_only_when_zoomed_and_never_past_its_edges() {
