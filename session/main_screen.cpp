@@ -313,7 +313,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
 // ---- take-backs ---------------------------------------------------------------------------
 
 void MainScreen::_undo_move() {
-    if (_reviewing) _stop_review(false);
+    if (_review.active()) _stop_review(false);
     if (mode == MODE_LAN) {
         _overlay_shown = false;
         _view.hide_result_overlay();
@@ -499,7 +499,7 @@ void MainScreen::_invalidate_async_work() {
 }
 
 void MainScreen::_drop_async_work() {
-    if (_reviewing) _stop_review(false);
+    if (_review.active()) _stop_review(false);
     ++_game_generation;
     if (_hint_requested) _refund_hint();
     _drop_engine_job();

@@ -48,6 +48,7 @@
 #include "session/endgame_play.h"
 #include "session/engine_client.h"
 #include "session/game_mode.h"
+#include "session/game_review.h"
 #include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
@@ -390,10 +391,6 @@ class MainScreen : public AdPluginListener {
     int _hints_used_this_game = 0;
     std::string _ai_backend_label = "本地AI";
     std::string _last_saved_game_payload;
-    // Review.
-    bool _reviewing = false;
-    int _review_index = 0;
-    BoardState _review_state;
     // Screen.
     bool _menu_shown = false;
     bool _overlay_shown = false;
@@ -458,6 +455,7 @@ class MainScreen : public AdPluginListener {
 
     Services _s;
     ScreenPublisher _view;
+    GameReview _review{_game, _view};
     Scheduler& _scheduler;
     TimerId _frame_timer = 0;
     TimerId _wind_down_timer = 0;  // polls every millisecond while a cancelled search ends

@@ -42,8 +42,7 @@ GameTextHeader MainScreen::_game_text_header() const {
 void MainScreen::copy_position() {
     _set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
-    const std::string& fen =
-        _reviewing ? _game.positions()[static_cast<std::size_t>(_review_index)] : _game.fen();
+    const std::string& fen = _review.active() ? _review.fen() : _game.fen();
     const bool ok = _s.write_clipboard && _s.write_clipboard(fen);
     _set_status(ok ? "局面已复制到剪贴板" : NO_CLIPBOARD);
 }

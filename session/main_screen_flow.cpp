@@ -141,7 +141,7 @@ void MainScreen::_handle_back() {
         _set_panel(Panel::ENERGY_PROMPT, false);
         return;
     }
-    if (_reviewing) {
+    if (_review.active()) {
         _stop_review(true);
         return;
     }

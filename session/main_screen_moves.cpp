@@ -9,8 +9,8 @@ void MainScreen::_fill_move_list(GameScreenModel& model) {
         model.move_list = MoveListView{};
         return;
     }
-    const int played = _reviewing ? _review_index : static_cast<int>(_game.size());
-    model.move_list = _move_list.build(_game, played, _reviewing);
+    const int played = _review.active() ? _review.index() : static_cast<int>(_game.size());
+    model.move_list = _move_list.build(_game, played, _review.active());
 }
 
 }  // namespace xq

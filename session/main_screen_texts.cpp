@@ -113,7 +113,7 @@ void MainScreen::_update_history_btn() {
 
 void MainScreen::_refresh_bottom_bar() {
     BottomBarView bar;
-    bar.visible = _has_active_game && !_menu_shown && !_reviewing;
+    bar.visible = _has_active_game && !_menu_shown && !_review.active();
     if (game_over)
         bar.buttons = {BarButton::REVIEW, BarButton::UNDO};
     else if (mode == MODE_AI)
@@ -147,8 +147,9 @@ TrayView MainScreen::_tray_for(int side) const {
     tray.side = side;
     tray.caption = tray_caption(side);
     tray.caption_ink = side == BoardState::RED ? TextInk::CINNABAR : TextInk::INK;
-    tray.codes = _reviewing ? _game.captured_by(side, static_cast<std::size_t>(_review_index))
-                            : _game.captured_by(side);
+    tray.codes = _review.active()
+                     ? _game.captured_by(side, static_cast<std::size_t>(_review.index()))
+                     : _game.captured_by(side);
     tray.placeholder = TRAY_EMPTY_TEXT;
     return tray;
 }

@@ -10,8 +10,8 @@ void ScreenPublisher::_changed() {
 void ScreenPublisher::_publish() {
     if (!_dirty) return;
     _dirty = false;
-    // A run of changes may end where it began: the screen shows that already.
     if (_derived) _derived(_model);
+    // A run of changes may end where it began: the screen shows that already.
     if (_sent_once && _model == _sent) return;
     _sent = _model;
     _sent_once = true;
