@@ -11,11 +11,13 @@
 
 #include "ai/uci_engine.h"
 #include "app/app_services.h"
+#include "duel/duel_panel_model.h"
 #include "duel/duel_setup.h"
 #include "endgames/endgame_data.h"
 #include "platform/qt/app_notices.h"
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/qt_scheduler.h"
+#include "session/lan_board_controller.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
 #include "ui/board/board_view.h"
@@ -55,6 +57,7 @@ MainWindow::~MainWindow() {
     // The session goes first (it waits for its search threads), then the view; the
     // widgets they drive go with the window.
     if (_services.notices) _services.notices->unsubscribe(_notices_id);
+    _detach_duel();
     _session.reset();
     _engine_client.reset();
     _engine.reset();
@@ -72,7 +75,7 @@ void MainWindow::_start_up() {
     _pages = new QStackedWidget(this);
     layout->addWidget(_pages);
 
-    // The pages: menu, game screen, the local two-player page.
+    // The pages: menu and game screen (the two-player pages come with the room).
     _menu = new MenuFx(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("menu")));
     _pages->addWidget(_menu);
     _menu->set_continue_visible(false);
@@ -80,8 +83,6 @@ void MainWindow::_start_up() {
     _show_version_label();
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);
-    _local = new LocalGamePage();
-    _pages->addWidget(_local);
 
     // The settings panel with the rules text.
     _settings = new SettingsPanel(
@@ -89,8 +90,8 @@ void MainWindow::_start_up() {
         this);
     _rules =
         new RulesDialog(PanelStyleSheet::load(_services.assets_dir, QStringLiteral("rules")), this);
-    _rules->append_duel_paragraph();
     _build_privacy_panel();
+    _build_duel();
     // The engine report exists in every build, hidden (only testers see it).
     _report = new ui::EngineReportWindow(*_services.scheduler, this);
 
@@ -126,7 +127,8 @@ void MainWindow::_build_session() {
     parts.pages = _pages;
     parts.screen = _screen;
     parts.menu = _menu;
-    parts.local = _local;
+    parts.duel = _duel_panel;
+    parts.duel_model = duel_model();
     parts.settings = _settings;
     parts.rules = _rules;
     parts.privacy = _privacy;
@@ -153,10 +155,10 @@ void MainWindow::_build_session() {
     s.solution_moves = [](const nlohmann::json& puzzle) {
         return EndgameData::solution_moves(puzzle);
     };
-    s.open_duel_local = [this](const nlohmann::json& config) {
-        _local->fill(DuelSetup::normalize(config));
-    };
-    s.duel_handle_back = [this] { return _local->handle_back(); };
+    s.open_duel_local = [this](const nlohmann::json& config) { duel_model()->open_local(config); };
+    s.duel_handle_back = [this] { return duel_model()->is_open() && duel_model()->handle_back(); };
+    s.lan = lan_controller();
+    s.leave_room = [this] { lan_controller()->leave_room(); };
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
     s.seed = std::random_device{}();
     s.read_clipboard = [] { return clipboard_text(); };
@@ -165,6 +167,7 @@ void MainWindow::_build_session() {
     s.clock = &wall_clock;
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
+    _attach_duel();
     _session->start_up();
     // Going to the background saves and abandons running work; coming back restarts the
     // computer's move when it was thinking.

@@ -17,13 +17,18 @@
 
 namespace xq {
 
+class DuelPanelModel;
+class LanBoardController;
+class LanSession;
 class MainScreen;
 class UCIEngine;
 class UciEngineClient;
 
 namespace ui {
+class DuelPanel;
 class EngineReportWindow;
 class GameScreen;
+class LanConfirmDialog;
 class LocalGamePage;
 class MenuFx;
 class PanelHost;
@@ -48,6 +53,12 @@ class MainWindow : public QWidget {
     QStackedWidget* pages() const { return _pages; }
     ui::GameScreen* game_screen() const { return _screen; }
     ui::LocalGamePage* local_page() const { return _local; }
+    // The two-player pages (the local page is one of them), their logic, and the board
+    // controller of a network game.
+    ui::DuelPanel* duel_panel() const { return _duel_panel; }
+    DuelPanelModel* duel_model() const;
+    LanBoardController* lan_controller() const;
+    LanSession* lan_session() const;
     ui::QtGameView* view() const { return _view.get(); }
     MainScreen& session() const { return *_session; }
     AppServices& services() const { return _services; }
@@ -79,6 +90,10 @@ class MainWindow : public QWidget {
     void _build_engine();
     void _show_engine_report(const std::string& trigger);
     // Privacy and consent (main_window_consent.cpp).
+    // The two-player pages and the network room (main_window_duel.cpp).
+    void _build_duel();
+    void _attach_duel();
+    void _detach_duel();
     void _show_version_label();
     void _build_privacy_panel();
     void _run_consent_gate();
@@ -99,6 +114,14 @@ class MainWindow : public QWidget {
     std::unique_ptr<UciEngineClient> _engine_client;
     std::unique_ptr<MainScreen> _session;
     std::uint64_t _notices_id = 0;
+    struct Duel;
+    struct DuelDeleter {
+        void operator()(Duel* duel) const;
+    };
+    std::unique_ptr<Duel, DuelDeleter> _duel;
+    ui::DuelPanel* _duel_panel = nullptr;
+    ui::LanConfirmDialog* _lan_dialog = nullptr;
+    ui::PanelHost* _lan_dialog_host = nullptr;
 };
 
 }  // namespace xq

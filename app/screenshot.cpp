@@ -8,6 +8,7 @@
 
 #include "app/custom_endgame_screens.h"
 #include "app/main_window.h"
+#include "app/screenshot_duel.h"
 #include "endgames/custom_endgames.h"
 #include "endgames/endgame_data.h"
 #include "endgames/endgame_session.h"
@@ -149,9 +150,10 @@ QStringList screenshot_screens() {
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
                           const QString& path) {
-    if (!screenshot_screens().contains(name)) {
+    if (!screenshot_screens().contains(name) && !duel_screenshot_screens().contains(name)) {
         return QStringLiteral("unknown screen \"%1\" (known: %2)")
-            .arg(name, screenshot_screens().join(QStringLiteral(", ")));
+            .arg(name,
+                 (screenshot_screens() + duel_screenshot_screens()).join(QStringLiteral(", ")));
     }
     window.show_menu();
     MainScreen& s = window.session();
@@ -185,6 +187,7 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     }
     if (name == QLatin1String("editor") || name == QLatin1String("library"))
         show_custom_endgames(window, name == QLatin1String("editor"));
+    if (duel_screenshot_screens().contains(name)) err = show_duel_screen(window, name);
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

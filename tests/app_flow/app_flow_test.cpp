@@ -35,6 +35,7 @@
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/duel_panel.h"
 #include "ui/screens/energy_notice_banner.h"
 #include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_review_panel.h"
@@ -273,11 +274,20 @@ class AppFlowTest : public QObject {
         }
     }
 
+    // A button of the two-player pages by its object name.
+    static QPushButton* duel_button(AppGame& g, const char* name) {
+        auto* b = g.window->duel_panel()->findChild<QPushButton*>(QString::fromLatin1(name));
+        return b && b->isVisible() ? b : nullptr;
+    }
+
     void hot_seat_game_from_the_two_player_page() {
         AppGame g;
         g.click(g.window->menu()->btn_hot());
+        QCOMPARE(g.page(), g.window->duel_panel());
+        QVERIFY(duel_button(g, "choice_local"));
+        g.click(duel_button(g, "choice_local"));
         LocalGamePage* local = g.window->local_page();
-        QCOMPARE(g.page(), local);
+        QVERIFY(local->isVisible());
         local->box(1, "rook_left")->setChecked(true);
         g.click(local->black_first_button());
         g.click(local->start_button());
@@ -296,20 +306,32 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.s().game().side_to_move(), BoardState::RED);
         // The header's restart of a configured game reopens the page with its settings.
         g.click(g.screen()->restart_button());
-        QCOMPARE(g.page(), local);
+        QCOMPARE(g.page(), g.window->duel_panel());
+        QVERIFY(local->isVisible());
         QVERIFY(local->box(1, "rook_left")->isChecked());
-        g.back();  // the page steps back, to the game it came from
+        g.back();  // the local page steps back to the choice, which closes to the game
+        QVERIFY(duel_button(g, "choice_local"));
+        g.back();
         QCOMPARE(g.page(), g.screen());
+        // From the menu the local page starts from the default rules again.
+        g.click(g.screen()->menu_button());
+        g.click(g.window->menu()->btn_hot());
+        g.click(duel_button(g, "choice_local"));
+        QVERIFY(!local->box(1, "rook_left")->isChecked());
+        QVERIFY(local->configuration()["first_side"] == 1);
     }
 
     void the_two_player_page_returns_to_the_menu() {
         AppGame g;
         g.click(g.window->menu()->btn_hot());
-        QCOMPARE(g.page(), g.window->local_page());
+        QCOMPARE(g.page(), g.window->duel_panel());
         g.back();
         QCOMPARE(g.page(), g.window->menu());
         g.click(g.window->menu()->btn_hot());
+        g.click(duel_button(g, "choice_local"));
         g.click(g.window->local_page()->back_button());
+        QVERIFY(duel_button(g, "choice_local"));
+        g.click(duel_button(g, "duel_back"));
         QCOMPARE(g.page(), g.window->menu());
         QVERIFY(!g.s().menu_input_blocked());
     }

@@ -1,5 +1,6 @@
 // The real window under Xvfb, a hot-seat game from start to resume:
-//   1. the two-player button, a handicap on the local page (Black keeps only its king),
+//   1. the two-player button, its one-device choice, a handicap on the local page (Black keeps only
+//   its king),
 //      a forced mate in three, the result overlay (screenshot), the review stepped back
 //      and forward, the menu's exit;
 //   2. a new game with Black moving first and a Red handicap, left after three moves by
@@ -236,6 +237,8 @@ class E2eHotseatTest : public QObject {
     void start_hotseat(e2e::XdoDriver& xdo, const Json& config, bool continue_shown) {
         QVERIFY(xdo.click(_at->menu(QStringLiteral("btn_hot"), continue_shown)));
         QThread::msleep(500);
+        QVERIFY(xdo.click(_at->duel_choice(QStringLiteral("choice_local"))));
+        QThread::msleep(300);
         const Json n = DuelSetup::normalize(config);
         if (n["first_side"] == -1) QVERIFY(xdo.click(_at->local_first(-1)));
         for (const char* key : {"red_removed", "black_removed"}) {

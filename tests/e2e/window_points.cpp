@@ -9,11 +9,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "duel/duel_panel_model.h"
+#include "platform/net/loopback_network.h"
+#include "platform/virtual_scheduler.h"
+#include "platform/wall_clock.h"
 #include "ui/board/board_geometry.h"
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/panels/result_overlay.h"
+#include "ui/screens/duel_panel.h"
 #include "ui/screens/game_layout.h"
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/local_game_page.h"
@@ -72,6 +77,40 @@ QPoint WindowPoints::local_start() const {
 
 bool WindowPoints::local_page_fits() const {
     return _page->scroll_area()->verticalScrollBar()->maximum() == 0;
+}
+
+// The choice page over a room that never leaves memory.
+struct WindowPoints::Duel {
+    VirtualScheduler scheduler{16};
+    FakeWallClock wall;
+    net::LoopbackNetwork network{std::make_shared<net::LoopbackHub>(), "192.168.1.2"};
+    LanSession session{scheduler, wall, network};
+    DuelPanelModel model{session};
+    std::unique_ptr<QWidget> root;
+    DuelPanel* panel = nullptr;
+};
+
+QPoint WindowPoints::duel_choice(const QString& name) const {
+    if (!_duel) {
+        auto d = std::make_shared<Duel>();
+        d->root = std::make_unique<QWidget>();
+        d->root->setAttribute(Qt::WA_DontShowOnScreen);
+        d->root->resize(_window);
+        InkUI::apply_theme(d->root.get(), QSizeF(_window));
+        auto* layout = new QVBoxLayout(d->root.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* pages = new QStackedWidget(d->root.get());
+        layout->addWidget(pages);
+        d->panel = new DuelPanel(d->model);
+        pages->addWidget(d->panel);
+        d->model.open();
+        d->panel->render();
+        d->root->show();
+        QApplication::processEvents();
+        const_cast<WindowPoints*>(this)->_duel = d;
+    }
+    const QWidget* b = _duel->panel->findChild<QPushButton*>(name);
+    return b ? b->mapTo(_duel->root.get(), b->rect().center()) : QPoint();
 }
 
 namespace {

@@ -40,6 +40,8 @@ class WindowPoints {
     QPoint local_start() const;
     // Whether the whole local page fits the window without scrolling.
     bool local_page_fits() const;
+    // The two-player choice page: "choice_local" or "choice_lan".
+    QPoint duel_choice(const QString& name) const;
 
     // Game screen: a board point (unflipped), the header's menu button, and the board's
     // pixel rectangle of one point (a square one cell wide, for picture checks).
@@ -58,6 +60,8 @@ class WindowPoints {
     QSize _window;
     std::unique_ptr<QWidget> _root;
     ui::LocalGamePage* _page = nullptr;
+    struct Duel;
+    std::shared_ptr<Duel> _duel;  // the choice page, built off screen
 };
 
 }  // namespace xq::e2e

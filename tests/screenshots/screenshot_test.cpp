@@ -90,6 +90,12 @@ class ScreenshotTest : public QObject {
         for (const char* size : {"1280x800", "360x780"})
             QTest::newRow(qPrintable(QStringLiteral("moves_") + QLatin1String(size)))
                 << QStringLiteral("moves") << QString::fromLatin1(size);
+        // The two-player pages at the four sizes of the style checks.
+        for (const char* screen :
+             {"duel_choice", "duel_local", "duel_lan", "duel_join", "duel_create", "duel_lobby"})
+            for (const QString& size : sizes.mid(0, 4))
+                QTest::newRow(qPrintable(QLatin1String(screen) + QLatin1Char('_') + size))
+                    << QString::fromLatin1(screen) << size;
     }
     void screen() {
         QFETCH(QString, screen);

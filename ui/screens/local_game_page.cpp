@@ -93,11 +93,18 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     _back->setObjectName(QStringLiteral("back_btn"));
     InkUI::button(_back, false, 20);
     _back->setMinimumSize(88, 44);
-    _title = label(QStringLiteral("title"), QStringLiteral("本机对弈"), 34, Palette::INK, _column);
+    _title = label(QStringLiteral("title"), QStringLiteral("本机对弈"), 32, Palette::INK, _column);
     _title->setAlignment(Qt::AlignCenter);
     head->addWidget(_back, 0, Qt::AlignLeft | Qt::AlignVCenter);
     head->addWidget(_title, 1);
-    head->addSpacing(88);
+    // Room for the title on the narrowest phones: the spacer balancing the back button
+    // gives way first.
+    head->addStretch(0);
+    auto* balance = new QWidget(_column);
+    balance->setMinimumWidth(0);
+    balance->setMaximumWidth(88);
+    balance->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    head->addWidget(balance, 0);
     col->addLayout(head);
 
     auto* note =
@@ -121,7 +128,7 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     _black_first = new QPushButton(QStringLiteral("黑方"), rules);
     _black_first->setObjectName(QStringLiteral("first_black"));
     for (QPushButton* b : {_red_first, _black_first}) {
-        b->setMinimumSize(110, 46);
+        b->setMinimumSize(72, 46);
         b->setCursor(Qt::PointingHandCursor);
         first_row->addWidget(b);
     }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "duel/duel_panel_model.h"
 #include "platform/sound.h"
 #include "session/main_screen.h"
 #include "ui/kit/panel_host.h"
@@ -12,8 +13,8 @@
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/duel_panel.h"
 #include "ui/screens/game_screen.h"
-#include "ui/screens/local_game_page.h"
 #include "ui/screens/menu_fx.h"
 
 namespace xq::ui {
@@ -101,12 +102,6 @@ void QtGameView::attach(MainScreen& session) {
     connect(_p.settings, &SettingsPanel::copy_game_requested, this, [s] { s->copy_game(); });
     connect(_p.settings, &SettingsPanel::paste_requested, this, [s] { s->paste(); });
 
-    _p.local->set_on_start([s](const nlohmann::json& config) { s->start_duel(config); });
-    _p.local->set_on_back([this] {
-        _closed_by_itself(Panel::DUEL);
-        _show_page();
-    });
-
     connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->press(B::OFFER_WATCH); });
     connect(_offer, &OfferDialog::close_pressed, this, [s] { s->press(B::OFFER_CLOSE); });
 }
@@ -120,7 +115,7 @@ QWidget* QtGameView::current_page() const {
 void QtGameView::_show_page() {
     QWidget* page = _p.screen;
     if (_open.count(Panel::DUEL))
-        page = _p.local;
+        page = _p.duel;
     else if (_menu_visible)
         page = _p.menu;
     if (_p.pages->currentWidget() == page) return;
@@ -210,6 +205,9 @@ void QtGameView::_set_panel_visible(Panel panel, bool visible) {
                 _p.privacy->close_panel();
             break;
         case Panel::DUEL:
+            // The pages may have opened on their own (the local page of a restart).
+            if (visible && !_p.duel_model->is_open()) _p.duel_model->open();
+            if (!visible && _p.duel_model->is_open()) _p.duel_model->hide_panel();
             _show_page();
             break;
         case Panel::ENERGY_PROMPT:

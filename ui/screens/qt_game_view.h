@@ -2,7 +2,7 @@
 // QtGameView: the game session's whole screen in Qt. The session (MainScreen) publishes
 // one GameScreenModel and its effects; on screen that is several widgets: the game
 // screen itself (board, header, trays, bottom bar, overlay, review panel), the menu page
-// with its level picker, the local two-player page, and the panels that open over
+// with its level picker, the two-player pages, and the panels that open over
 // everything (settings, rules, privacy, the offer dialog). This class hands the model and
 // the effects to GameScreen, turns the rest into pages, panels and sound, and `attach`
 // joins every press of those widgets to the session's handlers.
@@ -26,14 +26,15 @@
 class QStackedWidget;
 
 namespace xq {
+class DuelPanelModel;
 class MainScreen;
 class Sound;
 }  // namespace xq
 
 namespace xq::ui {
 
+class DuelPanel;
 class EnergyPrompt;
-class LocalGamePage;
 class MenuFx;
 class PanelHost;
 class PrivacyPanel;
@@ -51,10 +52,11 @@ class QtGameView : public QObject, public GameScreenSink {
     // must outlive the view. `window` is the top-level widget the offer dialog opens over.
     struct Parts {
         QWidget* window = nullptr;
-        QStackedWidget* pages = nullptr;  // holds menu, screen and local
+        QStackedWidget* pages = nullptr;  // holds menu, screen and the two-player pages
         GameScreen* screen = nullptr;
         MenuFx* menu = nullptr;
-        LocalGamePage* local = nullptr;
+        DuelPanel* duel = nullptr;
+        DuelPanelModel* duel_model = nullptr;
         SettingsPanel* settings = nullptr;
         RulesDialog* rules = nullptr;
         PrivacyPanel* privacy = nullptr;
