@@ -196,9 +196,29 @@ void MainWindow::handle_back() {
     _session->back();
 }
 
+// The game page takes keys while it is in front with nothing open over it.
+bool MainWindow::_game_page_has_keys() const {
+    if (consent_open() || _view->current_page() != _screen || _view->offer_open()) return false;
+    for (Panel p : {Panel::LEVEL_PICKER, Panel::RULES, Panel::SETTINGS, Panel::PRIVACY,
+                    Panel::CONSENT, Panel::DUEL, Panel::ENERGY_PROMPT, Panel::ENGINE_REPORT})
+        if (_view->panel_open(p)) return false;
+    return true;
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* ev) {
+    const bool game_keys = _game_page_has_keys();
+    if (ev->key() == Qt::Key_Escape && game_keys && _screen->rendered().selected.valid()) {
+        // Escape first lets go of a chosen piece, then goes back as usual.
+        _session->press(Point{});
+        ev->accept();
+        return;
+    }
     if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Back) {
         handle_back();
+        ev->accept();
+        return;
+    }
+    if (game_keys && _screen->handle_key(ev->key(), ev->modifiers())) {
         ev->accept();
         return;
     }

@@ -83,6 +83,7 @@ class MainWindow : public QWidget {
 
   private:
     void _start_up();
+    bool _game_page_has_keys() const;
     void _build_session();
     void _warm_up_game_page();
     // The computer opponents (main_window_engine.cpp).

@@ -13,6 +13,7 @@
 #include "endgames/endgame_data.h"
 #include "endgames/endgame_session.h"
 #include "session/main_screen.h"
+#include "ui/board/board_view.h"
 #include "ui/kit/layout_audit.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
@@ -122,7 +123,7 @@ void show_custom_endgames(MainWindow& window, bool editor) {
 }
 
 // A two-player game some moves into an opening, its move list in view (unfolded where
-// it is a strip).
+// it is a strip) and the keyboard's cursor on the board.
 QString show_moves(MainWindow& w, MainScreen& s) {
     const QString err = load_position(s, QString::fromStdString(Game::standard_start_fen()));
     if (!err.isEmpty()) return err;
@@ -135,6 +136,7 @@ QString show_moves(MainWindow& w, MainScreen& s) {
     }
     ui::MoveListPanel* list = w.game_screen()->move_list();
     if (list->foldable()) list->set_unfolded(true);
+    w.game_screen()->board()->set_cursor(Point{2, 7});  // the keyboard's cursor
     return {};
 }
 

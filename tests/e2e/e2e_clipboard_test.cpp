@@ -2,7 +2,8 @@
 // the menu starts a two-player game from it, a move is played on it, Ctrl+C gives the
 // position back, text that is no position leaves the game alone, and a pasted game
 // opens in review (Ctrl+Shift+C then copies that game) while the unfinished game stays
-// the one to continue.
+// the one to continue; a press in the move list seeks the review; and a game is played
+// by keys alone (arrows, Enter, Escape, U).
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -184,6 +185,65 @@ class E2eClipboardTest : public QObject {
         QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
         QThread::msleep(500);
         QCOMPARE(clipboard_text(), QString::fromStdString(pasted.game->positions()[2]));
+    }
+
+    void keyboard_plays_selects_cancels_and_takes_back() {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        {
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
+        e2e::XdoDriver xdo;
+        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
+                           QStringLiteral("%1x%2").arg(W).arg(H)}));
+        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        QThread::msleep(700);
+        QVERIFY(xdo.click(QPoint(5, 5)));
+        ClipboardOwner owner;  // a two-player game from the opening
+        QVERIFY(owner.offer(QString::fromStdString(Game::standard_start_fen())));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(600);
+        auto keys = [&](const QString& name, int n = 1) {
+            QVERIFY(xdo.key(name, n));
+            QThread::msleep(150);
+        };
+        auto moves = [&] { return saved_game(data.path()).value("moves", Json::array()); };
+
+        // The cursor starts on Red's king point (4, 9); the cannon on (7, 7) to the centre.
+        keys(QStringLiteral("Up"), 3);
+        keys(QStringLiteral("Right"), 3);
+        keys(QStringLiteral("Return"));
+        keys(QStringLiteral("Left"), 3);
+        keys(QStringLiteral("Return"));
+        QThread::msleep(1000);
+        QCOMPARE(moves(), Json::array({"h2e2"}));
+
+        // Black's horse chosen, let go with Escape: the game stays and a press where the
+        // horse could go does nothing; chosen again, it moves.
+        keys(QStringLiteral("Up"), 7);
+        keys(QStringLiteral("Right"), 3);  // (7, 0)
+        keys(QStringLiteral("space"));
+        keys(QStringLiteral("Escape"));
+        keys(QStringLiteral("Down"), 2);
+        keys(QStringLiteral("Left"));  // (6, 2)
+        keys(QStringLiteral("Return"));
+        QThread::msleep(800);
+        QCOMPARE(moves(), Json::array({"h2e2"}));
+        keys(QStringLiteral("Up"), 2);
+        keys(QStringLiteral("Right"));
+        keys(QStringLiteral("Return"));
+        keys(QStringLiteral("Down"), 2);
+        keys(QStringLiteral("Left"));
+        keys(QStringLiteral("Return"));
+        QThread::msleep(1000);
+        QCOMPARE(moves(), Json::array({"h2e2", "h9g7"}));
+
+        keys(QStringLiteral("u"));
+        QThread::msleep(500);
+        QCOMPARE(moves(), Json::array({"h2e2"}));
     }
 };
 

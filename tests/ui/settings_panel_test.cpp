@@ -142,13 +142,15 @@ class SettingsPanelTest : public QObject {
         window.resize(540, 960);
         window.show();
         RulesDialog rules(sheet("rules"), &window);
-        QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS);
-        rules.append_duel_paragraph();
-        rules.append_duel_paragraph();
+        // The base paragraphs and the keyboard's.
         QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS + 1);
+        rules.append_duel_paragraph();
+        rules.append_duel_paragraph();
+        QCOMPARE(rules.paragraphs().size(), RulesDialog::BASE_PARAGRAPHS + 2);
         const QString text = rules.text_label()->text();
-        for (const char* needle : {"默认执红", "高亮", "蹩马腿", "困毙", "长捉", "职业",
-                                   "每天最多 10 次", "将帅不能被移除", "残局精力"}) {
+        for (const char* needle :
+             {"默认执红", "高亮", "蹩马腿", "困毙", "长捉", "职业", "每天最多 10 次",
+              "将帅不能被移除", "残局精力", "H 提示", "U 悔棋", "N 新开局", "Ctrl+V"}) {
             QVERIFY2(text.contains(QString::fromUtf8(needle)), needle);
         }
         // Energy is 精力 in every text of the game.

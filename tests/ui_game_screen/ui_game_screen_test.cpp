@@ -2,6 +2,7 @@
 // status ellipsis, the check notice's timeline, the result overlay's controls, the review
 // panel, the bottom bar by state, the trays, and presses reaching a session's handlers.
 // Time is virtual.
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 
 #include "platform/virtual_scheduler.h"
 #include "session/main_screen.h"
+#include "ui/board/board_access.h"
 #include "ui/board/board_view.h"
 #include "ui/board/captured_tray.h"
 #include "ui/board/check_notice.h"
@@ -485,6 +487,99 @@ class UiGameScreenTest : public QObject {
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, strip_h / 2));
         QVERIFY(!panel->unfolded());
         QCOMPARE(panel->height(), strip_h);
+    }
+
+    // Keyboard play: the cursor starts at the bottom centre as the board is shown, moves
+    // in screen directions (also from Black's side), Enter presses its point, the letter
+    // shortcuts press only buttons that are there.
+    void keyboard_moves_the_cursor_and_presses() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        FakeSession session;
+        connect_game_screen(screen, session);
+        screen.resize(540, 960);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) {
+            m.pieces = BoardState();
+            m.bar = {true, {BarButton::UNDO}};
+        });
+        QSignalSpy hint(&screen, &GameScreen::hint_requested);
+        QSignalSpy undo(&screen, &GameScreen::undo_requested);
+        QVERIFY(screen.handle_key(Qt::Key_Up, {}));
+        QCOMPARE(screen.board()->cursor(), (Point{4, 9}));
+        for (int k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
+            QVERIFY(screen.handle_key(k, {}));
+        QCOMPARE(screen.board()->cursor(), (Point{1, 7}));
+        QVERIFY(screen.handle_key(Qt::Key_Return, {}));
+        QVERIFY(screen.handle_key(Qt::Key_Space, {}));
+        QCOMPARE(session.calls,
+                 (QStringList{QStringLiteral("press 1,7"), QStringLiteral("press 1,7")}));
+        for (int i = 0; i < 5; ++i) screen.handle_key(Qt::Key_Left, {});
+        QCOMPARE(screen.board()->cursor(), (Point{0, 7}));  // the cursor stays on the board
+        QVERIFY(screen.handle_key(Qt::Key_H, {}));
+        QVERIFY(screen.handle_key(Qt::Key_U, {}));
+        QCOMPARE(hint.count(), 0);  // no hint button in this game
+        QCOMPARE(undo.count(), 1);
+        QVERIFY(!screen.handle_key(Qt::Key_C, Qt::ControlModifier));
+
+        feed([](GameScreenModel& m) { m.flipped = true; });
+        screen.handle_key(Qt::Key_Up, {});
+        screen.handle_key(Qt::Key_Left, {});
+        QCOMPARE(screen.board()->cursor(), (Point{1, 8}));  // up is towards Red from Black's side
+    }
+
+    // Screen readers (through Qt's accessibility interfaces): the board's 90 points named
+    // by side, piece, file and rank as the board is shown, the cursor's point focused, the
+    // latest move's notation and the status line as live text (accessible names, whose
+    // changes Qt announces).
+    void screen_readers_hear_points_moves_and_status() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.resize(540, 960);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) { m.pieces = BoardState(); });
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(screen.board());
+        QVERIFY(board);
+        QCOMPARE(board->childCount(), 90);
+        auto child = [&](Point p, bool flipped) {
+            return board->child(board_child_index(p, flipped));
+        };
+        QCOMPARE(child({7, 9}, false)->text(QAccessible::Name),
+                 QString::fromUtf8("红方 馬 二路 一线"));
+        QCOMPARE(child({4, 0}, false)->text(QAccessible::Name),
+                 QString::fromUtf8("黑方 將 五路 十线"));
+        QCOMPARE(child({4, 5}, false)->text(QAccessible::Name),
+                 QString::fromUtf8("空位 五路 五线"));
+        QCOMPARE(board->child(0)->text(QAccessible::Name), QString::fromUtf8("黑方 車 九路 十线"));
+        QCOMPARE(board->indexOfChild(child({2, 3}, false)), board_child_index({2, 3}, false));
+
+        QVERIFY(!child({4, 9}, false)->state().focused);
+        screen.handle_key(Qt::Key_Up, {});
+        QVERIFY(child({4, 9}, false)->state().focused);
+        QVERIFY(!child({4, 8}, false)->state().focused);
+
+        feed([](GameScreenModel& m) {
+            m.move_list.pairs = {{1, 0, "砲二平五", ""}};
+            m.move_list.played = 1;
+            m.status = {"将军！黑方受威胁", TextInk::CAPTURE};
+        });
+        auto* announcer = screen.findChild<QWidget*>(QStringLiteral("move_announcer"));
+        QVERIFY(announcer);
+        QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name),
+                 QString::fromUtf8("砲二平五"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(screen.status_label())->text(QAccessible::Name),
+            QString::fromUtf8("将军！黑方受威胁"));
+        // A take-back to the start says so.
+        feed([](GameScreenModel& m) { m.move_list = {}; });
+        QCOMPARE(screen.announcement(), QString::fromUtf8("开局"));
+
+        feed([](GameScreenModel& m) { m.flipped = true; });
+        QCOMPARE(child({7, 9}, true)->text(QAccessible::Name),
+                 QString::fromUtf8("红方 馬 八路 十线"));
+        QCOMPARE(board->child(0)->text(QAccessible::Name), QString::fromUtf8("红方 車 九路 十线"));
     }
 
     void review_panel_replaces_the_bottom_bar() {

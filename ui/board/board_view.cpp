@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "rules/board_state.h"
+#include "ui/board/board_access.h"
 #include "ui/board/board_art.h"
 #include "ui/board/ink_brush.h"
 #include "ui/kit/animation_scale.h"
+#include "ui/kit/palette.h"
 
 namespace xq::ui {
 
@@ -27,6 +29,8 @@ double ease_in_out_quad(double t) {
 
 BoardView::BoardView(Scheduler& scheduler, QWidget* parent)
     : QWidget(parent), _scheduler(scheduler) {
+    install_board_accessibility();
+    setAccessibleName(QString::fromUtf8("棋盘"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _markers = new MoveMarkers(_geometry, this);
@@ -323,6 +327,25 @@ void BoardView::paintEvent(QPaintEvent* event) {
         }
     }
     _markers->paint_over_pieces(p);
+    if (BoardState::is_inside(_cursor)) {
+        // Four corner brackets just outside the piece's disc.
+        const QPointF c = grid_to_pixel(_cursor);
+        const double r = CELL * 0.48 * scale, arm = CELL * 0.16 * scale;
+        p.setPen(QPen(Palette::CINNABAR, std::max(2.0, 3.0 * scale), Qt::SolidLine, Qt::RoundCap));
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                const QPointF corner(c.x() + sx * r, c.y() + sy * r);
+                p.drawLine(corner, corner - QPointF(sx * arm, 0));
+                p.drawLine(corner, corner - QPointF(0, sy * arm));
+            }
+    }
+}
+
+void BoardView::set_cursor(Point at) {
+    if (at == _cursor) return;
+    _cursor = at;
+    update();
+    notify_board_focus(this, at);
 }
 
 // ---- input ----------------------------------------------------------------------------

@@ -69,6 +69,9 @@ class BoardView : public QWidget {
     void set_selected(Point p, bool animate);
     Point selected() const { return _selected; }
 
+    // The keyboard cursor: a cinnabar frame around one point (invalid: none shown).
+    void set_cursor(Point p);
+    Point cursor() const { return _cursor; }
     MoveMarkers& markers() { return *_markers; }
     const MoveMarkers& markers() const { return *_markers; }
 
@@ -123,6 +126,7 @@ class BoardView : public QWidget {
     };
     std::vector<Fade> _fades;
     Point _selected;
+    Point _cursor;
     QPixmap _art;
     bool _art_dirty = true;
     bool _input_enabled = true;

@@ -14,6 +14,8 @@ void ElidedLabel::set_text(const QString& text) {
     if (text == _text) return;
     _text = text;
     setToolTip(text);
+    // Live text: screen readers hear every new status (the name change is announced).
+    setAccessibleName(text);
     update();
 }
 

@@ -25,6 +25,9 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
         const QString p = texts.text(QStringLiteral("p%1").arg(i));
         if (!p.isEmpty()) _paragraphs << p;
     }
+    // Keyboard play and its shortcuts, after the rules of the game.
+    if (const QString keys = texts.text(QStringLiteral("keys")); !keys.isEmpty())
+        _paragraphs << keys;
     auto* panel = new PanelFrame(nullptr, 78);
     panel->setObjectName(QStringLiteral("rules_panel"));
     auto* title = new QLabel(QStringLiteral("玩法说明"), panel);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "ui/board/board_view.h"
 #include "ui/board/captured_tray.h"
@@ -112,6 +113,11 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     _review = new GameReviewPanel(_content);
     _review->hide();
     _moves = new MoveListPanel(_content);
+    _announcer = new QWidget(_content);
+    _announcer->setObjectName("move_announcer");
+    _announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _announcer->setGeometry(0, 0, 1, 1);
+    _status->setAccessibleDescription(QString::fromUtf8("状态"));
 
     _overlay = new ResultOverlay();
     _overlay_host = new PanelHost(
@@ -212,6 +218,7 @@ void GameScreen::render(const GameScreenModel& m) {
     }
     if (m.menu_visible != before.menu_visible) set_menu_visible(m.menu_visible);
     if (m.move_list != before.move_list) {
+        _announce_move(before.move_list, m.move_list);
         _moves->apply(m.move_list);
         if (_moves->unfolded()) _place_move_list();
     }
@@ -408,6 +415,85 @@ void GameScreen::_apply_bar() {
     }
     _place_badge(_hint_badge, bar_button(BarButton::HINT), _badges.hint_text, _badges.hint_ink);
     _place_badge(_undo_badge, bar_button(BarButton::UNDO), _badges.undo_text, _badges.undo_ink);
+}
+
+// ---- keyboard and screen readers -------------------------------------------------------
+
+QString GameScreen::announcement() const {
+    return _announcer->accessibleName();
+}
+
+void GameScreen::_announce_move(const MoveListView& before, const MoveListView& now) {
+    if (now.played == before.played && now.pairs == before.pairs) return;
+    QString text = QString::fromUtf8("开局");
+    for (const MovePair& p : now.pairs) {
+        if (now.played - 1 == p.first_ply) text = q(p.red);
+        if (now.played - 1 == p.first_ply + 1) text = q(p.black);
+    }
+    if (now.played == 0 && before.played == 0) return;  // nothing played yet
+    _announcer->setAccessibleName(text);
+}
+
+bool GameScreen::handle_key(int key, Qt::KeyboardModifiers modifiers) {
+    if (_menu_visible || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const bool flipped = _shown.flipped;
+    auto start = [&] {
+        if (_shown.selected.valid()) return _shown.selected;
+        if (_shown.last_move) return _shown.last_move->to;
+        return flipped ? Point{4, 0} : Point{4, 9};
+    };
+    auto usable = [](QPushButton* b) {
+        return b->isVisibleTo(b->parentWidget()) && b->isEnabled();
+    };
+    Point c = _board->cursor();
+    int dx = 0, dy = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!BoardState::is_inside(c)) {
+                _board->set_cursor(start());
+                return true;
+            }
+            emit board_pressed(c);
+            return true;
+        case Qt::Key_H:
+            if (usable(bar_button(BarButton::HINT))) emit hint_requested();
+            return true;
+        case Qt::Key_U:
+            if (usable(bar_button(BarButton::UNDO))) emit undo_requested();
+            return true;
+        case Qt::Key_N:
+            if (usable(_restart_btn)) emit restart_requested();
+            return true;
+        default:
+            return false;
+    }
+    if (!BoardState::is_inside(c)) {
+        _board->set_cursor(start());
+        return true;
+    }
+    // Screen directions: on a board shown from Black's side "up" is towards Red.
+    if (flipped) {
+        dx = -dx;
+        dy = -dy;
+    }
+    _board->set_cursor({std::clamp(c.x + dx, 0, BoardState::COLS - 1),
+                        std::clamp(c.y + dy, 0, BoardState::ROWS - 1)});
+    return true;
 }
 
 // ---- review panel ---------------------------------------------------------------------

@@ -54,6 +54,13 @@ class GameScreen : public QWidget {
     // Plays one effect (the move sound and leaving the program are the page flow's).
     void play(const ScreenEffect& effect);
     const GameScreenModel& rendered() const { return _shown; }
+    // Keyboard play (keys the window passes on while this page is in front): the arrows
+    // move the board's cursor as the board is shown, Enter and Space press the point under
+    // it, H asks for a hint, U takes back and N starts a new game when their buttons are
+    // there to press. True when the key was one of these.
+    bool handle_key(int key, Qt::KeyboardModifiers modifiers);
+    // The latest move announced to screen readers (its notation).
+    QString announcement() const;
 
     // ---- parts, for the app (energy display) and for tests ----
     BoardView* board() const { return _board; }
@@ -125,6 +132,7 @@ class GameScreen : public QWidget {
     void set_menu_visible(bool visible);
     void relayout();
     void _place_move_list();
+    void _announce_move(const MoveListView& before, const MoveListView& now);
     void _apply_bar();
     void _place_badge(QLabel* badge, QPushButton* owner, const std::string& text, TextInk ink);
 
@@ -150,6 +158,7 @@ class GameScreen : public QWidget {
     QLabel* _undo_badge;
     GameReviewPanel* _review;
     MoveListPanel* _moves;
+    QWidget* _announcer;  // live text for screen readers: the move just shown
     ResultOverlay* _overlay;
     PanelHost* _overlay_host = nullptr;
     BottomBarView _bar;
