@@ -4,7 +4,9 @@
 // (2) How many authority messages a guest can check per second: incremental "move" events
 // of a long game, and full "sync" snapshots of a 1000-move game that are replayed from the
 // start; both against the 64 messages a second the rate limit lets through.
-// Last line: "lan: <round-trip p99 ms>".
+// (1b) The same trip from the guest's press on its board to its board starting to show the
+// host's commit, through both devices' game sessions and board controllers.
+// Last line: "lan: <press-to-board p99 ms>".
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <random>
 #include <set>
 
+#include "board_round_trip.h"
 #include "duel/duel_setup.h"
 #include "duel/lan_session.h"
 #include "platform/net/loopback_network.h"
@@ -114,6 +117,19 @@ int main() {
         trips.size(), p50, p99);
     std::printf("  p99 as a ratio of the 5 ms goal: %.3f\n", p99 / 5.0);
 
+    // (1b) The same round trip as the player sees it: from the guest's press to its board
+    // starting to show the host's commit, through both game sessions and board controllers.
+    const auto board = bench::board_round_trips(codes, 400, base + 2);
+    if (!board.error.empty()) {
+        std::fprintf(stderr, "board round trip: %s\n", board.error.c_str());
+        return 10;
+    }
+    const double b50 = quantile(board.ms, 0.5), b99 = quantile(board.ms, 0.99);
+    std::printf(
+        "press to board showing the commit, both boards and controllers (%zu moves): p50 %.3f "
+        "ms, p99 %.3f ms (%.2fx the session-only p99; %.3f of the 5 ms goal)\n",
+        board.ms.size(), b50, b99, b99 / p99, b99 / 5.0);
+
     // (2) Checks per second on the guest, from a scripted host on the in-memory network.
     VirtualScheduler vs(16);
     auto hub = std::make_shared<net::LoopbackHub>();
@@ -197,6 +213,6 @@ int main() {
         "guest checks: %.0f move events/s (%.1fx the 64/s rate limit), "
         "%.0f full 1000-move syncs/s (%.1fx)\n",
         move_rate, move_rate / 64.0, sync_rate, sync_rate / 64.0);
-    std::printf("lan: %.3f\n", p99);
+    std::printf("lan: %.3f\n", b99);
     return 0;
 }

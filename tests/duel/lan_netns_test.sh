@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Two devices on one network: two copies of xq-lan-peer in two network namespaces joined
-# by a veth pair, each with its own address. The guest finds the host's room by
-# broadcast, joins, both get ready, play ten moves, agree a take-back and a draw; the
-# guest's board must equal the host's after every step. Then the link is cut and both
-# must report the lost connection. Needs root for the namespaces (skips otherwise).
-# Talks to no address outside the two namespaces it creates and removes.
+# Two devices on one network: two copies of xq-lan-peer (the game's pages, session, board
+# and network controller without a window) in two network namespaces joined by a veth
+# pair, each with its own address. The guest finds the host's room by broadcast and joins
+# it from the list, both press ready, the host starts, they play ten moves by pressing
+# the board, agree a take-back and a draw in the dialogs; the guest's board must equal the
+# host's after every step. Then the link is cut: both boards must show the lost-connection
+# text on the status line and still answer (the menu comes back). Needs root for the
+# namespaces (skips otherwise). Talks to no address outside the two namespaces it creates
+# and removes.
 set -u
 peer=${1:?usage: $0 PATH/TO/xq-lan-peer}
 SKIP=77
@@ -50,6 +53,7 @@ cmp -s "$work/host.states" "$work/guest.states" || fail "the boards differ"
 grep -q '^STATE .* finished ' "$work/guest.states" || fail "no agreed draw"
 
 ip -n "$ha" link del "$va"   # cut the cable (both ends go)
-wait_for "$work/host" '^LOST 对方已断线' 20 || fail "the host did not notice the lost link"
-wait_for "$work/guest" '^LOST 房主已断线' 20 || fail "the guest did not notice the lost link"
+wait_for "$work/host" '^LOST 对方已断线，对局暂停' 20 || fail "the host's board did not show the lost link"
+wait_for "$work/guest" '^LOST 房主已断线，对局暂停' 20 || fail "the guest's board did not show the lost link"
+wait_for "$work/host" '^MENU' 5 && wait_for "$work/guest" '^MENU' 5 || fail "a board froze after the loss"
 echo "1 passed, 0 failed"

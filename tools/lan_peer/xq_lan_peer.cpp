@@ -1,26 +1,39 @@
-// xq-lan-peer: one side of a LAN room without a window, over the real network, playing a
-// fixed script so that two copies in two network namespaces can be checked against each
-// other. Each line it prints is one event:
-//   STATE <revision> <phase> <position text>   after every snapshot or committed move
-//   STATUS <text> / LOST <text> / DONE         status texts, the connection lost, script done
-// Script: the guest finds the room by broadcast and joins; both get ready; the two sides
-// play the given moves in turn; the guest then asks to take its last move back and the
-// host agrees; the host offers a draw and the guest agrees; DONE. After that the peer
-// keeps running (answering nothing) until the connection is lost or --timeout passes.
+// xq-lan-peer: one device of a LAN game without a window, over the real network. It runs
+// the game's own parts — the two-player pages' logic, the game session with its board and
+// the network game's board controller — and plays a fixed script through them the way a
+// player presses, so that two copies in two network namespaces can be checked against
+// each other. Each line it prints is one event:
+//   STATE <revision> <playing|finished> <position text>   the board after every step
+//   STATUS <text>     a status line the board showed (network texts only)
+//   LOST <text>       the board's status line once the connection is gone
+//   MENU              the menu came back after the loss (the screen still answers)
+//   DONE              the script's game has ended on this board
+// Script: the guest finds the room by broadcast and joins from the list; both press ready;
+// the host starts; the two sides play the given moves in turn by pressing their points;
+// the guest then asks to take its last move back and the host agrees in its dialog; the
+// host offers a draw and the guest agrees; DONE. After that the peer waits (answering
+// nothing) until the connection is lost, goes back to the menu, or --timeout passes.
 //
 //   xq-lan-peer host|guest [--moves a,b,...] [--port N] [--timeout SECONDS]
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "duel/duel_panel_model.h"
 #include "duel/lan_session.h"
+#include "persistence/storage.h"
 #include "platform/net/system_network.h"
 #include "platform/virtual_scheduler.h"
+#include "session/lan_board_controller.h"
+#include "session/main_screen.h"
 
 namespace {
 
@@ -39,6 +52,18 @@ std::vector<std::string> split(const std::string& text) {
         if (!item.empty()) out.push_back(item);
     return out;
 }
+
+// The screen: the latest model, and a look at every one as it is published (a board step
+// can be shown and replaced within one frame, faster than any polling).
+struct LastModel : xq::GameScreenSink {
+    xq::GameScreenModel model;
+    std::function<void()> shown;
+    void show(const xq::GameScreenModel& m) override {
+        model = m;
+        if (shown) shown();
+    }
+    void play(const xq::ScreenEffect&) override {}
+};
 
 }  // namespace
 
@@ -61,42 +86,66 @@ int main(int argc, char** argv) {
         else if (key == "--timeout")
             timeout_s = std::stod(value);
     }
+    // A save store of its own (the nickname and the session's records).
+    std::string data = (std::filesystem::temp_directory_path() / "xq-lan-peer-XXXXXX").string();
+    if (!mkdtemp(data.data())) return 3;
+    xq::Storage::set_data_dir(data);
 
     // Virtual time driven by the real clock: the session sees steady frames.
     xq::VirtualScheduler scheduler(16);
     xq::SystemWallClock wall;
     xq::net::SystemNetwork network;
-    xq::LanSession s(scheduler, wall, network, settings);
-    bool lost = false, undo_done = false, draw_asked = false, undo_asked = false, done = false;
-    std::size_t played = 0;
-    auto state = [&](const Json& snap) {
-        print("STATE " + std::to_string(snap.value("revision", -1)) + " " +
-              snap.value("phase", "") + " " + snap.value("fen", ""));
+    xq::LanSession room(scheduler, wall, network, settings);
+    xq::LanBoardController controller(room);
+    xq::DuelPanelModel pages(room);
+    LastModel view;
+    xq::MainScreen::Services services;
+    services.view = &view;
+    services.scheduler = &scheduler;
+    services.lan = &controller;
+    services.leave_room = [&] { controller.leave_room(); };
+    xq::MainScreen screen(std::move(services));
+    xq::LanBoardController::Hooks hooks;
+    hooks.hide_duel_panel = [&] {
+        pages.hide_panel();
+        screen.panel_closed(xq::Panel::DUEL);
     };
-    s.events.match_started = state;
-    s.events.snapshot_received = [&](const Json& snap) {
-        if (snap.value("phase", "") != "disconnected") state(snap);
-    };
-    s.events.move_committed = [&](const Json& ev) { state(ev["snapshot"]); };
-    s.events.status_changed = [](const std::string& m) { print("STATUS " + m); };
-    s.events.connection_lost = [&](const std::string& m) {
-        print("LOST " + m);
-        lost = true;
-    };
-    s.events.operation_finished = [&](const Json& op) {
-        if (op.value("kind", "") == "undo" && op.value("accepted", false)) undo_done = true;
-    };
+    controller.setup(screen, hooks);
+    pages.setup({});
+    screen.start_up();
 
+    // The player's way in: the two-player button, the network choice, create or join.
+    screen.press(xq::MainScreen::ScreenButton::PLAY_TWO);
+    pages.open();
+    pages.choose_lan();
+    pages.commit_nickname(is_host ? "房主" : "客人");
     if (is_host) {
-        if (s.host_room("命名空间房间", "房主", Json::object()) != xq::LanSession::Result::OK)
-            return 3;
-    } else if (s.begin_discovery() != xq::LanSession::Result::OK) {
-        return 3;
+        pages.go_create();
+        pages.set_room_name("命名空间房间");
+        pages.create_room(Json::object());
+        if (!pages.has_lobby()) return 4;
+    } else {
+        pages.go_join();
     }
 
+    // A board step: a new revision shown (or the game ended on it), nothing in flight.
+    std::string last_state, last_status;
+    view.shown = [&] {
+        if (!controller.is_active() || controller.applying_move() || controller.input_pending())
+            return;
+        const std::string state = "STATE " + std::to_string(controller.revision()) + " " +
+                                  (screen.game_over ? "finished" : "playing");
+        if (state == last_state) return;
+        last_state = state;
+        print(state + " " + screen.game().fen());
+    };
+    bool connected_once = false, lost = false, menu = false, done = false;
+    bool undo_asked = false, draw_asked = false, undo_done = false;
+    std::size_t played = 0;
     const auto start = Clock::now();
+    auto joined_at = start - std::chrono::hours(1);
     auto last = start;
-    while (!lost && Clock::now() - start < std::chrono::duration<double>(timeout_s)) {
+    while (!menu && Clock::now() - start < std::chrono::duration<double>(timeout_s)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         const auto now = Clock::now();
         // Whole frames only: the virtual scheduler ticks a frame per 16 ms of one advance.
@@ -106,49 +155,84 @@ int main(int argc, char** argv) {
             scheduler.advance(frames * 16);
             last += std::chrono::milliseconds(frames * 16);
         }
-        if (lost || done) continue;
-        // The script, one step per loop, acting on what the session shows.
-        const Json lobby = s.get_lobby();
-        const std::string phase = s.phase();
-        if (!is_host && !s.is_room_connected() && phase == "disconnected") {
-            for (const Json& room : s.rooms())
-                if (room.value("joinable", false)) {
-                    s.stop_discovery();
-                    s.join_room(room["ip"], room["port"], "客人");
-                    break;
-                }
+        const xq::GameScreenModel& m = view.model;
+        const bool shown = controller.is_active() && !controller.applying_move();
+        if (room.is_room_connected()) connected_once = true;
+        if (controller.is_active() && m.status.text != last_status) {
+            last_status = m.status.text;
+            if (!last_status.empty() && !lost) print("STATUS " + last_status);
+        }
+        if (connected_once && !lost && controller.is_active() && !controller.connected()) {
+            lost = true;
+            print("LOST " + m.status.text);
+            // The board still answers: the menu button leaves at once.
+            screen.press(xq::MainScreen::ScreenButton::MENU);
+            if (view.model.menu_visible) {
+                menu = true;
+                print("MENU");
+            }
             continue;
         }
-        if (phase == "waiting") {
-            const bool mine = is_host ? lobby["host_ready"] : lobby["guest_ready"];
-            if (!mine && !lobby.value("guest_name", "").empty()) s.set_ready(true);
-            if (is_host && lobby["host_ready"] && lobby["guest_ready"]) s.start_match();
+        if (done || lost) continue;
+
+        // The script, one step per loop, acting on what the pages and the board show.
+        if (!controller.is_active()) {
+            // One press of "加入房间", again only when nothing came of it for a while.
+            if (!is_host && pages.page() == xq::DuelPanelModel::Page::JOIN &&
+                now - joined_at > std::chrono::seconds(5)) {
+                const auto cards = pages.room_cards();
+                for (std::size_t i = 0; i < cards.size(); ++i)
+                    if (cards[i].joinable) {
+                        joined_at = now;
+                        pages.join_listed(i);
+                        break;
+                    }
+            }
+            if (pages.page() == xq::DuelPanelModel::Page::LOBBY) {
+                const auto v = pages.lobby_view();
+                const Json lobby = room.get_lobby();
+                const bool mine = lobby.value(is_host ? "host_ready" : "guest_ready", false);
+                if (!mine && v.ready_enabled && !lobby.value("guest_name", "").empty())
+                    pages.toggle_ready();
+                if (v.start_enabled) pages.start_match();
+            }
             continue;
         }
-        const xq::Game* game = s.game();
-        if (!game || s.intent_pending()) continue;
-        const Json pending = s.pending_operation();
-        if (!pending.empty()) {
-            if (pending.value("can_respond", false)) s.respond_operation(pending["id"], true);
+        if (!shown) continue;
+        // A request of the other side: this script agrees to every one.
+        if (controller.dialog().kind == xq::LanDialogView::Kind::REQUEST) {
+            controller.answer_dialog(true);
             continue;
         }
-        if (phase == "playing" && played < moves.size()) {
-            if (game->size() == played + 1) ++played;  // the other side's or our committed move
-            if (played < moves.size() && game->side_to_move() == s.local_side() &&
-                game->size() == played &&
-                s.request_move(xq::BoardState::ucci_to_move(moves[played])))
-                ++played;
+        if (controller.operation_pending() || controller.input_pending()) continue;
+        const std::size_t on_board = screen.game().size();
+        if (!screen.game_over && played < moves.size()) {
+            if (on_board == played + 1) ++played;  // the other side's move, now shown
+            if (played < moves.size() && on_board == played && controller.can_move()) {
+                const xq::Move mv = xq::BoardState::ucci_to_move(moves[played]);
+                screen.press(mv.from());
+                screen.press(mv.to());
+                if (controller.input_pending()) ++played;
+            }
             continue;
         }
-        if (!is_host && phase == "playing" && !undo_asked && s.request_operation("undo"))
-            undo_asked = true;
-        if (is_host && phase == "playing" && undo_done && !draw_asked &&
-            s.request_operation("draw"))
-            draw_asked = true;
-        if (phase == "finished") {
+        if (!is_host && !undo_asked && !screen.game_over) {
+            controller.request_operation("undo");
+            undo_asked = controller.operation_pending() || room.intent_pending();
+            continue;
+        }
+        if (is_host && !undo_done && on_board + 1 == moves.size()) undo_done = true;
+        if (is_host && undo_done && !draw_asked && !screen.game_over) {
+            controller.request_draw();
+            draw_asked = controller.operation_pending();
+            continue;
+        }
+        if (screen.game_over) {
             print("DONE");
             done = true;
         }
     }
-    return lost ? 0 : 1;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return lost && menu ? 0 : 1;
 }
