@@ -26,7 +26,11 @@ MainScreen::MainScreen(Services services)
       _view(*_s.view),
       _scheduler(*_s.scheduler),
       _rng(_s.seed),
-      _ad_dialog(_view),
+      _top_ups(_view, _scheduler, _s.rewarded_ads,
+               TopUps::Hooks{[this](const std::string& kind) { _grant_watch_reward(kind); },
+                             [this](const std::string& text) { _set_status(text); },
+                             [this](const std::string& line) { _log(line); },
+                             [this] { _update_use_badges(); }}),
       _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL),
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
                     [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
@@ -35,17 +39,12 @@ MainScreen::MainScreen(Services services)
             auto batch = _view.batch();
             _on_engine_analysis(result);
         };
-    _bound_ad_plugin();
     _view.set_derived([this](GameScreenModel& m) { _fill_move_list(m); });
-    _ad_dialog.closed = [this] { _update_use_badges(); };
-    _ad_dialog.watch_requested = [this](const std::string& kind) { _on_watch_requested(kind); };
 }
 
 MainScreen::~MainScreen() {
     _scheduler.cancel(_frame_timer);
     _scheduler.cancel(_wind_down_timer);
-    for (TimerId t : _ad_timers) _scheduler.cancel(t);
-    if (_ad_plugin) _ad_plugin->remove_listener(this);
     if (_s.engine) {
         _s.engine->cancel();
         _s.engine->analysis_ready = nullptr;

@@ -53,12 +53,13 @@
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
 #include "session/screen_publisher.h"
+#include "session/top_ups.h"
 
 namespace xq {
 
 struct GameTextHeader;
 
-class MainScreen : public AdPluginListener {
+class MainScreen {
   public:
     using Json = nlohmann::json;
 
@@ -120,7 +121,7 @@ class MainScreen : public AdPluginListener {
     };
 
     explicit MainScreen(Services services);
-    ~MainScreen() override;
+    ~MainScreen();
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
@@ -238,7 +239,7 @@ class MainScreen : public AdPluginListener {
     // ---- what front ends read -----------------------------------------------------------------
     const Game& game() const { return _game; }
     // The offer dialog's logic.
-    AdDialog& ad_dialog() { return _ad_dialog; }
+    AdDialog& ad_dialog() { return _top_ups.dialog(); }
     // Opens the offer of more hints or take-backs as a player who has none left sees it
     // (the screenshot tool's way to it).
     void show_offer(const std::string& kind) {
@@ -246,8 +247,8 @@ class MainScreen : public AdPluginListener {
         _show_offer(kind);
     }
     // A hint or take-back top-up waits for the plugin's initialisation / for its video.
-    bool top_up_waiting() const { return !_pending_watch_kind.empty(); }
-    bool top_up_loading() const { return _ad_busy; }
+    bool top_up_waiting() const { return _top_ups.waiting(); }
+    bool top_up_loading() const { return _top_ups.loading(); }
     Json build_snapshot() const;
     // Saves the unfinished game now (the program is about to end).
     void save_now() { _save_current_game(); }
@@ -263,8 +264,8 @@ class MainScreen : public AdPluginListener {
     double ai_style = 0.0;
 
     static constexpr int HINT_ENGINE_MS = 1800;
-    static constexpr int TOP_UP_TIMEOUT_MS = 15000;
-    static constexpr int TOP_UP_AMOUNT = 3;
+    static constexpr int TOP_UP_TIMEOUT_MS = TopUps::TIMEOUT_MS;
+    static constexpr int TOP_UP_AMOUNT = TopUps::TOP_UP_AMOUNT;
 
   private:
     // ---- start-up and screen flow -------------------------------------------------------
@@ -347,21 +348,11 @@ class MainScreen : public AdPluginListener {
     void _start_hint_fallback();
     void _show_hint_move(const Move& move);
     void _update_use_badges();
-    void _on_watch_requested(const std::string& kind);
+    // A watched video's reward: TOP_UP_AMOUNT more of "hint" or "undo".
     void _grant_watch_reward(const std::string& kind);
+    void _show_offer(const std::string& kind) { _top_ups.offer(kind); }
+    void _close_offer_dialog() { _top_ups.close_offer(); }
 
-  public:
-    // Advertising plugin events.
-    void on_init_finished(bool ok, const std::string& message) override;
-    void on_rewarded_load_finished(bool ok, const std::string& message,
-                                   const std::string& purpose) override;
-    void on_rewarded_verify(bool verified, int reward_amount, const std::string& reward_name,
-                            const std::string& purpose) override;
-    void on_rewarded_show() override;
-    void on_rewarded_show_failed() override;
-    void on_rewarded_close(const std::string& purpose) override;
-
-  private:
     GameTextHeader _game_text_header() const;
     void _fill_move_list(GameScreenModel& model);
 
@@ -400,8 +391,6 @@ class MainScreen : public AdPluginListener {
     bool _flipped = false;
     std::string _status_text;
     std::string _restart_caption = "新开局";
-    bool _ad_busy = false;
-    std::string _pending_watch_kind;
 
     struct Animation;
     struct BuiltinJob {
@@ -441,15 +430,10 @@ class MainScreen : public AdPluginListener {
     void _on_builtin_result(Move move);
     void _poll_while_searching();
     void _log(const std::string& line) const;
-    void _show_offer(const std::string& kind);
     bool _use_engine() const;
     void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
     void _drop_engine_job();
     void _refund_hint();
-    void _load_top_up(const std::string& kind);
-    bool _can_watch(const std::string& kind) const;
-    AdPlugin* _bound_ad_plugin();
-    void _close_offer_dialog();
     bool _engine_available() const;
     TrayView _tray_for(int side) const;
 
@@ -467,10 +451,8 @@ class MainScreen : public AdPluginListener {
     BackgroundSearch _hint_thread;
     std::optional<BuiltinJob> _hint_job;
     bool _hint_queued = false;  // a hint search waits for the cancelled one to end
-    std::vector<TimerId> _ad_timers;
-    AdPlugin* _ad_plugin = nullptr;  // the plugin this screen listens to
     AiRandom _rng;
-    AdDialog _ad_dialog;
+    TopUps _top_ups;
     AiRandom _difficulty_rng;
     bool _badges_visible = false;
     EndgamePlay _endgame_play;

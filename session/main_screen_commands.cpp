@@ -45,9 +45,9 @@ void MainScreen::press(ScreenButton button) {
         case ScreenButton::CONSENT:
             return _open_consent();
         case ScreenButton::OFFER_WATCH:
-            return _ad_dialog.press_watch();
+            return _top_ups.dialog().press_watch();
         case ScreenButton::OFFER_CLOSE:
-            return _ad_dialog.close();
+            return _close_offer_dialog();
         case ScreenButton::ENDGAMES:
             return _open_endgames();
     }

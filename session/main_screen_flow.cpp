@@ -81,7 +81,7 @@ bool MainScreen::_menu_input_blocked() const {
     for (Panel p : {Panel::SETTINGS, Panel::PRIVACY, Panel::CONSENT, Panel::ENERGY_PROMPT,
                     Panel::DUEL, Panel::RULES})
         if (_open_panels.count(p)) return true;
-    return _ad_dialog.visible() || _overlay_shown;
+    return _top_ups.dialog().visible() || _overlay_shown;
 }
 
 void MainScreen::_open_level_picker() {
@@ -133,7 +133,7 @@ void MainScreen::_handle_back() {
         _set_panel(Panel::SETTINGS, false);
         return;
     }
-    if (_ad_dialog.visible()) {
+    if (_top_ups.dialog().visible()) {
         _close_offer_dialog();
         return;
     }
