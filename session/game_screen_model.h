@@ -196,6 +196,16 @@ struct MoveListView {
     friend bool operator==(const MoveListView&, const MoveListView&) = default;
 };
 
+// The review's evaluation curve: Red's winning chance in each position analysed so far,
+// the moves judged mistakes and blunders, and the analysis' progress.
+struct ReviewCurveView {
+    std::vector<double> red_chances;  // 0..1, one per analysed position
+    std::vector<int> marks;           // per move: 0 fine, 1 mistake, 2 blunder
+    int analysed = 0;                 // positions analysed
+    int total = 0;                    // positions to analyse
+    friend bool operator==(const ReviewCurveView&, const ReviewCurveView&) = default;
+};
+
 // The pieces of an empty board: what the screen shows before the first game.
 inline BoardState empty_board() {
     BoardState b;
@@ -230,6 +240,7 @@ struct GameScreenModel {
     BadgesView badges;
     std::optional<ReviewPanelView> review_panel;  // shown while set, in place of the bar
     MoveListView move_list;
+    std::optional<ReviewCurveView> review_curve;  // while a review has (part of) an analysis
 
     // --- Menu, panels, dialogs -----------------------------------------------------------
     // While the menu is shown the game view (background, board, trays) is switched off.

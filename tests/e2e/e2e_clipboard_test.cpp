@@ -4,6 +4,7 @@
 // opens in review (Ctrl+Shift+C then copies that game) while the unfinished game stays
 // the one to continue; a press in the move list seeks the review; and a game is played
 // by keys alone (arrows, Enter, Escape, U).
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +89,35 @@ Json saved_game(const QString& dir) {
     return save.is_object() && save.contains("active_game_v1") ? save["active_game_v1"] : Json();
 }
 
+// The saved game once `done` holds for it, or as it is after `ms` (a busy machine may take
+// a while to play a move and save it).
+template <class Done>
+Json saved_game_when(const QString& dir, Done done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    Json game = saved_game(dir);
+    while (!done(game) && t.elapsed() < ms) {
+        QThread::msleep(100);
+        game = saved_game(dir);
+    }
+    return game;
+}
+
+Json moves_when(const QString& dir, const Json& expected) {
+    return saved_game_when(dir,
+                           [&](const Json& g) {
+                               return g.is_object() && g.value("moves", Json::array()) == expected;
+                           })
+        .value("moves", Json::array());
+}
+
+// The clipboard once it reads `expected`, or as it is after a few seconds.
+QString clipboard_when(const QString& expected) {
+    QString text;
+    for (int i = 0; i < 40 && (text = clipboard_text()) != expected; ++i) QThread::msleep(100);
+    return text;
+}
+
 }  // namespace
 
 class E2eClipboardTest : public QObject {
@@ -115,8 +145,7 @@ class E2eClipboardTest : public QObject {
         QVERIFY(owner.offer(QString::fromUtf8(POSITION)));
         QCOMPARE(clipboard_text(), QString::fromUtf8(POSITION));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
-        QThread::msleep(800);
-        Json game = saved_game(data.path());
+        Json game = saved_game_when(data.path(), [](const Json& g) { return g.is_object(); });
         QVERIFY2(game.is_object(), "the paste saved no game");
         QCOMPARE(QString::fromStdString(game.value("initial_fen", "")),
                  QString::fromUtf8(POSITION));
@@ -125,14 +154,12 @@ class E2eClipboardTest : public QObject {
         QVERIFY(xdo.click(at.board({3, 0})));
         QThread::msleep(300);
         QVERIFY(xdo.click(at.board({4, 0})));
-        QThread::msleep(1200);
+        QCOMPARE(moves_when(data.path(), Json::array({"d9e9"})), Json::array({"d9e9"}));
         game = saved_game(data.path());
-        QVERIFY(game.is_object());
-        QCOMPARE(game.value("moves", Json::array()), Json::array({"d9e9"}));
 
         QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
-        QThread::msleep(500);
-        QCOMPARE(clipboard_text(), QString::fromStdString(game["fen"].get<std::string>()));
+        const QString fen = QString::fromStdString(game["fen"].get<std::string>());
+        QCOMPARE(clipboard_when(fen), fen);
 
         const std::string before = game.dump();
         QVERIFY(owner.offer(QStringLiteral("残局码:ABC-青岚 not a game")));
@@ -145,8 +172,10 @@ class E2eClipboardTest : public QObject {
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
         QThread::msleep(800);
         QVERIFY(xdo.key(QStringLiteral("ctrl+shift+c")));
-        QThread::msleep(500);
-        const QString copied = clipboard_text();
+        QString copied;
+        for (int i = 0; i < 40 && !(copied = clipboard_text()).contains(QStringLiteral("着法代码"));
+             ++i)
+            QThread::msleep(100);
         QVERIFY2(copied.contains(QStringLiteral("着法代码：a8b8 d9e9 i4i9")), qPrintable(copied));
         QVERIFY2(copied.contains(QStringLiteral("结果：红方获胜 · 将死")), qPrintable(copied));
         QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
@@ -179,12 +208,12 @@ class E2eClipboardTest : public QObject {
         ClipboardOwner owner;
         QVERIFY(owner.offer(QString::fromUtf8(GAME)));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
-        QThread::msleep(800);
+        QThread::msleep(1500);
         QVERIFY(xdo.click(black_first));
         QThread::msleep(400);
         QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
-        QThread::msleep(500);
-        QCOMPARE(clipboard_text(), QString::fromStdString(pasted.game->positions()[2]));
+        const QString shown = QString::fromStdString(pasted.game->positions()[2]);
+        QCOMPARE(clipboard_when(shown), shown);
     }
 
     void keyboard_plays_selects_cancels_and_takes_back() {
@@ -218,8 +247,7 @@ class E2eClipboardTest : public QObject {
         keys(QStringLiteral("Return"));
         keys(QStringLiteral("Left"), 3);
         keys(QStringLiteral("Return"));
-        QThread::msleep(1000);
-        QCOMPARE(moves(), Json::array({"h2e2"}));
+        QCOMPARE(moves_when(data.path(), Json::array({"h2e2"})), Json::array({"h2e2"}));
 
         // Black's horse chosen, let go with Escape: the game stays and a press where the
         // horse could go does nothing; chosen again, it moves.
@@ -238,12 +266,11 @@ class E2eClipboardTest : public QObject {
         keys(QStringLiteral("Down"), 2);
         keys(QStringLiteral("Left"));
         keys(QStringLiteral("Return"));
-        QThread::msleep(1000);
-        QCOMPARE(moves(), Json::array({"h2e2", "h9g7"}));
+        QCOMPARE(moves_when(data.path(), Json::array({"h2e2", "h9g7"})),
+                 Json::array({"h2e2", "h9g7"}));
 
         keys(QStringLiteral("u"));
-        QThread::msleep(500);
-        QCOMPARE(moves(), Json::array({"h2e2"}));
+        QCOMPARE(moves_when(data.path(), Json::array({"h2e2"})), Json::array({"h2e2"}));
     }
 };
 
