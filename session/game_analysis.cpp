@@ -52,13 +52,15 @@ std::optional<GameAnalysis> analyse_game(const Game& game, int depth, std::stop_
         const int side = game.side_at(static_cast<std::size_t>(i));
         ai.begin_search(std::numeric_limits<std::int64_t>::max(), false, 0.0);
         bool timed_out = false;
-        const ChessAI::Ranked ranked = ai.root_search(board, side, std::max(1, depth), false, timed_out);
+        const ChessAI::Ranked ranked =
+            ai.root_search(board, side, std::max(1, depth), false, timed_out);
         if (timed_out || stop.stop_requested()) return std::nullopt;
         // For the side to move; without a move it has lost (mate or stalemate alike).
         int score = -GameAnalysis::MATE_SCORE;
         if (!ranked.empty())
-            score = static_cast<int>(std::clamp(ranked.front().first, -double(GameAnalysis::MATE_SCORE),
-                                                double(GameAnalysis::MATE_SCORE)));
+            score =
+                static_cast<int>(std::clamp(ranked.front().first, -double(GameAnalysis::MATE_SCORE),
+                                            double(GameAnalysis::MATE_SCORE)));
         a.red_scores.push_back(side == BoardState::RED ? score : -score);
         a.best.push_back(ranked.empty() ? NO_MOVE : ranked.front().second);
         if (progress) progress(i + 1, total);

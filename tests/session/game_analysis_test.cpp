@@ -1,8 +1,8 @@
 // The review's analysis: moves judged from the scores (a table of chance losses), a
 // searched game that hangs a chariot, the mate at the end, stopping, and the cache.
-#include <gtest/gtest.h>
-
 #include "session/game_analysis.h"
+
+#include <gtest/gtest.h>
 
 namespace xq {
 namespace {
@@ -75,7 +75,8 @@ TEST(GameAnalysis, StopsWhenAsked) {
 TEST(GameAnalysis, CacheKeepsTheLatestGames) {
     AnalysisCache cache;
     std::vector<Game> games;
-    for (const char* first : {"a0a1", "a0a2", "b0a2", "b0c2", "c0a2", "c0e2", "g0e2", "g0i2", "h0g2"})
+    for (const char* first :
+         {"a0a1", "a0a2", "b0a2", "b0c2", "c0a2", "c0e2", "g0e2", "g0i2", "h0g2"})
         games.push_back(played("", {first}));
     GameAnalysis a;
     a.red_scores = {1, 2};
