@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "session/engine_answer.h"
+
 namespace xq {
 
 class EngineClient {
@@ -27,8 +29,8 @@ class EngineClient {
     virtual std::string last_raw_move() const = 0;
     virtual Json last_candidates() const = 0;
 
-    // {"request_id", "move" (4-character code or "(none)"), …}
-    std::function<void(const Json&)> analysis_ready;
+    // Each answer, decoded (EngineAnswer::from_result of the client's record).
+    std::function<void(const EngineAnswer&)> analysis_ready;
 };
 
 }  // namespace xq

@@ -35,9 +35,9 @@ MainScreen::MainScreen(Services services)
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
                     [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
     if (_s.engine)
-        _s.engine->analysis_ready = [this](const Json& result) {
+        _s.engine->analysis_ready = [this](const EngineAnswer& answer) {
             auto batch = _view.batch();
-            _on_engine_analysis(result);
+            _on_engine_analysis(answer);
         };
     _view.set_derived([this](GameScreenModel& m) { _fill_move_list(m); });
 }

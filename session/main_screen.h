@@ -333,7 +333,7 @@ class MainScreen {
     // ---- computer turn --------------------------------------------------------------------
     void _run_ai();
     void _start_builtin_ai(int forced_level = -1);
-    void _on_engine_analysis(const Json& result);
+    void _on_engine_analysis(const EngineAnswer& answer);
     void _on_engine_move(const Move& move);
     // Per-frame poll of the background searches (driven by the scheduler's frames while a
     // search thread exists).

@@ -66,19 +66,12 @@ void MainScreen::_drop_engine_job() {
     _engine_job.reset();
 }
 
-void MainScreen::_on_engine_analysis(const Json& result) {
-    if (!_engine_job || !result.is_object()) return;
-    auto id = result.find("request_id");
-    if (id == result.end() || !id->is_number_integer() ||
-        id->get<std::int64_t>() != _engine_job->id)
-        return;
+void MainScreen::_on_engine_analysis(const EngineAnswer& answer) {
+    if (!_engine_job || answer.request_id != _engine_job->id) return;
     const EngineJob job = *_engine_job;
     _engine_job.reset();
     if (job.generation != _game_generation || job.fen != _current_fen()) return;
-    std::string code = "(none)";
-    if (auto m = result.find("move"); m != result.end() && m->is_string())
-        code = m->get<std::string>();
-    const Move move = code.size() == 4 ? BoardState::ucci_to_move(code) : NO_MOVE;
+    const Move move = answer.move;
     if (job.purpose == "hint") {
         if (!move.is_none() && _legal(move))
             _show_hint_move(move);

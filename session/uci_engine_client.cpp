@@ -4,7 +4,7 @@ namespace xq {
 
 UciEngineClient::UciEngineClient(UCIEngine& engine) : _engine(engine) {
     _engine.analysis_ready = [this](const Json& result) {
-        if (analysis_ready) analysis_ready(result);
+        if (analysis_ready) analysis_ready(EngineAnswer::from_result(result));
     };
 }
 

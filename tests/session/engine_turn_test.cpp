@@ -9,6 +9,35 @@ namespace {
 
 const std::string START = "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w - - 0 1";
 
+// The client's record, decoded once: ids under the one integer rule, moves only from
+// four-character codes.
+TEST(EngineAnswer, DecodesTheClientsRecord) {
+    using Json = nlohmann::json;
+    const Move h2e2 = BoardState::ucci_to_move("h2e2");
+    const struct {
+        Json record;
+        std::optional<std::int64_t> id;
+        Move move;
+    } cases[] = {
+        {{{"request_id", 7}, {"move", "h2e2"}}, 7, h2e2},
+        {{{"request_id", 7.0}, {"move", "h2e2"}}, 7, h2e2},
+        {{{"request_id", 7.5}, {"move", "h2e2"}}, std::nullopt, h2e2},
+        {{{"request_id", "7"}, {"move", "h2e2"}}, std::nullopt, h2e2},
+        {{{"move", "h2e2"}}, std::nullopt, h2e2},
+        {{{"request_id", 7}, {"move", "(none)"}}, 7, NO_MOVE},
+        {{{"request_id", 7}, {"move", "h2e2q"}}, 7, NO_MOVE},
+        {{{"request_id", 7}, {"move", "z9z9"}}, 7, NO_MOVE},
+        {{{"request_id", 7}, {"move", 1234}}, 7, NO_MOVE},
+        {{{"request_id", 7}}, 7, NO_MOVE},
+        {Json::array({7, "h2e2"}), std::nullopt, NO_MOVE},
+    };
+    for (const auto& c : cases) {
+        const EngineAnswer a = EngineAnswer::from_result(c.record);
+        EXPECT_EQ(a.request_id, c.id) << c.record.dump();
+        EXPECT_EQ(a.move, c.move) << c.record.dump();
+    }
+}
+
 class EngineSession : public SessionFixture {
   protected:
     void SetUp() override {
@@ -54,7 +83,7 @@ TEST_F(EngineSession, StaleAnswersAreIgnored) {
     fake.answer(first + 7, "h2e2");  // another request's id
     EXPECT_TRUE(screen->ai_thinking);
     EXPECT_TRUE(screen->game().moves().empty());
-    fake.analysis_ready(nlohmann::json{{"move", "h2e2"}});  // no id at all
+    fake.analysis_ready(EngineAnswer::from_result({{"move", "h2e2"}}));  // no id at all
     EXPECT_TRUE(screen->game().moves().empty());
 
     const int cancels = fake.cancels;

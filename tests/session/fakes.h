@@ -36,7 +36,8 @@ class FakeEngine : public EngineClient {
     // Delivers an answer as the client would, on the main thread.
     void answer(std::int64_t id, const std::string& move) {
         raw_move = move;
-        if (analysis_ready) analysis_ready(Json{{"request_id", id}, {"move", move}});
+        if (analysis_ready)
+            analysis_ready(EngineAnswer::from_result(Json{{"request_id", id}, {"move", move}}));
     }
     void answer_last(const std::string& move) { answer(requests.back().id, move); }
 
