@@ -198,7 +198,9 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         return QStringLiteral("cannot write %1").arg(path);
     }
     // The picture is kept for looking at even when its layout is faulty.
-    const QStringList problems = layout_problems(&window);
+    // Text below its role's floor counts as a layout fault too: a phone must not get
+    // a page it can only read with a magnifier.
+    const QStringList problems = layout_problems(&window) + text_size_report(&window).problems;
     if (!problems.isEmpty()) {
         return QStringLiteral("layout of %1 at %2x%3:\n  %4")
             .arg(name)

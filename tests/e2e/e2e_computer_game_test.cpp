@@ -51,10 +51,7 @@ class Places {
         _screen.render(m);
     }
     static QPoint menu(const QString& name, bool continue_shown = false) {
-        const double s = MenuFx::menu_scale(QSizeF(W, H), continue_shown);
-        const double height = MenuFx::CANVAS_HEIGHT + (continue_shown ? MenuFx::CONTINUE_EXTRA : 0);
-        const QPointF origin((W - MenuFx::CANVAS_WIDTH * s) / 2, (H - height * s) / 2);
-        return (origin + MenuFx::design_rect(name, continue_shown).center() * s).toPoint();
+        return MenuFx::control_rect(name, QSizeF(W, H), continue_shown).center().toPoint();
     }
     // The picker keeps its design size, scaled about its centre, centred in the window.
     static QPoint picker(const QWidget* button) {

@@ -22,10 +22,7 @@ constexpr int W = 540, H = 960;
 
 // Where a menu control lands in a W x H window (no safe insets on desktop).
 QPoint menu_point(const QString& name) {
-    const double s = MenuFx::menu_scale(QSizeF(W, H), false);
-    const QPointF origin((W - MenuFx::CANVAS_WIDTH * s) / 2, (H - MenuFx::CANVAS_HEIGHT * s) / 2);
-    const QRectF r = MenuFx::design_rect(name);
-    return (origin + r.center() * s).toPoint();
+    return MenuFx::control_rect(name, QSizeF(W, H)).center().toPoint();
 }
 
 // Where a settings control lands: the panel keeps its design size, scaled about its

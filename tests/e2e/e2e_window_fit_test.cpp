@@ -22,10 +22,7 @@ QSize screen_size() {
 
 // Where a menu control lands in a window of `size` (no safe insets on desktop).
 QPoint menu_point(QSize size, const QString& name) {
-    const double s = MenuFx::menu_scale(QSizeF(size), false);
-    const QPointF origin((size.width() - MenuFx::CANVAS_WIDTH * s) / 2,
-                         (size.height() - MenuFx::CANVAS_HEIGHT * s) / 2);
-    return (origin + MenuFx::design_rect(name).center() * s).toPoint();
+    return MenuFx::control_rect(name, QSizeF(size)).center().toPoint();
 }
 
 // On a loaded machine the menu may still be fading in when the first click arrives:

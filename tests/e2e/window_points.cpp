@@ -52,12 +52,7 @@ QPoint WindowPoints::_centre_of(const QWidget* w) const {
 }
 
 QPoint WindowPoints::menu(const QString& name, bool continue_shown) const {
-    const QSizeF view(_window);
-    const double s = MenuFx::menu_scale(view, continue_shown);
-    const double canvas_h = MenuFx::CANVAS_HEIGHT + (continue_shown ? MenuFx::CONTINUE_EXTRA : 0.0);
-    const QPointF origin((view.width() - MenuFx::CANVAS_WIDTH * s) / 2,
-                         (view.height() - canvas_h * s) / 2);
-    return (origin + MenuFx::design_rect(name, continue_shown).center() * s).toPoint();
+    return MenuFx::control_rect(name, QSizeF(_window), continue_shown).center().toPoint();
 }
 
 QPoint WindowPoints::local_box(int side, const std::string& id) const {

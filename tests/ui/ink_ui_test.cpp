@@ -112,10 +112,14 @@ class InkUiTest : public QObject {
         QTest::addColumn<QSizeF>("view");
         QTest::addColumn<QSizeF>("design");
         QTest::addColumn<double>("factor");
-        QTest::newRow("picker on a small phone") << QSizeF(480, 800) << QSizeF(600, 624) << 0.76;
-        QTest::newRow("never scaled up") << QSizeF(1920, 1080) << QSizeF(600, 624) << 1.0;
-        QTest::newRow("height limits")
-            << QSizeF(1920, 400) << QSizeF(480, 460) << (400 - 24) / 460.0;
+        // With the page: its pixels per unit (TextRoles::view_scale) over 1.7 panel
+        // pixels per unit; smaller only where the panel would not fit.
+        QTest::newRow("picker on a small phone")
+            << QSizeF(480, 800) << QSizeF(600, 624) << 800 / 720.0 / 1.7;
+        QTest::newRow("grows on a desktop") << QSizeF(1920, 1080) << QSizeF(600, 624) << 1.5 / 1.7;
+        QTest::newRow("short window") << QSizeF(1920, 400) << QSizeF(480, 460) << 400 / 720.0 / 1.7;
+        QTest::newRow("too wide to follow the page")
+            << QSizeF(360, 780) << QSizeF(640, 780) << (360 - 24) / 640.0;
         QTest::newRow("degenerate view") << QSizeF(0, 0) << QSizeF(600, 624) << 1 / 624.0;
     }
     void panel_factor() {
@@ -132,16 +136,17 @@ class InkUiTest : public QObject {
         PanelHost host(&window, panel, QSizeF(600, 624));
         window.show();
         host.open();
-        QVERIFY(qFuzzyCompare(host.factor(), 0.76));
+        const double f = 800 / 720.0 / 1.7;
+        QVERIFY(qFuzzyCompare(host.factor(), f));
         QCOMPARE(panel->size(), QSize(600, 624));
         const QRectF r = host.panel_rect();
         QVERIFY(qAbs(r.center().x() - 240) < 0.01);
         QVERIFY(qAbs(r.center().y() - 400) < 0.01);
-        QVERIFY(qAbs(r.width() - 456) < 0.01);
+        QVERIFY(qAbs(r.width() - 600 * f) < 0.01);
         // Follows the parent's size.
         window.resize(1000, 1000);
         QCoreApplication::processEvents();
-        QCOMPARE(host.factor(), 1.0);
+        QVERIFY(qFuzzyCompare(host.factor(), 1000 / 720.0 / 1.7));
         QVERIFY(qAbs(host.panel_rect().center().x() - 500) < 0.01);
     }
 

@@ -1,4 +1,4 @@
-// The main menu page and the level picker: the canvas scale, the continue button's
+// The main menu page and the level picker: the column's layout, the continue button's
 // shift, the entrance, hover, and the picker's events and description threshold.
 #include "ui/screens/menu_fx.h"
 
@@ -31,53 +31,78 @@ class MenuFxTest : public QObject {
   private slots:
     void init() { ui::set_animation_scale(0.0); }
 
-    void scale_data() {
-        QTest::addColumn<QSizeF>("usable");
+    // The column stays inside the safe area, centred, and on a phone it fills most of
+    // the height (it used to keep a width-bound canvas with empty bands above and below).
+    void layout_fills_the_height_inside_the_safe_area_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<Insets>("insets");
         QTest::addColumn<bool>("continue_shown");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("phone follows width") << QSizeF(540, 960) << false << (540 - 48) / 760.0;
-        QTest::newRow("wide and short follows height")
-            << QSizeF(3000, 600) << false << (600 - 24) / 856.0;
-        QTest::newRow("continue makes the canvas taller")
-            << QSizeF(3000, 600) << true << (600 - 24) / 920.0;
-        QTest::newRow("never above 1.45") << QSizeF(3840, 2160) << false << 1.45;
-        QTest::newRow("huge window") << QSizeF(20000, 20000) << true << 1.45;
+        QTest::addColumn<double>("min_fill");  // share of the usable height the column spans
+        QTest::newRow("small phone") << QSize(360, 780) << Insets() << false << 0.85;
+        QTest::newRow("small phone, continue") << QSize(360, 780) << Insets() << true << 0.85;
+        QTest::newRow("phone with notch and bar")
+            << QSize(1080, 2340) << Insets(0, 90, 0, 60) << false << 0.7;
+        QTest::newRow("laptop") << QSize(1366, 768) << Insets() << true << 0.85;
+        QTest::newRow("small window") << QSize(320, 480) << Insets() << true << 0.85;
     }
-    void scale() {
-        QFETCH(QSizeF, usable);
+    void layout_fills_the_height_inside_the_safe_area() {
+        QFETCH(QSize, view);
+        QFETCH(Insets, insets);
         QFETCH(bool, continue_shown);
-        QFETCH(double, scale);
-        QVERIFY(qFuzzyCompare(MenuFx::menu_scale(usable, continue_shown), scale));
+        QFETCH(double, min_fill);
+        const MenuFx::Layout L = MenuFx::layout_for(QSizeF(view), insets, continue_shown);
+        const QRectF usable = QRectF(QPointF(0, 0), QSizeF(view)) - insets;
+        const QRectF column = L.eyebrow.united(L.foot);
+        QVERIFY2(usable.contains(column), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(column.x())
+                                                         .arg(column.y())
+                                                         .arg(column.width())
+                                                         .arg(column.height())));
+        QVERIFY(qAbs(column.center().x() - usable.center().x()) < 0.5);
+        QVERIFY2(column.height() >= min_fill * usable.height(),
+                 qPrintable(QString::number(column.height() / usable.height())));
+        // Rows in reading order, none on another.
+        const QRectF card = L.card;
+        QVERIFY(L.title.bottom() <= L.subtitle.top() + 0.01);
+        QVERIFY(L.subtitle.bottom() <= card.top());
+        if (continue_shown) {
+            QVERIFY(L.subtitle.bottom() <= L.continue_btn.top());
+            QVERIFY(L.continue_btn.bottom() <= card.top());
+        }
+        QVERIFY(card.bottom() <= L.genuine.top());
+        QVERIFY(L.exit.bottom() <= card.height());
+        // Every menu button keeps a full touch target.
+        for (const QRectF& b : {L.ai, L.hot, L.endgame, L.settings, L.exit})
+            QVERIFY(b.height() >= 44 * L.unit);
     }
 
-    void layout_centres_the_canvas_in_the_safe_area_and_shifts_for_continue() {
+    void relayout_uses_the_safe_area_and_shifts_for_continue() {
         MenuFx menu(menu_sheet());
         menu.resize(1920, 1080);
         menu.relayout(QSizeF(1920, 1080), Insets(0, 60, 0, 40));
-        const double s = (1080 - 100 - 24) / 856.0;
-        QVERIFY(qFuzzyCompare(menu.scale(), s));
         QVERIFY(qAbs(menu.canvas_rect().center().x() - 960) < 0.5);
-        QVERIFY(qAbs(menu.canvas_rect().center().y() - (60 + 490)) < 0.5);
-        const int card_top = menu.card_widget()->y();
-        const int title_top = menu.title_widget()->y();
+        QVERIFY(menu.title_widget()->y() >= 60);
+        const int card_gap = menu.card_widget()->y() - menu.title_widget()->y();
         menu.set_continue_visible(true);  // re-lays at once
         QVERIFY(menu.continue_btn()->isVisibleTo(&menu));
-        const double s2 = (1080 - 100 - 24) / 920.0;
-        QVERIFY(qFuzzyCompare(menu.scale(), s2));
-        // The card sits 64 design units lower relative to the title than before.
-        const double before = (card_top - title_top) / s;
-        const double after = (menu.card_widget()->y() - menu.title_widget()->y()) / s2;
-        QVERIFY2(qAbs(after - before - 64) < 2.0, qPrintable(QString::number(after - before)));
         // The continue button lies between the subtitle and the card.
         QVERIFY(menu.continue_btn()->geometry().bottom() < menu.card_widget()->y());
+        QVERIFY(menu.card_widget()->y() - menu.title_widget()->y() > card_gap);
+        QVERIFY(menu.card_widget()->geometry().bottom() < 1080 - 40);
+        // The drivers' rectangles are the widgets' own.
+        menu.relayout(QSizeF(1920, 1080), Insets());
+        QCOMPARE(
+            MenuFx::control_rect(QStringLiteral("settings_btn"), QSizeF(1920, 1080), true).toRect(),
+            QRect(menu.settings_btn()->mapTo(&menu, QPoint(0, 0)), menu.settings_btn()->size()));
         // An empty view is ignored.
+        const double s = menu.scale();
         menu.relayout(QSizeF(0, 0), Insets());
-        QVERIFY(qFuzzyCompare(menu.scale(), s2));
+        QCOMPARE(menu.scale(), s);
     }
 
-    // With the continue button shown, no text of the menu is cut at phone and desktop
-    // sizes: the short continue button kept too little room inside its padding on a
-    // phone.
+    // With the continue button shown, no text of the menu is cut or below its role's
+    // size at phone and desktop sizes: the short continue button kept too little room
+    // inside its padding on a phone.
     void the_menu_with_continue_passes_the_layout_audit() {
         for (QSize size : {QSize(320, 480), QSize(360, 640), QSize(720, 1280), QSize(1280, 800)}) {
             MenuFx menu(menu_sheet());
@@ -86,7 +111,7 @@ class MenuFxTest : public QObject {
             menu.show();
             menu.relayout(QSizeF(size), Insets());
             QApplication::processEvents();
-            const QStringList problems = layout_problems(&menu);
+            const QStringList problems = layout_problems(&menu) + text_size_report(&menu).problems;
             QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1x%2: %3")
                                                         .arg(size.width())
                                                         .arg(size.height())
@@ -94,19 +119,12 @@ class MenuFxTest : public QObject {
         }
     }
 
-    void texts_come_from_the_sheet_and_never_shrink_below_ten() {
+    void texts_come_from_the_sheet() {
         MenuFx menu(menu_sheet());
         menu.resize(320, 480);
         menu.relayout(QSizeF(320, 480), Insets());
         QCOMPARE(qobject_cast<QLabel*>(menu.title_widget())->text(), QStringLiteral("青岚弈苑"));
         QCOMPARE(menu.btn_ai()->text(), QStringLiteral("人机对战"));
-        for (QWidget* w : menu.findChildren<QWidget*>()) {
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) {
-                if (w->window() != &menu) continue;  // picker panel lives in its own scene
-                QVERIFY2(w->font().pixelSize() >= MenuFx::MIN_TEXT_SIZE,
-                         qPrintable(w->objectName()));
-            }
-        }
     }
 
     void entrance_plays_once_per_run() {
@@ -147,10 +165,12 @@ class MenuFxTest : public QObject {
     void picker_threshold_data() {
         QTest::addColumn<QSize>("view");
         QTest::addColumn<bool>("descriptions");
-        QTest::newRow("480 wide: 0.76") << QSize(480, 800) << true;
-        QTest::newRow("exactly 0.72") << QSize(456, 800) << true;
-        QTest::newRow("just below 0.72") << QSize(455, 800) << false;
-        QTest::newRow("small phone") << QSize(360, 640) << false;
+        // The picker follows the page (view scale / 1.7); only where its second lines
+        // would end up below about 10 px it shows the names alone.
+        QTest::newRow("small phone") << QSize(360, 640) << true;
+        QTest::newRow("small window") << QSize(320, 480) << true;
+        QTest::newRow("just above 0.38") << QSize(1920, 466) << true;
+        QTest::newRow("just below 0.38") << QSize(1920, 465) << false;
         QTest::newRow("short window") << QSize(1920, 400) << false;
     }
     void picker_threshold() {
@@ -161,8 +181,6 @@ class MenuFxTest : public QObject {
         menu.show();
         menu.open_difficulty_picker();
         QVERIFY(menu.is_difficulty_picker_open());
-        const double f = menu.picker_host()->factor();
-        QVERIFY(f <= 1.0);
         QCOMPARE(menu.picker()->descriptions_shown(), descriptions);
         QCOMPARE(menu.picker()->level_button(3)->text().contains(QStringLiteral("熟悉象棋后")),
                  descriptions);
@@ -196,8 +214,9 @@ class MenuFxTest : public QObject {
         QApplication::processEvents();
         QCOMPARE(menu.picker()->level_button(5)->headline(), QStringLiteral("职业 约 2300 分"));
         QCOMPARE(menu.picker()->level_button(1)->headline(), QStringLiteral("入门"));
-        QCOMPARE(menu.picker()->level_button(0)->text(),
-                 QStringLiteral("萌新 约 600 分\n轻松体验"));
+        QCOMPARE(menu.picker()->level_button(0)->text(), QStringLiteral("萌新\n轻松体验"));
+        QCOMPARE(menu.picker()->level_button(0)->accessibleName(),
+                 QStringLiteral("萌新 约 600 分 轻松体验"));
         const QStringList problems = layout_problems(menu.picker());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
         // Damaged text rates nothing.

@@ -106,18 +106,18 @@ class SettingsPanelTest : public QObject {
         FakeAudioBackend audio;
         Sound sound(audio, "/nowhere");
         QWidget window;
-        window.resize(800, 400);  // the height limits
+        window.resize(800, 400);  // the height sets the page's scale
         window.show();
         SettingsPanel panel(sound, sheet("settings"), &window);
         QVERIFY(!panel.is_open());
         panel.open();
         QVERIFY(panel.is_open());
-        QVERIFY2(qFuzzyCompare(panel.host()->factor(), (400 - 24) / 530.0),
+        QVERIFY2(qFuzzyCompare(panel.host()->factor(), 400 / 720.0 / 1.7),
                  qPrintable(QStringLiteral("%1 at %2x%3")
                                 .arg(panel.host()->factor())
                                 .arg(panel.host()->width())
                                 .arg(panel.host()->height())));
-        QCOMPARE(panel.host()->panel()->size(), QSize(480, 530));
+        QCOMPARE(panel.host()->panel()->size(), QSize(600, 680));
         QSignalSpy privacy(&panel, &SettingsPanel::privacy_requested);
         QSignalSpy rules(&panel, &SettingsPanel::rules_requested);
         panel.privacy_button()->click();

@@ -20,6 +20,7 @@
 #include "ui/kit/animation_scale.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/text_roles.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/screens/energy_notice_banner.h"
 #include "ui/screens/game_energy_band.h"
@@ -113,7 +114,15 @@ class UiGameScreenTest : public QObject {
                     QStringLiteral("%1x%2 review=%3").arg(s.width()).arg(s.height()).arg(review);
                 QVERIFY2(L.compact == (s.width() < 600), qPrintable(at));
                 QVERIFY2(L.board_scale <= GameLayout::MAX_BOARD_SCALE + 1e-9, qPrintable(at));
-                QVERIFY2(L.long_menu_caption == (L.buttons[2].width() >= 120), qPrintable(at));
+                // "返回菜单" where it fits at no less than the note size, else "菜单"; no
+                // text of the screen below the window's note size.
+                const int note = TextRoles::px(TextRole::NOTE, s);
+                QVERIFY2(L.long_menu_caption == (L.buttons[2].width() >= 120 &&
+                                                 (L.buttons[2].width() - 30) / 4.3 >= note),
+                         qPrintable(at));
+                for (int font : {L.title_font, L.text_font, L.status_font, L.mode_font}) {
+                    QVERIFY2(font >= note, qPrintable(at));
+                }
                 const QRectF window(QPointF(0, 0), s);
                 for (const QRectF& r : {L.board, L.tray_top, L.tray_bottom}) {
                     QVERIFY2(window.contains(r), qPrintable(at));

@@ -9,6 +9,7 @@
 
 #include "ui/kit/fonts.h"
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 namespace {
@@ -33,12 +34,10 @@ void ensure_name(QWidget* w) {
 }  // namespace
 
 double ClassicUI::panel_factor(QSizeF view, const Insets& insets, QSizeF design) {
-    const double avail_w =
-        std::max(1.0, view.width() - insets.left() - insets.right() - PANEL_MARGIN);
-    const double avail_h =
-        std::max(1.0, view.height() - insets.top() - insets.bottom() - PANEL_MARGIN);
-    if (design.width() <= 0 || design.height() <= 0) return 1.0;
-    return std::min({1.0, avail_w / design.width(), avail_h / design.height()});
+    const QSizeF usable(std::max(1.0, view.width() - insets.left() - insets.right()),
+                        std::max(1.0, view.height() - insets.top() - insets.bottom()));
+    const QSizeF available(usable.width() - PANEL_MARGIN, usable.height() - PANEL_MARGIN);
+    return TextRoles::panel_factor(usable, available, design);
 }
 
 double ClassicUI::center_panel(PanelHost* host, QSizeF view, QSizeF design) {

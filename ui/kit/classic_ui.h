@@ -1,8 +1,9 @@
 #pragma once
 // ClassicUI: per-panel style sheets and fixed-size panels.
 //
-// A panel is designed at one size and keeps it; on a smaller window it is drawn scaled
-// down about its centre (never up), centred in the safe area. Styles from a panel's
+// A panel is designed at one size and keeps it; it is drawn scaled about its centre by
+// the kit's one scale rule (TextRoles::panel_factor: with the page behind it, smaller
+// where it would not fit), centred in the safe area. Styles from a panel's
 // packaged sheet are remembered on each control so a later font change re-applies them.
 #include <QSizeF>
 #include <QString>
@@ -23,8 +24,8 @@ class ClassicUI {
     // Margin kept free around a panel on every side.
     static constexpr double PANEL_MARGIN = 24.0;
 
-    // min(1, available width / design width, available height / design height) with
-    // available = view - insets - 24 in each direction, at least 1.
+    // TextRoles::panel_factor for the view less the insets, with 24 kept free in each
+    // direction.
     static double panel_factor(QSizeF view, const Insets& insets, QSizeF design);
 
     // Lays `host`'s panel out for `view`: keeps the design size, scales by panel_factor

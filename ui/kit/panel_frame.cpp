@@ -17,7 +17,8 @@ void PanelFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    // Radius 12 units (20 panel pixels), as every panel of the kit.
+    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
     p.save();
     p.setClipPath(frame);
     PaperPage::paint_paper(p, rect(), false);

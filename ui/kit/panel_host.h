@@ -2,7 +2,8 @@
 // PanelHost: the layer that shows one fixed-size panel above a page. It covers its
 // parent completely with a soft ink shade that swallows every press, and draws the panel
 // at its design size scaled by ClassicUI::panel_factor about the panel's centre, so a
-// dialog designed at 600 x 624 looks the same on every window, only smaller.
+// dialog designed at 600 x 624 looks the same on every window, grown or shrunk with the
+// page behind it.
 //
 // The panel is a normal widget tree; scaling goes through a graphics proxy, so input,
 // hover and focus keep working at any factor.

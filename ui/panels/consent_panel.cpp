@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 #include "persistence/storage.h"
@@ -14,6 +16,7 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -45,15 +48,35 @@ ConsentPanel::ConsentPanel(QWidget* parent, const QString& assets_dir, std::stri
         PanelStyleSheet::load(assets_dir, QStringLiteral("consent_panel"));
 
     auto* title = text_label(root, QStringLiteral("title"), sheet.text("title", "隐私政策提示"),
-                             Fonts::title(30), Palette::INK);
+                             TextRoles::panel_font(TextRole::SECTION), Palette::INK);
+    TextRoles::tag(title, TextRole::SECTION);
     title->setAlignment(Qt::AlignHCenter);
     auto* body = text_label(root, QStringLiteral("body"),
                             sheet.text("body", "请阅读并同意《青岚弈苑 隐私政策》后开始游戏。"),
-                            Fonts::body(18), Palette::INK_SOFT);
+                            Fonts::body(TextRoles::panel_px(TextRole::BODY)), Palette::INK_SOFT);
+    TextRoles::tag(body, TextRole::BODY);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->setContentsMargins(0, 0, 12, 0);
+    // At body size the notice is taller than a short window leaves the panel: it scrolls
+    // rather than shrinking to fit.
+    auto* body_scroll = new QScrollArea(root);
+    body_scroll->setObjectName(QStringLiteral("body_scroll"));
+    body_scroll->setFrameShape(QFrame::NoFrame);
+    body_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body_scroll->setWidgetResizable(true);
+    body_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 5px;"
+                       " min-height: 40px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(Palette::css(Palette::LINE)));
+    body_scroll->setWidget(body);
+    QScroller::grabGesture(body_scroll->viewport(), QScroller::LeftMouseButtonGesture);
     _hint = text_label(root, QStringLiteral("decline_hint"),
                        sheet.text("decline_hint", "需要同意隐私政策后才能开始游戏。"),
-                       Fonts::body(16), Palette::CINNABAR);
+                       Fonts::body(TextRoles::panel_px(TextRole::NOTE)), Palette::CINNABAR);
     _hint->setAlignment(Qt::AlignHCenter);
 
     _view = new QPushButton(sheet.text("view", "查看完整隐私政策"), root);
@@ -63,23 +86,25 @@ ConsentPanel::ConsentPanel(QWidget* parent, const QString& assets_dir, std::stri
     _agree = new QPushButton(sheet.text("agree", "同意并继续"), root);
     _agree->setObjectName(QStringLiteral("btn_agree"));
     ClassicUI::apply(root, sheet);
-    InkUI::button(_view, false, 20);
-    InkUI::button(_decline, false, 22);
-    InkUI::button(_agree, true, 22);
+    const int button_px = TextRoles::panel_px(TextRole::BUTTON);
+    InkUI::button(_view, false, button_px);
+    InkUI::button(_decline, false, button_px);
+    InkUI::button(_agree, true, button_px);
     for (QPushButton* b : {_view, _decline, _agree}) {
-        b->setMinimumHeight(52);
+        TextRoles::tag(b, TextRole::BUTTON);
+        b->setMinimumHeight(76);
         b->setCursor(Qt::PointingHandCursor);
     }
 
     auto* v = new QVBoxLayout(root);
-    v->setContentsMargins(36, 32, 36, 28);
-    v->setSpacing(16);
+    v->setContentsMargins(36, 32, 36, 32);
+    v->setSpacing(18);
     v->addWidget(title);
-    v->addWidget(body, 1);
+    v->addWidget(body_scroll, 1);
     v->addWidget(_view);
     v->addWidget(_hint);
     auto* row = new QHBoxLayout;
-    row->setSpacing(16);
+    row->setSpacing(18);
     row->addWidget(_decline, 1);
     row->addWidget(_agree, 1);
     v->addLayout(row);

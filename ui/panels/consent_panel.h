@@ -21,8 +21,8 @@ namespace xq::ui {
 class ConsentPanel : public PanelHost {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 560;
-    static constexpr double DESIGN_HEIGHT = 660;
+    static constexpr double DESIGN_WIDTH = 640;
+    static constexpr double DESIGN_HEIGHT = 1060;
     using UrlOpener = std::function<bool(const std::string&)>;
 
     // `policy_url` is the online policy page ("" when none is configured); `open_url`

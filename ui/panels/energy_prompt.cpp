@@ -18,6 +18,7 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -61,24 +62,29 @@ EnergyPrompt::EnergyPrompt(QWidget* parent, EnergySystem& energy, RewardedAds& a
     const PanelStyleSheet sheet =
         PanelStyleSheet::load(assets_dir, QStringLiteral("energy_prompt"));
 
-    _title = line(root, "title", Fonts::title(30), Palette::INK);
-    _countdown = line(root, "countdown", Fonts::chinese(22), Palette::CINNABAR);
-    _detail = line(root, "detail", Fonts::body(17), Palette::INK_SOFT);
+    _title = line(root, "title", TextRoles::panel_font(TextRole::SECTION), Palette::INK);
+    _countdown = line(root, "countdown", TextRoles::panel_font(TextRole::BODY), Palette::CINNABAR);
+    _detail =
+        line(root, "detail", Fonts::body(TextRoles::panel_px(TextRole::BODY)), Palette::INK_SOFT);
+    TextRoles::tag(_title, TextRole::SECTION);
+    TextRoles::tag(_countdown, TextRole::BODY);
+    TextRoles::tag(_detail, TextRole::BODY);
     _watch = new QPushButton(QString::fromUtf8(TEXT_WATCH), root);
     _watch->setObjectName(QStringLiteral("btn_watch"));
     _close = new QPushButton(sheet.text("close", "稍后再说"), root);
     _close->setObjectName(QStringLiteral("btn_close"));
     ClassicUI::apply(root, sheet);
-    InkUI::button(_watch, true, 22);
-    InkUI::button(_close, false, 22);
+    InkUI::button(_watch, true, TextRoles::panel_px(TextRole::BUTTON));
+    InkUI::button(_close, false, TextRoles::panel_px(TextRole::BUTTON));
     for (QPushButton* b : {_watch, _close}) {
-        b->setMinimumHeight(50);
+        TextRoles::tag(b, TextRole::BUTTON);
+        b->setMinimumHeight(76);
         b->setCursor(Qt::PointingHandCursor);
     }
 
     auto* v = new QVBoxLayout(root);
-    v->setContentsMargins(28, 24, 28, 24);
-    v->setSpacing(10);
+    v->setContentsMargins(24, 28, 24, 28);
+    v->setSpacing(14);
     v->addWidget(_title);
     v->addWidget(_countdown);
     v->addWidget(_detail, 1);

@@ -21,8 +21,8 @@ namespace xq::ui {
 class EnergyPrompt : public PanelHost {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 500;
-    static constexpr double DESIGN_HEIGHT = 320;
+    static constexpr double DESIGN_WIDTH = 640;
+    static constexpr double DESIGN_HEIGHT = 480;
 
     EnergyPrompt(QWidget* parent, EnergySystem& energy, RewardedAds& ads, Scheduler& scheduler,
                  const QString& assets_dir = QString());

@@ -5,29 +5,34 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <cmath>
 
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 namespace {
 
-// Design positions inside the 600 x 624 panel.
-constexpr int PAD = 40;
-constexpr int COL_W = 250;
-constexpr int COL_GAP = 20;
-constexpr QRect TITLE_RECT(PAD, 26, 600 - 2 * PAD, 48);
-constexpr QRect SIDE_LABEL_RECT(PAD, 88, 600 - 2 * PAD, 32);
-constexpr int SIDE_Y = 126, SIDE_H = 60;
-constexpr int SEPARATOR_Y = 206;
-constexpr QRect LEVEL_LABEL_RECT(PAD, 218, 600 - 2 * PAD, 32);
-constexpr int LEVEL_Y = 258, LEVEL_H = 76, LEVEL_GAP = 12;
-constexpr QRect CLOSE_RECT(200, 532, 200, 56);
+// Design positions inside the 600 x 884 panel: the two sides one above the other (their
+// captions need the whole width at button size), the six levels in three rows of two.
+constexpr int PAD = 32;
+constexpr int COL_GAP = 16;
+constexpr int COL_W = (600 - 2 * PAD - COL_GAP) / 2;
+constexpr QRect TITLE_RECT(PAD, 28, 600 - 2 * PAD, 64);
+constexpr int TITLE_STROKE_Y = 100;
+constexpr QRect SIDE_LABEL_RECT(PAD, 112, 600 - 2 * PAD, 46);
+constexpr int SIDE_Y = 164, SIDE_H = 76, SIDE_GAP = 12;
+constexpr int SEPARATOR_Y = 350;
+constexpr QRect LEVEL_LABEL_RECT(PAD, 362, 600 - 2 * PAD, 46);
+constexpr int LEVEL_Y = 414, LEVEL_H = 104, LEVEL_GAP = 14;
+constexpr QRect CLOSE_RECT(180, 778, 240, 76);
 
-QLabel* make_label(const QString& text, int size, const QColor& colour, QWidget* parent) {
+QLabel* make_label(const QString& text, TextRole role, const QColor& colour, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setFont(Fonts::chinese(size));
+    l->setFont(TextRoles::panel_font(role));
+    TextRoles::tag(l, role);
     l->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(colour)));
     return l;
@@ -52,21 +57,21 @@ const QStringList& LevelPicker::level_descriptions() {
 LevelPicker::LevelPicker(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("level_picker"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFont(Fonts::chinese(20));
-    _title = make_label(QStringLiteral("人机对战设置"), 32, Palette::INK, this);
+    setFont(TextRoles::panel_font(TextRole::BODY));
+    _title = make_label(QStringLiteral("人机对战设置"), TextRole::SECTION, Palette::INK, this);
     _title->setAlignment(Qt::AlignCenter);
     _title->setGeometry(TITLE_RECT);
-    _side_label = make_label(QStringLiteral("选择执棋方"), 22, Palette::INK_SOFT, this);
+    _side_label = make_label(QStringLiteral("选择执棋方"), TextRole::BODY, Palette::INK_SOFT, this);
     _side_label->setGeometry(SIDE_LABEL_RECT);
-    _level_label = make_label(QStringLiteral("选择难度"), 22, Palette::INK_SOFT, this);
+    _level_label = make_label(QStringLiteral("选择难度"), TextRole::BODY, Palette::INK_SOFT, this);
     _level_label->setGeometry(LEVEL_LABEL_RECT);
 
     _red = new QPushButton(QStringLiteral("玩家执红 · 先行"), this);
     _red->setObjectName(QStringLiteral("side_red"));
-    _red->setGeometry(PAD, SIDE_Y, COL_W, SIDE_H);
+    _red->setGeometry(PAD, SIDE_Y, 600 - 2 * PAD, SIDE_H);
     _black = new QPushButton(QStringLiteral("玩家执黑 · 后行"), this);
     _black->setObjectName(QStringLiteral("side_black"));
-    _black->setGeometry(PAD + COL_W + COL_GAP, SIDE_Y, COL_W, SIDE_H);
+    _black->setGeometry(PAD, SIDE_Y + SIDE_H + SIDE_GAP, 600 - 2 * PAD, SIDE_H);
     connect(_red, &QPushButton::clicked, this, [this] {
         _side = 1;
         _refresh_sides();
@@ -85,14 +90,16 @@ LevelPicker::LevelPicker(QWidget* parent) : QWidget(parent) {
         const int row = i / 2;
         b->setGeometry(PAD + col * (COL_W + COL_GAP), LEVEL_Y + row * (LEVEL_H + LEVEL_GAP), COL_W,
                        LEVEL_H);
-        InkUI::button(b, false, 24);
+        InkUI::button(b, false, TextRoles::panel_px(TextRole::BUTTON));
+        TextRoles::tag(b, TextRole::BUTTON);
         connect(b, &QPushButton::clicked, this, [this, i] { emit level_pressed(i); });
         _levels[i] = b;
     }
     _close = new QPushButton(QStringLiteral("关闭"), this);
     _close->setObjectName(QStringLiteral("close_btn"));
     _close->setGeometry(CLOSE_RECT);
-    InkUI::button(_close, false, 22);
+    InkUI::button(_close, false, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_close, TextRole::BUTTON);
     connect(_close, &QPushButton::clicked, this, &LevelPicker::close_pressed);
     _refresh_sides();
     _refresh_levels();
@@ -123,8 +130,10 @@ void LevelPicker::set_strength_texts(const QStringList& texts) {
 }
 
 void LevelPicker::_refresh_sides() {
-    InkUI::button(_red, _side == 1, 22);
-    InkUI::button(_black, _side == -1, 22);
+    InkUI::button(_red, _side == 1, TextRoles::panel_px(TextRole::BUTTON));
+    InkUI::button(_black, _side == -1, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_red, TextRole::BUTTON);
+    TextRoles::tag(_black, TextRole::BUTTON);
 }
 
 void LevelPicker::_refresh_levels() {
@@ -135,13 +144,14 @@ void LevelPicker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    // Radius 12 units (20 panel pixels), as every panel of the kit.
+    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
     p.fillPath(frame, Palette::PAPER);
     p.setPen(QPen(Palette::LINE, 1));
     p.drawPath(frame);
     // A short cinnabar stroke under the title and a quiet separator between the sections.
     p.setPen(QPen(Palette::CINNABAR, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(276, 80), QPointF(324, 80));
+    p.drawLine(QPointF(272, TITLE_STROKE_Y), QPointF(328, TITLE_STROKE_Y));
     p.setPen(QPen(Palette::LINE, 1));
     p.drawLine(QPointF(PAD, SEPARATOR_Y), QPointF(width() - PAD, SEPARATOR_Y));
 }
@@ -151,20 +161,29 @@ LevelButton::LevelButton(const QString& name, const QString& description, QWidge
       _name(name),
       _description(description) {
     setCursor(Qt::PointingHandCursor);
+    _refresh_text();
 }
 
 void LevelButton::set_description_shown(bool shown) {
     if (_shown == shown) return;
     _shown = shown;
-    setText(shown ? headline() + QLatin1Char('\n') + _description : _name);
+    _refresh_text();
     update();
 }
 
 void LevelButton::set_strength(const QString& strength) {
     if (_strength == strength) return;
     _strength = strength;
-    if (_shown) setText(headline() + QLatin1Char('\n') + _description);
+    _refresh_text();
     update();
+}
+
+void LevelButton::_refresh_text() {
+    // The caption is what the audit measures at the button's size: the name and the
+    // description. The strength is painted at note size after the name, where a caption
+    // at button size would not fit; screen readers get the whole line.
+    setText(_shown ? _name + QLatin1Char('\n') + _description : _name);
+    setAccessibleName(_shown ? headline() + QLatin1Char(' ') + _description : headline());
 }
 
 QString LevelButton::headline() const {
@@ -190,7 +209,10 @@ void LevelButton::paintEvent(QPaintEvent*) {
     const int name_size = std::max(10, font().pixelSize() > 0 ? font().pixelSize() : 24);
     const QRectF r = rect();
     if (_shown) {
-        const int desc_size = std::max(10, name_size * 2 / 3);
+        // The second line (and the strength) at note size beside a button-size name.
+        const int desc_size =
+            std::max(10, static_cast<int>(std::lround(name_size * TextRoles::units(TextRole::NOTE) /
+                                                      TextRoles::units(TextRole::BUTTON))));
         const double name_y = r.top() + r.height() * 0.36;
         if (_strength.isEmpty()) {
             Fonts::draw_centered(p, Fonts::chinese(name_size), name_size, _name,
@@ -218,7 +240,7 @@ void LevelButton::paintEvent(QPaintEvent*) {
         // The current level carries a small cinnabar seal dot.
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::CINNABAR);
-        p.drawEllipse(QPointF(r.left() + 18, r.top() + 18), 4, 4);
+        p.drawEllipse(QPointF(r.left() + 20, r.top() + 20), 6, 6);
     }
 }
 

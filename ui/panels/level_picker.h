@@ -21,8 +21,8 @@ class LevelPicker : public QWidget {
     Q_OBJECT
   public:
     static constexpr double DESIGN_WIDTH = 600.0;
-    static constexpr double DESIGN_HEIGHT = 624.0;
-    static constexpr double DESCRIPTION_MIN_SCALE = 0.72;
+    static constexpr double DESIGN_HEIGHT = 884.0;
+    static constexpr double DESCRIPTION_MIN_SCALE = 0.38;
     static constexpr int LEVEL_COUNT = 6;
     static const QStringList& levels();
     static const QStringList& level_descriptions();
@@ -87,6 +87,8 @@ class LevelButton : public QPushButton {
     void paintEvent(QPaintEvent* ev) override;
 
   private:
+    void _refresh_text();
+
     QString _name;
     QString _description;
     QString _strength;

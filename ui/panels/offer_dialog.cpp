@@ -8,6 +8,7 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/paper_card.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -18,12 +19,14 @@ OfferDialog::OfferDialog(QWidget* parent) : QWidget(parent) {
     _title = new QLabel(this);
     _title->setObjectName("offer_title");
     _title->setAlignment(Qt::AlignCenter);
-    _title->setFont(Fonts::title(34));
+    _title->setFont(TextRoles::panel_font(TextRole::SECTION));
+    TextRoles::tag(_title, TextRole::SECTION);
     _description = new QLabel(this);
     _description->setObjectName("offer_description");
     _description->setAlignment(Qt::AlignCenter);
     _description->setWordWrap(true);
-    _description->setFont(Fonts::chinese(20));
+    _description->setFont(Fonts::body(TextRoles::panel_px(TextRole::BODY)));
+    TextRoles::tag(_description, TextRole::BODY);
     for (QLabel* l : {_title, _description}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, l == _title ? Palette::INK : Palette::INK_SOFT);
@@ -31,16 +34,18 @@ OfferDialog::OfferDialog(QWidget* parent) : QWidget(parent) {
     }
     _watch = new QPushButton(this);
     _watch->setObjectName("offer_watch");
-    InkUI::button(_watch, true, 22);
+    InkUI::button(_watch, true, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_watch, TextRole::BUTTON);
     _close = new QPushButton(QString::fromUtf8("×"), this);
     _close->setObjectName("offer_close");
-    InkUI::button(_close, false, 24);
+    InkUI::button(_close, false, TextRoles::panel_px(TextRole::BUTTON));
 
     const int w = int(DESIGN_WIDTH);
-    _close->setGeometry(w - 18 - 44, 16, 44, 44);
-    _title->setGeometry(24, 56, w - 48, 56);
-    _description->setGeometry(32, 120, w - 64, 60);
-    _watch->setGeometry(48, 206, w - 96, 56);
+    // The close cross keeps a full touch target (44 units) at every scale.
+    _close->setGeometry(w - 20 - 76, 18, 76, 76);
+    _title->setGeometry(32, 80, w - 64, 72);
+    _description->setGeometry(40, 160, w - 80, 140);
+    _watch->setGeometry(64, 316, w - 128, 76);
 
     connect(_watch, &QPushButton::clicked, this, &OfferDialog::watch_pressed);
     connect(_close, &QPushButton::clicked, this, &OfferDialog::close_pressed);
@@ -52,6 +57,9 @@ void OfferDialog::apply(const OfferDialogView& view) {
     _watch->setText(QString::fromStdString(view.watch_caption));
     _watch->setEnabled(view.watch_enabled);
     _watch->setVisible(view.watch_visible);
+    // Without the watch button (desktop) the plain note takes the card's lower half.
+    const int w = int(DESIGN_WIDTH);
+    _description->setGeometry(QRect(40, 160, w - 80, view.watch_visible ? 140 : 200));
 }
 
 void OfferDialog::paintEvent(QPaintEvent*) {

@@ -16,8 +16,8 @@ namespace xq::ui {
 class OfferDialog : public QWidget {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 440.0;
-    static constexpr double DESIGN_HEIGHT = 300.0;
+    static constexpr double DESIGN_WIDTH = 640.0;
+    static constexpr double DESIGN_HEIGHT = 420.0;
 
     explicit OfferDialog(QWidget* parent = nullptr);
 

@@ -17,6 +17,7 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -34,7 +35,8 @@ PrivacyPanel::PrivacyPanel(QWidget* parent, const QString& assets_dir, std::stri
 
     auto* title = new QLabel(sheet.text("title", "隐私政策"), root);
     title->setObjectName(QStringLiteral("title"));
-    title->setFont(Fonts::title(30));
+    title->setFont(TextRoles::panel_font(TextRole::SECTION));
+    TextRoles::tag(title, TextRole::SECTION);
     title->setAlignment(Qt::AlignHCenter);
     title->setStyleSheet(QStringLiteral("QLabel#title { color: %1; background: transparent; }")
                              .arg(Palette::css(Palette::INK)));
@@ -47,12 +49,13 @@ PrivacyPanel::PrivacyPanel(QWidget* parent, const QString& assets_dir, std::stri
     _text = new QPlainTextEdit(root);
     _text->setObjectName(QStringLiteral("policy_text"));
     _text->setReadOnly(true);
-    _text->setFont(Fonts::body(18));
+    _text->setFont(Fonts::body(TextRoles::panel_px(TextRole::BODY)));
+    TextRoles::tag(_text, TextRole::BODY);
     _text->setPlainText(QString::fromStdString(text));
     _text->setStyleSheet(
         QStringLiteral(
             "QPlainTextEdit#policy_text { %1 color: %2; }"
-            "QScrollBar:vertical { width: 8px; background: transparent; margin: 6px 2px; }"
+            "QScrollBar:vertical { width: 12px; background: transparent; margin: 8px 2px; }"
             "QScrollBar::handle:vertical { background: %3; border-radius: 3px; "
             "min-height: 40px; }"
             "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
@@ -67,10 +70,11 @@ PrivacyPanel::PrivacyPanel(QWidget* parent, const QString& assets_dir, std::stri
     _close = new QPushButton(sheet.text("close", "关闭"), root);
     _close->setObjectName(QStringLiteral("btn_close"));
     ClassicUI::apply(root, sheet);
-    InkUI::button(_web, false, 22);
-    InkUI::button(_close, true, 22);
+    InkUI::button(_web, false, TextRoles::panel_px(TextRole::BUTTON));
+    InkUI::button(_close, true, TextRoles::panel_px(TextRole::BUTTON));
     for (QPushButton* b : {_web, _close}) {
-        b->setMinimumHeight(52);
+        TextRoles::tag(b, TextRole::BUTTON);
+        b->setMinimumHeight(76);
         b->setCursor(Qt::PointingHandCursor);
     }
 

@@ -18,7 +18,7 @@ class PrivacyPanel : public PanelHost {
     Q_OBJECT
   public:
     static constexpr double DESIGN_WIDTH = 640;
-    static constexpr double DESIGN_HEIGHT = 780;
+    static constexpr double DESIGN_HEIGHT = 1060;
     using UrlOpener = std::function<bool(const std::string&)>;
 
     // Reads the policy from `assets_dir`/privacy_policy.txt once, now.

@@ -8,6 +8,7 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/paper_card.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -29,6 +30,10 @@ QColor ink_colour(TextInk ink) {
 }
 
 namespace {
+// Design rows of the card below the title and subtitle.
+constexpr int RULE_Y = 284;
+constexpr int BUTTONS_Y = 312;
+
 void set_text_colour(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
@@ -43,12 +48,14 @@ ResultOverlay::ResultOverlay(QWidget* parent) : QWidget(parent) {
     _title = new QLabel(this);
     _title->setObjectName("result_title");
     _title->setAlignment(Qt::AlignCenter);
-    _title->setFont(Fonts::title(50));
+    _title->setFont(TextRoles::panel_font(TextRole::TITLE));
+    TextRoles::tag(_title, TextRole::TITLE);
     _subtitle = new QLabel(this);
     _subtitle->setObjectName("result_subtitle");
     _subtitle->setAlignment(Qt::AlignCenter);
     _subtitle->setWordWrap(true);
-    _subtitle->setFont(Fonts::chinese(22));
+    _subtitle->setFont(TextRoles::panel_font(TextRole::BODY));
+    TextRoles::tag(_subtitle, TextRole::BODY);
     set_text_colour(_subtitle, Palette::INK_SOFT);
     _review = new QPushButton(QString::fromUtf8("复盘本局"), this);
     _undo = new QPushButton(QString::fromUtf8("悔棋继续"), this);
@@ -60,19 +67,21 @@ ResultOverlay::ResultOverlay(QWidget* parent) : QWidget(parent) {
     _again->setObjectName("result_again");
     _menu->setObjectName("result_menu");
     _close->setObjectName("result_close");
-    InkUI::button(_again, true, 22);
-    for (QPushButton* b : {_review, _undo, _menu}) InkUI::button(b, false, 22);
-    InkUI::button(_close, false, 24);
+    const int button_px = TextRoles::panel_px(TextRole::BUTTON);
+    InkUI::button(_again, true, button_px);
+    for (QPushButton* b : {_review, _undo, _menu}) InkUI::button(b, false, button_px);
+    for (QPushButton* b : {_again, _review, _undo, _menu}) TextRoles::tag(b, TextRole::BUTTON);
+    InkUI::button(_close, false, button_px);
 
     // Design coordinates: the card is laid out once; the host scales it.
-    _close->setGeometry(int(DESIGN_WIDTH) - 18 - 44, 16, 44, 44);
-    _title->setGeometry(24, 52, int(DESIGN_WIDTH) - 48, 72);
-    _subtitle->setGeometry(32, 128, int(DESIGN_WIDTH) - 64, 52);
-    const int bw = (int(DESIGN_WIDTH) - 2 * 32 - 14) / 2, bh = 52;
-    _again->setGeometry(32, 204, bw, bh);
-    _review->setGeometry(32 + bw + 14, 204, bw, bh);
-    _undo->setGeometry(32, 204 + bh + 14, bw, bh);
-    _menu->setGeometry(32 + bw + 14, 204 + bh + 14, bw, bh);
+    _close->setGeometry(int(DESIGN_WIDTH) - 20 - 76, 18, 76, 76);
+    _title->setGeometry(32, 64, int(DESIGN_WIDTH) - 64, 104);
+    _subtitle->setGeometry(40, 172, int(DESIGN_WIDTH) - 80, 96);
+    const int bw = (int(DESIGN_WIDTH) - 2 * 40 - 20) / 2, bh = 76;
+    _again->setGeometry(40, BUTTONS_Y, bw, bh);
+    _review->setGeometry(40 + bw + 20, BUTTONS_Y, bw, bh);
+    _undo->setGeometry(40, BUTTONS_Y + bh + 18, bw, bh);
+    _menu->setGeometry(40 + bw + 20, BUTTONS_Y + bh + 18, bw, bh);
 
     connect(_review, &QPushButton::clicked, this, &ResultOverlay::review_requested);
     connect(_undo, &QPushButton::clicked, this, &ResultOverlay::undo_requested);
@@ -100,7 +109,7 @@ void ResultOverlay::paintEvent(QPaintEvent*) {
     const QRectF card = paint_paper_card(p, rect());
     // A small seal under the title, the one cinnabar accent of the card.
     p.setPen(QPen(Palette::CINNABAR, 1.4));
-    p.drawLine(QPointF(card.center().x() - 60, 186), QPointF(card.center().x() + 60, 186));
+    p.drawLine(QPointF(card.center().x() - 80, RULE_Y), QPointF(card.center().x() + 80, RULE_Y));
 }
 
 }  // namespace xq::ui

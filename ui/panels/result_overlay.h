@@ -17,8 +17,8 @@ namespace xq::ui {
 class ResultOverlay : public QWidget {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 440.0;
-    static constexpr double DESIGN_HEIGHT = 360.0;
+    static constexpr double DESIGN_WIDTH = 600.0;
+    static constexpr double DESIGN_HEIGHT = 520.0;
 
     explicit ResultOverlay(QWidget* parent = nullptr);
 

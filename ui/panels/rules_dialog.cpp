@@ -10,13 +10,15 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 namespace {
+// Design positions inside the 640 x 1060 panel.
 constexpr int PAD = 36;
-constexpr QRect TITLE_RECT(PAD, 22, 520 - 2 * PAD, 48);
-constexpr QRect TEXT_RECT(PAD - 6, 96, 520 - 2 * PAD + 12, 504);
-constexpr QRect OK_RECT(160, 624, 200, 52);
+constexpr QRect TITLE_RECT(PAD, 28, 640 - 2 * PAD, 64);
+constexpr QRect TEXT_RECT(PAD - 6, 116, 640 - 2 * PAD + 12, 800);
+constexpr QRect OK_RECT(200, 952, 240, 76);
 }  // namespace
 
 RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
@@ -31,7 +33,8 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
     auto* panel = new PanelFrame(nullptr, 78);
     panel->setObjectName(QStringLiteral("rules_panel"));
     auto* title = new QLabel(QStringLiteral("玩法说明"), panel);
-    title->setFont(Fonts::title(30));
+    title->setFont(TextRoles::panel_font(TextRole::SECTION));
+    TextRoles::tag(title, TextRole::SECTION);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(Palette::INK)));
@@ -46,7 +49,7 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
     // The scroll area's inner widget is not themed by default: give it its own rules.
     _scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                       "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
                        "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                        " min-height: 24px; }"
                        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
@@ -57,7 +60,8 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
     _text->setWordWrap(true);
     _text->setTextFormat(Qt::PlainText);
     _text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    _text->setFont(Fonts::body(19));
+    _text->setFont(Fonts::body(TextRoles::panel_px(TextRole::BODY)));
+    TextRoles::tag(_text, TextRole::BODY);
     _text->setContentsMargins(6, 0, 14, 0);
     _text->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(Palette::INK)));
@@ -66,7 +70,8 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
     _ok = new QPushButton(QStringLiteral("知道了"), panel);
     _ok->setObjectName(QStringLiteral("ok_btn"));
     _ok->setGeometry(OK_RECT);
-    InkUI::button(_ok, true, 22);
+    InkUI::button(_ok, true, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_ok, TextRole::BUTTON);
     connect(_ok, &QPushButton::clicked, this, &RulesDialog::close);
 
     _host = new PanelHost(window, panel, QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT));

@@ -19,8 +19,8 @@ class PanelHost;
 class RulesDialog : public QObject {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 520.0;
-    static constexpr double DESIGN_HEIGHT = 700.0;
+    static constexpr double DESIGN_WIDTH = 640.0;
+    static constexpr double DESIGN_HEIGHT = 1060.0;
     static constexpr int BASE_PARAGRAPHS = 6;
 
     RulesDialog(const PanelStyleSheet& texts, QWidget* window);

@@ -12,30 +12,33 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 namespace {
 
-// Design positions inside the 480 x 530 panel.
-constexpr int PAD = 40;
-constexpr QRect TITLE_RECT(PAD, 22, 400, 48);
-constexpr int ROW_H = 56;
-constexpr int SFX_Y = 96, BGM_Y = 164, VOLUME_Y = 232;
-constexpr QRect TOGGLE_AT(330, 0, 110, ROW_H);
-constexpr QRect SLIDER_AT(168, 0, 212, ROW_H);
-constexpr QRect NUMBER_AT(384, 0, 56, ROW_H);
-constexpr QRect COPY_POSITION_RECT(PAD, 310, 124, 54);
-constexpr QRect COPY_GAME_RECT(178, 310, 124, 54);
-constexpr QRect PASTE_RECT(316, 310, 124, 54);
-constexpr QRect PRIVACY_RECT(PAD, 384, 190, 54);
-constexpr QRect RULES_RECT(250, 384, 190, 54);
-constexpr QRect CLOSE_RECT(140, 458, 200, 52);
+// Design positions inside the 600 x 680 panel; the buttons in pairs of button size.
+constexpr int PAD = 48;
+constexpr QRect TITLE_RECT(PAD, 28, 504, 64);
+constexpr int ROW_H = 76;
+constexpr int SFX_Y = 116, BGM_Y = 204, VOLUME_Y = 292;
+constexpr QRect TOGGLE_AT(432, 0, 120, ROW_H);
+constexpr QRect SLIDER_AT(200, 0, 262, ROW_H);
+constexpr QRect NUMBER_AT(468, 0, 84, ROW_H);
+constexpr QRect COPY_POSITION_RECT(PAD, 392, 242, 76);
+constexpr QRect COPY_GAME_RECT(310, 392, 242, 76);
+constexpr QRect PASTE_RECT(PAD, 480, 242, 76);
+constexpr QRect RULES_RECT(310, 480, 242, 76);
+constexpr QRect PRIVACY_RECT(PAD, 568, 242, 76);
+constexpr QRect CLOSE_RECT(310, 568, 242, 76);
 
-QLabel* make_label(QWidget* parent, const QString& name, const QString& text, int size,
+
+QLabel* make_label(QWidget* parent, const QString& name, const QString& text, TextRole role,
                    const QColor& colour) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setFont(Fonts::chinese(size));
+    l->setFont(TextRoles::panel_font(role));
+    TextRoles::tag(l, role);
     l->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; background: transparent; }")
                          .arg(name, Palette::css(colour)));
     return l;
@@ -43,11 +46,11 @@ QLabel* make_label(QWidget* parent, const QString& name, const QString& text, in
 
 QString slider_sheet() {
     return QStringLiteral(
-               "QSlider::groove:horizontal { height: 6px; background: %1; border-radius: 3px; }"
-               "QSlider::sub-page:horizontal { background: %2; border-radius: 3px; }"
-               "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }"
-               "QSlider::handle:horizontal { background: %3; border: 2px solid %2; width: 22px;"
-               " height: 22px; margin: -10px 0; border-radius: 13px; }"
+               "QSlider::groove:horizontal { height: 10px; background: %1; border-radius: 5px; }"
+               "QSlider::sub-page:horizontal { background: %2; border-radius: 5px; }"
+               "QSlider::add-page:horizontal { background: %1; border-radius: 5px; }"
+               "QSlider::handle:horizontal { background: %3; border: 3px solid %2; width: 34px;"
+               " height: 34px; margin: -15px 0; border-radius: 20px; }"
                "QSlider::handle:horizontal:hover { border-color: %4; }"
                "QSlider { background: transparent; }")
         .arg(Palette::css(Palette::PAPER_DEEP), Palette::css(Palette::CINNABAR),
@@ -86,8 +89,9 @@ void SettingsPanel::_style_toggle(QPushButton* b, bool on) {
         cs.colours[s] = c;
     }
     for (auto it = cs.frames.begin(); it != cs.frames.end(); ++it) it->border_width = 2;
-    cs.font_size = 22;
+    cs.font_size = TextRoles::panel_px(TextRole::BUTTON);
     ClassicUI::set_applied_style(b, cs);
+    TextRoles::tag(b, TextRole::BUTTON);
     b->setText(toggle_caption(on));
 }
 
@@ -99,13 +103,14 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     _panel = new PanelFrame(nullptr, 78);
     _panel->setObjectName(QStringLiteral("settings_panel"));
     _panel->setFont(Fonts::chinese(20));
-    auto* title = make_label(_panel, QStringLiteral("title"), t("title", "设置"), 30, Palette::INK);
+    auto* title = make_label(_panel, QStringLiteral("title"), t("title", "设置"), TextRole::SECTION,
+                             Palette::INK);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(TITLE_RECT);
 
     auto row_label = [&](const char* name, const QString& text, int y) {
-        auto* l = make_label(_panel, QLatin1String(name), text, 22, Palette::INK);
-        l->setGeometry(PAD, y, 160, ROW_H);
+        auto* l = make_label(_panel, QLatin1String(name), text, TextRole::BODY, Palette::INK);
+        l->setGeometry(PAD, y, 150, ROW_H);
         l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     };
     row_label("sfx_label", t("sfx", "音效"), SFX_Y);
@@ -127,7 +132,8 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     _slider->setPageStep(10);
     _slider->setGeometry(SLIDER_AT.translated(0, VOLUME_Y));
     _slider->setStyleSheet(slider_sheet());
-    _number = make_label(_panel, QStringLiteral("volume_number"), QString(), 22, Palette::INK_SOFT);
+    _number = make_label(_panel, QStringLiteral("volume_number"), QString(), TextRole::BODY,
+                         Palette::INK_SOFT);
     _number->setGeometry(NUMBER_AT.translated(0, VOLUME_Y));
     _number->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
 
@@ -145,10 +151,11 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     _paste->setObjectName(QStringLiteral("paste_btn"));
     for (QPushButton* b : {_copy_position, _copy_game, _paste, _privacy, _rules, _close})
         b->setGeometry(design_rect(b->objectName()));
-    for (QPushButton* b : {_copy_position, _copy_game, _paste}) InkUI::button(b, false, 22);
-    InkUI::button(_privacy, false, 22);
-    InkUI::button(_rules, false, 22);
-    InkUI::button(_close, true, 22);
+    const int button_px = TextRoles::panel_px(TextRole::BUTTON);
+    for (QPushButton* b : {_copy_position, _copy_game, _paste, _privacy, _rules, _close}) {
+        InkUI::button(b, b == _close, button_px);
+        TextRoles::tag(b, TextRole::BUTTON);
+    }
     ClassicUI::apply(_panel, sheet);
     _panel->setFont(Fonts::chinese(20));
 

@@ -24,8 +24,8 @@ class PanelHost;
 class SettingsPanel : public QObject {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 480.0;
-    static constexpr double DESIGN_HEIGHT = 530.0;
+    static constexpr double DESIGN_WIDTH = 600.0;
+    static constexpr double DESIGN_HEIGHT = 680.0;
 
     // The panel opens over `window`; `sheet` gives its captions and frames.
     SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget* window);

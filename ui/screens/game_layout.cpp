@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -60,12 +61,23 @@ double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, do
 }
 
 // The menu caption follows the buttons' width, and the longest caption (four
-// characters) stays inside its frame, whose side margins are 14 each.
-void fit_button_captions(GameLayout& L) {
-    L.long_menu_caption = L.buttons[2].width() >= GameLayout::MENU_CAPTION_WIDTH;
-    const int fit =
-        int(std::floor((L.buttons[2].width() - 30.0) / (L.long_menu_caption ? 4.3 : 3.3)));
-    L.button_font = std::max(10, std::min(L.button_font, fit));
+// characters) stays inside its frame, whose side margins are 14 each. The long caption
+// is used only where it fits at no less than the note size: "菜单" at a readable size
+// beats "返回菜单" squeezed.
+void fit_button_captions(GameLayout& L, int note_px) {
+    const double room = L.buttons[2].width() - 30.0;
+    L.long_menu_caption =
+        L.buttons[2].width() >= GameLayout::MENU_CAPTION_WIDTH && room / 4.3 >= note_px;
+    const int fit = int(std::floor(room / (L.long_menu_caption ? 4.3 : 3.3)));
+    L.button_font = std::max(10, std::min(std::max(L.button_font, note_px), fit));
+}
+
+// No text of the screen below the note size of the window.
+void apply_note_floor(GameLayout& L, int note_px) {
+    L.text_font = std::max(L.text_font, note_px);
+    L.status_font = std::max(L.status_font, note_px);
+    L.mode_font = std::max(int(std::lround(L.text_font * 0.85)), note_px);
+    L.note_font = note_px;
 }
 
 // The board at scale `s` with a tray above and below, horizontally centred on `cx`, from
@@ -144,7 +156,7 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
         y = wide_header_texts(L, in, x0, y, cw, cw - buttons_w - gap);
     }
     L.header = QRectF(0, 0, w, y + gap);
-    fit_button_captions(L);
+    fit_button_captions(L, TextRoles::px(TextRole::NOTE, QSizeF(w, h)));
 
     // 2. Bottom bar or review panel.
     const double bottom_margin = std::min(content.top(), 14.0 * u);
@@ -251,7 +263,7 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
         L.buttons[i] = QRectF(left + i * (button_w + gap), y, button_w, button_h);
     y += button_h;
     L.header = QRectF(left, top, side_w, y - top);
-    fit_button_captions(L);
+    fit_button_captions(L, TextRoles::px(TextRole::NOTE, QSizeF(w, h)));
     double foot = y;
     if (in.review_visible) {
         L.review = QRectF(left, bottom - 150 * u, side_w, 150 * u);
@@ -272,12 +284,15 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
 GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
     const double w = std::max(1.0, view.width());
     const double h = std::max(1.0, view.height());
+    const int note_px = TextRoles::px(TextRole::NOTE, QSizeF(w, h));
     GameLayout stacked = stacked_layout(w, h, in);
     place_notice(stacked);
+    apply_note_floor(stacked, note_px);
     if (stacked.compact || w <= h) return stacked;
     // Moving the chrome aside pays only when it lets the board grow noticeably.
     GameLayout side = side_layout(w, h, in);
     place_notice(side);
+    apply_note_floor(side, note_px);
     return side.board_scale > stacked.board_scale * 1.08 ? side : stacked;
 }
 

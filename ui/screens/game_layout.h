@@ -71,6 +71,8 @@ struct GameLayout {
     int text_font = 18;
     int status_font = 18;  // the status line's; a little smaller in the side column
     int button_font = 20;
+    int mode_font = 15;  // the mode line under the title
+    int note_font = 15;  // the window's note size (TextRoles), the floor of every text
 };
 
 GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& input);

@@ -81,11 +81,12 @@ void GameReviewPanel::apply(const ReviewPanelView& v) {
     _last->setEnabled(v.last_enabled);
 }
 
-void GameReviewPanel::relayout(double unit) {
+void GameReviewPanel::relayout(double unit, int note_px) {
     _unit = unit;
-    const int font = int(std::lround(18 * unit));
+    const int font = std::max(int(std::lround(18 * unit)), note_px);
     const bool roomy = height() >= ROOMY_HEIGHT * unit;
-    _progress->setFont(Fonts::chinese(int(std::lround((roomy ? 20 : 16) * unit))));
+    _progress->setFont(
+        Fonts::chinese(std::max(int(std::lround((roomy ? 20 : 16) * unit)), note_px)));
     QPalette pal = _progress->palette();
     pal.setColor(QPalette::WindowText, Palette::INK);
     _progress->setPalette(pal);

@@ -28,8 +28,8 @@ class GameReviewPanel : public QWidget {
     void show_position(int index, int total);
     // The same from the session's record (its texts and states win).
     void apply(const ReviewPanelView& view);
-    // Lays the controls out for `unit` (the page's scale).
-    void relayout(double unit);
+    // Lays the controls out for `unit` (the page's scale); no text below `note_px`.
+    void relayout(double unit, int note_px = 0);
 
     int index() const { return _index; }
     int total() const { return _total; }

@@ -372,9 +372,10 @@ void GameScreen::_place_badge(QLabel* badge, QPushButton* owner, const std::stri
         return;
     }
     const double u = _layout.unit;
-    const int d = int(std::lround(22 * u));
+    const int font = std::max(int(std::lround(14 * u)), _layout.note_font);
+    const int d = std::max(int(std::lround(22 * u)), int(std::lround(font * 1.5)));
     badge->setText(QString::fromStdString(text));
-    badge->setFont(Fonts::chinese(int(std::lround(14 * u))));
+    badge->setFont(Fonts::chinese(font));
     const QColor c = ink_colour(ink);
     badge->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
@@ -543,8 +544,7 @@ void GameScreen::relayout() {
     _title->setFont(Fonts::title(L.title_font));
     _title->setAlignment(L.compact ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     _title->setGeometry(L.title.toRect());
-    const QFont small = Fonts::chinese(std::max(10, int(std::lround(L.text_font * 0.85))));
-    _mode->setFont(small);
+    _mode->setFont(Fonts::chinese(L.mode_font));
     _mode->setAlignment(L.compact ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     _mode->setGeometry(L.mode.toRect());
     _turn->setFont(Fonts::chinese(L.text_font));
@@ -579,7 +579,7 @@ void GameScreen::relayout() {
     _review->setVisible(_review_visible);
     if (_review_visible) {
         _review->setGeometry(L.review.toRect());
-        _review->relayout(L.unit);
+        _review->relayout(L.unit, L.note_font);
     }
     _apply_bar();
     _moves->set_unit(L.unit);

@@ -18,6 +18,7 @@
 #include "ui/kit/menu_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_host.h"
+#include "ui/kit/text_roles.h"
 #include "ui/panels/level_picker.h"
 
 namespace xq::ui {
@@ -25,31 +26,31 @@ namespace {
 
 bool g_entrance_played = false;
 
-// Design rectangles on the 760-unit canvas (card children relative to the card) and
-// their text sizes. Text boxes are about 1.4 lines high so that the clamp to 10 px on
-// the smallest windows still leaves each line its room.
-struct Slot {
-    QRectF rect;
-    int font;
-};
-constexpr double CARD_W = 600;
-const Slot EYEBROW{{80, 30, 600, 40}, 26};
-const Slot TITLE{{80, 66, 600, 108}, 84};
-const Slot SUBTITLE{{40, 190, 680, 44}, 28};
-const Slot CONTINUE{{200, 244, 360, 60}, 26};
-const Slot CARD{{80, 246, CARD_W, 476}, 0};
-const Slot SECTION{{40, 18, 520, 46}, 34};
-const Slot CAPTION{{40, 64, 520, 36}, 23};
-const Slot BTN_AI{{60, 112, 480, 76}, 32};
-const Slot BTN_HOT{{60, 200, 480, 76}, 30};
-const Slot BTN_ENDGAME{{60, 288, 480, 76}, 30};
-const Slot BTN_SETTINGS{{60, 376, 234, 72}, 28};
-const Slot BTN_EXIT{{306, 376, 234, 72}, 28};
-const Slot GENUINE{{0, 734, 760, 32}, 22};
-const Slot HEALTH{{0, 768, 760, 54}, 19};
-const Slot FOOT{{0, 822, 760, 30}, 20};
-const double SEAL_SIZE = 46;
-const double GLOW_Y = 20, RULE_Y = 180;
+// The menu is laid out in text-role units (TextRoles::view_scale pixels each) as one
+// column, at most COLUMN units wide, of rows with natural heights; the window's spare
+// height first lets the card's buttons grow a little, then opens the gaps between the
+// title, the card and the notes, so a tall phone is filled rather than left with empty
+// bands above and below.
+constexpr double COLUMN = 376.0;
+constexpr double CARD_SHARE = 0.9;  // the card's width in the column
+constexpr double CARD_PAD_X = 22.0, CARD_PAD_TOP = 14.0, CARD_PAD_BOTTOM = 16.0;
+constexpr double EYEBROW_H = 24, TITLE_H = 64, RULE_GAP = 12, SUBTITLE_H = 30;
+constexpr double CONTINUE_GAP = 12, CONTINUE_H = 56, CONTINUE_W = 240;
+constexpr double SECTION_H = 40, CAPTION_H = 24, BUTTON_GAP = 10;
+constexpr double WIDE_BUTTON_H = 56, SMALL_BUTTON_H = 52, BUTTON_GROWTH = 12;
+constexpr double GENUINE_H = 22, HEALTH_LINES = 4, NOTE_LINE_H = 20, FOOT_H = 22;
+constexpr double MIN_TOP = 8, MIN_BEFORE_CARD = 16, MIN_AFTER_CARD = 14, MIN_BOTTOM = 8;
+constexpr double MAX_GAP = 80;
+constexpr double SEAL_SIZE = 23;
+
+double card_height(double button_h, double small_h) {
+    return CARD_PAD_TOP + SECTION_H + CAPTION_H + BUTTON_GAP + 3 * (button_h + BUTTON_GAP) +
+           small_h + CARD_PAD_BOTTOM;
+}
+
+double notes_height() {
+    return GENUINE_H + HEALTH_LINES * NOTE_LINE_H + FOOT_H;
+}
 
 QLabel* make_label(const QString& name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -57,10 +58,6 @@ QLabel* make_label(const QString& name, const QString& text, QWidget* parent) {
     l->setAlignment(Qt::AlignCenter);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
-}
-
-int text_px(int design, double scale) {
-    return std::max(MenuFx::MIN_TEXT_SIZE, static_cast<int>(std::lround(design * scale)));
 }
 
 // Swallows every press on the safe-inset strips.
@@ -77,26 +74,96 @@ class InputBlocker : public QWidget {
 
 // ---- design table and scale ----
 
-double MenuFx::menu_scale(QSizeF usable, bool continue_shown) {
-    const double canvas_h = CANVAS_HEIGHT + (continue_shown ? CONTINUE_EXTRA : 0.0);
-    return std::min(
-        {MAX_SCALE, (usable.width() - 48.0) / CANVAS_WIDTH, (usable.height() - 24.0) / canvas_h});
+MenuFx::Layout MenuFx::layout_for(QSizeF view, const Insets& insets, bool continue_shown) {
+    Layout L;
+    const QRectF usable(insets.left(), insets.top(),
+                        std::max(1.0, view.width() - insets.left() - insets.right()),
+                        std::max(1.0, view.height() - insets.top() - insets.bottom()));
+    const double u = TextRoles::view_scale(usable.size());
+    L.unit = u;
+    const double height_units = usable.height() / u;
+    const double column = std::min(COLUMN, usable.width() / u - 24.0);
+    const double x0 = usable.center().x() - column * u / 2.0;
+
+    // Natural heights, then the spare height: a share to the buttons, the rest to gaps.
+    const double head = EYEBROW_H + TITLE_H + RULE_GAP + SUBTITLE_H +
+                        (continue_shown ? CONTINUE_GAP + CONTINUE_H : 0.0);
+    double spare = height_units -
+                   (MIN_TOP + head + MIN_BEFORE_CARD + card_height(WIDE_BUTTON_H, SMALL_BUTTON_H) +
+                    MIN_AFTER_CARD + notes_height() + MIN_BOTTOM);
+    spare = std::max(0.0, spare);
+    const double growth = std::min(BUTTON_GROWTH, spare * 0.3 / 4.0);
+    spare -= 4.0 * growth;
+    const double button_h = WIDE_BUTTON_H + growth, small_h = SMALL_BUTTON_H + growth;
+    double top = MIN_TOP + std::min(MAX_GAP, spare * 0.25);
+    const double before_card = MIN_BEFORE_CARD + std::min(MAX_GAP, spare * 0.3);
+    const double after_card = MIN_AFTER_CARD + std::min(MAX_GAP, spare * 0.25);
+    const double used = head + before_card + card_height(button_h, small_h) + after_card +
+                        notes_height() + MIN_BOTTOM;
+    // What the capped gaps leave over centres the whole column.
+    top += std::max(0.0, (height_units - top - used) / 2.0);
+
+    auto row = [&](double y, double h, double w = -1) {
+        const double width = w < 0 ? column : w;
+        return QRectF(x0 + (column - width) * u / 2.0, usable.top() + y * u, width * u, h * u);
+    };
+    double y = top;
+    L.eyebrow = row(y, EYEBROW_H);
+    y += EYEBROW_H;
+    L.title = row(y, TITLE_H);
+    y += TITLE_H;
+    L.rule_y = usable.top() + (y + RULE_GAP / 2.0) * u;
+    y += RULE_GAP;
+    L.subtitle = row(y, SUBTITLE_H);
+    y += SUBTITLE_H;
+    if (continue_shown) {
+        y += CONTINUE_GAP;
+        L.continue_btn = row(y, CONTINUE_H, CONTINUE_W);
+        y += CONTINUE_H;
+    }
+    y += before_card;
+    const double card_w = column * CARD_SHARE;
+    L.card = row(y, card_height(button_h, small_h), card_w);
+    y += card_height(button_h, small_h) + after_card;
+    L.genuine = row(y, GENUINE_H);
+    y += GENUINE_H;
+    L.health = row(y, HEALTH_LINES * NOTE_LINE_H);
+    y += HEALTH_LINES * NOTE_LINE_H;
+    L.foot = row(y, FOOT_H);
+
+    // Card children, relative to the card.
+    const double inner = card_w - 2 * CARD_PAD_X;
+    auto in_card = [&](double cy, double h, double x = CARD_PAD_X, double w = -1) {
+        return QRectF(x * u, cy * u, (w < 0 ? inner : w) * u, h * u);
+    };
+    double cy = CARD_PAD_TOP;
+    L.section = in_card(cy, SECTION_H);
+    cy += SECTION_H;
+    L.caption = in_card(cy, CAPTION_H);
+    cy += CAPTION_H + BUTTON_GAP;
+    L.ai = in_card(cy, button_h);
+    cy += button_h + BUTTON_GAP;
+    L.hot = in_card(cy, button_h);
+    cy += button_h + BUTTON_GAP;
+    L.endgame = in_card(cy, button_h);
+    cy += button_h + BUTTON_GAP;
+    const double half = (inner - BUTTON_GAP) / 2.0;
+    L.settings = in_card(cy, small_h, CARD_PAD_X, half);
+    L.exit = in_card(cy, small_h, CARD_PAD_X + half + BUTTON_GAP, half);
+    L.glow_y = L.eyebrow.top() + 4.0 * u;
+    return L;
 }
 
-QRectF MenuFx::design_rect(const QString& name, bool continue_shown) {
-    const QPointF card = CARD.rect.topLeft() + QPointF(0, continue_shown ? CONTINUE_EXTRA : 0.0);
-    static const QList<std::pair<QString, Slot>> CARD_SLOTS = {
-        {QStringLiteral("btn_ai"), BTN_AI},
-        {QStringLiteral("btn_hot"), BTN_HOT},
-        {QStringLiteral("endgame_btn"), BTN_ENDGAME},
-        {QStringLiteral("settings_btn"), BTN_SETTINGS},
-        {QStringLiteral("exit_btn"), BTN_EXIT},
-    };
-    for (const auto& [n, slot] : CARD_SLOTS) {
-        if (n == name) return slot.rect.translated(card);
-    }
-    if (name == QLatin1String("continue_btn")) return CONTINUE.rect;
-    if (name == QLatin1String("card")) return QRectF(card, CARD.rect.size());
+QRectF MenuFx::control_rect(const QString& name, QSizeF view, bool continue_shown) {
+    const Layout L = layout_for(view, Insets(), continue_shown);
+    const QPointF card = L.card.topLeft();
+    if (name == QLatin1String("btn_ai")) return L.ai.translated(card);
+    if (name == QLatin1String("btn_hot")) return L.hot.translated(card);
+    if (name == QLatin1String("endgame_btn")) return L.endgame.translated(card);
+    if (name == QLatin1String("settings_btn")) return L.settings.translated(card);
+    if (name == QLatin1String("exit_btn")) return L.exit.translated(card);
+    if (name == QLatin1String("continue_btn")) return L.continue_btn;
+    if (name == QLatin1String("card")) return L.card;
     return {};
 }
 
@@ -145,6 +212,8 @@ void MenuFx::_build(const PanelStyleSheet& sheet) {
 
     _genuine = make_label(QStringLiteral("genuine_label"), t("genuine"), this);
     _health = make_label(QStringLiteral("health_label"), t("health"), this);
+    _health->setWordWrap(true);  // its two long lines wrap on a phone's column
+    _health->setProperty("xq_full_text", _health->text());
     _foot = make_label(QStringLiteral("foot"), t("foot"), this);
     _version = make_label(QStringLiteral("version_label"), QString(), this);
     _version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -213,16 +282,14 @@ void MenuFx::showEvent(QShowEvent* ev) {
     relayout(QSizeF(size()), InkUI::safe_insets(QSizeF(size()), this));
 }
 
-void MenuFx::_place(QWidget* w, QPointF origin, const QRectF& design, int font_size) {
-    InkUI::place(w, QRectF(origin.x() + design.left() * _scale, origin.y() + design.top() * _scale,
-                           design.width() * _scale, design.height() * _scale));
-    if (font_size > 0) {
-        const int px = text_px(font_size, _scale);
-        if (auto* b = qobject_cast<QPushButton*>(w)) {
-            ClassicUI::button(b, px);
-        } else if (w->font().pixelSize() != px) {
-            w->setFont(Fonts::chinese(px));
-        }
+void MenuFx::_place(QWidget* w, const QRectF& rect, TextRole role, QSizeF usable) {
+    InkUI::place(w, rect);
+    const int px = TextRoles::px(role, usable);
+    TextRoles::tag(w, role);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        ClassicUI::button(b, px);
+    } else if (w->font().pixelSize() != px) {
+        w->setFont(Fonts::chinese(px));
     }
 }
 
@@ -230,63 +297,54 @@ void MenuFx::relayout(QSizeF view, const Insets& insets) {
     if (view.isEmpty()) return;
     _view = view;
     _insets = insets;
-    const QRectF usable(insets.left(), insets.top(), view.width() - insets.left() - insets.right(),
-                        view.height() - insets.top() - insets.bottom());
-    _scale = std::max(0.05, menu_scale(usable.size(), _continue_shown));
-    const double canvas_h = CANVAS_HEIGHT + (_continue_shown ? CONTINUE_EXTRA : 0.0);
-    const QSizeF scaled(CANVAS_WIDTH * _scale, canvas_h * _scale);
-    _canvas = QRectF(usable.center().x() - scaled.width() / 2.0,
-                     usable.center().y() - scaled.height() / 2.0, scaled.width(), scaled.height());
+    const Layout L = layout_for(view, insets, _continue_shown);
+    _scale = L.unit;
+    _layout = L;
+    const QSizeF usable(std::max(1.0, view.width() - insets.left() - insets.right()),
+                        std::max(1.0, view.height() - insets.top() - insets.bottom()));
+    _canvas = L.eyebrow.united(L.foot);
 
-    const QPointF top = _canvas.topLeft();
-    _place(_eyebrow, top, EYEBROW.rect, EYEBROW.font);
-    _place(_title, top, TITLE.rect, TITLE.font);
-    _place(_subtitle, top, SUBTITLE.rect, SUBTITLE.font);
+    _place(_eyebrow, L.eyebrow, TextRole::NOTE, usable);
+    _place(_title, L.title, TextRole::TITLE, usable);
+    _place(_subtitle, L.subtitle, TextRole::BODY, usable);
     // The seal sits just right of the title's last glyph, a little above its middle.
     {
         const QFontMetricsF fm(_title->font());
         const double text_w = fm.horizontalAdvance(_title->text());
-        const double side = SEAL_SIZE * _scale;
+        const double side = SEAL_SIZE * L.unit;
         const QRectF t = _title->geometry();
-        InkUI::place(_seal, QRectF(t.center().x() + text_w / 2.0 + 10.0 * _scale,
+        InkUI::place(_seal, QRectF(t.center().x() + text_w / 2.0 + 5.0 * L.unit,
                                    t.center().y() - side * 0.85, side, side));
     }
     _continue->setVisible(_continue_shown);
-    if (_continue_shown) _place(_continue, top, CONTINUE.rect, CONTINUE.font);
-    // Everything from the card down moves lower while the continue button shows.
-    const QPointF below = top + QPointF(0, (_continue_shown ? CONTINUE_EXTRA : 0.0) * _scale);
-    _place(_card, below, CARD.rect, 0);
-    for (auto [w, slot] : {std::pair<QWidget*, Slot>{_section, SECTION},
-                           {_caption, CAPTION},
-                           {_ai, BTN_AI},
-                           {_hot, BTN_HOT},
-                           {_endgame, BTN_ENDGAME},
-                           {_settings, BTN_SETTINGS},
-                           {_exit, BTN_EXIT}}) {
-        _place(w, QPointF(0, 0), slot.rect, slot.font);
+    if (_continue_shown) _place(_continue, L.continue_btn, TextRole::BUTTON, usable);
+    InkUI::place(_card, L.card);
+    _place(_section, L.section, TextRole::SECTION, usable);
+    _place(_caption, L.caption, TextRole::NOTE, usable);
+    for (auto [w, r] : {std::pair<QWidget*, QRectF>{_ai, L.ai},
+                        {_hot, L.hot},
+                        {_endgame, L.endgame},
+                        {_settings, L.settings},
+                        {_exit, L.exit}}) {
+        _place(w, r, TextRole::BUTTON, usable);
     }
-
-    // The notes under the card may use the whole usable width (their lines are long) and
-    // flow downwards when the minimum text size makes them taller than designed.
-    double y = _card->geometry().bottom() + 1 + (GENUINE.rect.top() - CARD.rect.bottom()) * _scale;
-    const double note_x = usable.left() + 8.0;
-    const double note_w = std::max(1.0, usable.width() - 16.0);
-    for (auto [label, slot] :
-         {std::pair{_genuine, GENUINE}, std::pair{_health, HEALTH}, std::pair{_foot, FOOT}}) {
-        const int px = text_px(slot.font, _scale);
-        if (label->font().pixelSize() != px) label->setFont(Fonts::chinese(px));
-        const QFontMetricsF fm(label->font());
-        const int lines = label->text().count(QLatin1Char('\n')) + 1;
-        const double h = std::max(slot.rect.height() * _scale, fm.height() * lines + 2.0);
-        InkUI::place(label, QRectF(note_x, y, note_w, h));
-        y += h;
-    }
+    _place(_genuine, L.genuine, TextRole::NOTE, usable);
+    _place(_health, L.health, TextRole::NOTE, usable);
     {
-        const int px = text_px(18, _scale);
-        if (_version->font().pixelSize() != px) _version->setFont(Fonts::chinese(px));
-        const QRectF f = _foot->geometry();
-        InkUI::place(_version,
-                     QRectF(f.right() - 200.0 * _scale - 8, f.top(), 200.0 * _scale, f.height()));
+        // The notice's two sentences keep their own lines where each fits the column;
+        // on a phone they flow as one paragraph rather than leaving short broken lines.
+        const QString full = _health->property("xq_full_text").toString();
+        const QFontMetricsF fm(_health->font());
+        bool lines_fit = true;
+        for (const QString& line : full.split(QLatin1Char('\n')))
+            lines_fit = lines_fit && fm.horizontalAdvance(line) <= L.health.width();
+        _health->setText(lines_fit ? full : QString(full).remove(QLatin1Char('\n')));
+    }
+    _place(_foot, L.foot, TextRole::NOTE, usable);
+    {
+        const QRectF f = L.foot;
+        const double w = f.width() * 0.3;
+        _place(_version, QRectF(f.right() - w, f.top(), w, f.height()), TextRole::NOTE, usable);
     }
 
     InkUI::place(_block_top, QRectF(0, 0, view.width(), insets.top()));
@@ -379,8 +437,8 @@ void MenuFx::paintEvent(QPaintEvent* ev) {
     const double cx = _canvas.center().x();
     // The glow line: a thin cinnabar thread that fades out at both ends.
     {
-        const double y = _canvas.top() + GLOW_Y * _scale;
-        const double half = 170.0 * _scale;
+        const double y = _layout.glow_y;
+        const double half = 90.0 * _scale;
         QLinearGradient g(cx - half, y, cx + half, y);
         QColor c = Palette::CINNABAR;
         c.setAlpha(0);
@@ -389,16 +447,16 @@ void MenuFx::paintEvent(QPaintEvent* ev) {
         g.setColorAt(0.5, c);
         c.setAlpha(0);
         g.setColorAt(1.0, c);
-        p.setPen(QPen(QBrush(g), std::max(1.0, 1.5 * _scale)));
+        p.setPen(QPen(QBrush(g), std::max(1.0, 0.8 * _scale)));
         p.drawLine(QPointF(cx - half, y), QPointF(cx + half, y));
     }
     // The short rule under the title, in ink.
     {
-        const double y = _canvas.top() + RULE_Y * _scale;
-        const double half = 36.0 * _scale;
+        const double y = _layout.rule_y;
+        const double half = 20.0 * _scale;
         QColor c = Palette::INK_SOFT;
         c.setAlpha(150);
-        p.setPen(QPen(c, std::max(1.0, 2.0 * _scale), Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(c, std::max(1.0, 1.1 * _scale), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(cx - half, y), QPointF(cx + half, y));
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // MenuFx: the main menu page and the level picker above it.
 //
-// The menu is designed on a 760 x 856 canvas (920 while the continue button shows, and
-// then everything from the card down sits 64 lower). It is scaled by
-// min(1.45, (usable width - 48) / 760, (usable height - 24) / canvas height), centred in
-// the area free of the safe insets; text sizes follow the factor but never go below 10.
-// The first layout while visible fades the title and the card in (once per run).
+// The menu is one column of rows in text-role units (TextRoles): eyebrow, title with its
+// seal, subtitle, the continue button while it shows, the card with its buttons, and the
+// notes. Texts take their roles' sizes for the window; a tall window gives its spare
+// height to slightly taller buttons and then to the gaps, so the page is filled. The first
+// layout while visible fades the title and the card in (once per run).
 //
 // What the buttons lead to is the window's decision: it connects to the buttons and to
 // the picker's two events.
@@ -16,6 +16,7 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/panel_style_sheet.h"
 #include "ui/kit/paper_page.h"
+#include "ui/kit/text_roles.h"
 
 class QLabel;
 class QPushButton;
@@ -31,26 +32,30 @@ class PanelHost;
 class MenuFx : public PaperPage {
     Q_OBJECT
   public:
-    static constexpr double CANVAS_WIDTH = 760.0;
-    static constexpr double CANVAS_HEIGHT = 856.0;
-    static constexpr double CONTINUE_EXTRA = 64.0;
-    static constexpr double MAX_SCALE = 1.45;
     static constexpr double ENTRANCE_SECONDS = 0.45;
-    static constexpr int MIN_TEXT_SIZE = 10;
+
+    // Where everything stands for a view (window coordinates; card children relative to
+    // the card), and the pixels per unit.
+    struct Layout {
+        double unit = 1.0;
+        QRectF eyebrow, title, subtitle, continue_btn, card, genuine, health, foot;
+        QRectF section, caption, ai, hot, endgame, settings, exit;
+        double glow_y = 0, rule_y = 0;
+    };
+    static Layout layout_for(QSizeF view, const Insets& insets, bool continue_shown);
 
     // `sheet` supplies the menu's texts and frames.
     explicit MenuFx(const PanelStyleSheet& sheet, QWidget* parent = nullptr);
     ~MenuFx() override;
 
-    // The canvas scale for a usable area (the view minus the safe insets).
-    static double menu_scale(QSizeF usable, bool continue_shown);
-
-    // A control's rectangle on the design canvas (card controls included), e.g.
-    // "settings_btn"; empty for an unknown name. Drivers of the real window use it.
-    static QRectF design_rect(const QString& name, bool continue_shown = false);
+    // A control's rectangle in a window of `view` without safe insets (card controls
+    // included), e.g. "settings_btn"; empty for an unknown name. Drivers of the real
+    // window use it.
+    static QRectF control_rect(const QString& name, QSizeF view, bool continue_shown = false);
 
     // Lays the menu and the picker out; ignored for an empty view.
     void relayout(QSizeF view, const Insets& insets);
+    // Pixels per unit, and the column's rectangle from the eyebrow to the foot.
     double scale() const { return _scale; }
     QRectF canvas_rect() const { return _canvas; }
 
@@ -98,11 +103,12 @@ class MenuFx : public PaperPage {
 
   private:
     void _build(const PanelStyleSheet& sheet);
-    void _place(QWidget* w, QPointF origin, const QRectF& design, int font_size);
+    void _place(QWidget* w, const QRectF& rect, TextRole role, QSizeF usable);
     void _play_entrance();
     void _layout_picker();
 
     double _scale = 1.0;
+    Layout _layout;
     QRectF _canvas;
     QSizeF _view;
     Insets _insets;
