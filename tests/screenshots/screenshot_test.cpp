@@ -1,7 +1,8 @@
 // Every screen at every size the game must handle, rendered by the real executable:
 // the picture must exist at the requested size and must not be blank or almost one
 // colour (a page that failed to draw, or drew only its paper), and the command's layout
-// audit must find no cut text, no overlapping controls and nothing outside its box.
+// audit must find no cut text, no overlapping controls, nothing outside its box and no
+// text below its role's size for the window.
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -77,10 +78,10 @@ class ScreenshotTest : public QObject {
             QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
             QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
             QStringLiteral("offer"), QStringLiteral("editor"),  QStringLiteral("library")};
-        const QStringList sizes = {QStringLiteral("360x780"),   QStringLiteral("540x960"),
-                                   QStringLiteral("1080x2340"), QStringLiteral("1920x1080"),
-                                   QStringLiteral("720x1280"),  QStringLiteral("320x480"),
-                                   QStringLiteral("3840x2160")};
+        const QStringList sizes = {
+            QStringLiteral("360x780"),   QStringLiteral("540x960"),  QStringLiteral("1080x2340"),
+            QStringLiteral("1920x1080"), QStringLiteral("1280x800"), QStringLiteral("1366x768"),
+            QStringLiteral("720x1280"),  QStringLiteral("320x480"),  QStringLiteral("3840x2160")};
         for (const QString& screen : screens) {
             for (const QString& size : sizes) {
                 QTest::newRow(qPrintable(screen + QLatin1Char('_') + size)) << screen << size;

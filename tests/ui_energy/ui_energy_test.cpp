@@ -378,8 +378,8 @@ class UiEnergyTest : public QObject {
         QCOMPARE(p.countdown_text(), before);
     }
 
-    // Every panel renders at phone, desktop and extreme sizes, fits its design size and
-    // has a sound layout (XQ_SHOT_DIR=folder saves the pictures for a look).
+    // Every panel renders at phone, desktop and extreme sizes, fits the window, has a
+    // sound layout and readable text (XQ_SHOT_DIR=folder saves the pictures for a look).
     void panels_render_at_phone_and_desktop_sizes() {
         services(0);
         const QString shots = qEnvironmentVariable("XQ_SHOT_DIR");
@@ -397,7 +397,8 @@ class UiEnergyTest : public QObject {
             for (const auto& [name, host] : panels) {
                 host->raise();
                 QCOMPARE(host->geometry(), _screen->rect());
-                QVERIFY(host->factor() <= 1.0);
+                const QStringList small = text_size_report(host).problems;
+                QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
                 QVERIFY(QRectF(_screen->rect()).contains(host->panel_rect()));
                 const QStringList problems = layout_problems(host);
                 QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -32,7 +32,6 @@ constexpr QRect RULES_RECT(310, 480, 242, 76);
 constexpr QRect PRIVACY_RECT(PAD, 568, 242, 76);
 constexpr QRect CLOSE_RECT(310, 568, 242, 76);
 
-
 QLabel* make_label(QWidget* parent, const QString& name, const QString& text, TextRole role,
                    const QColor& colour) {
     auto* l = new QLabel(text, parent);
