@@ -109,6 +109,18 @@ void ClassicUI::set_applied_style(QWidget* w, const ControlStyle& cs) {
     if (cs.plain_colour.isValid()) w->setAttribute(Qt::WA_StyledBackground, true);
 }
 
+bool ClassicUI::has_applied_style(const QWidget* control) {
+    return control && control->property(P_APPLIED).canConvert<ControlStyle>();
+}
+
+void ClassicUI::set_font_size(QWidget* control, int px) {
+    if (!has_applied_style(control)) return;
+    ControlStyle cs = control->property(P_APPLIED).value<ControlStyle>();
+    if (cs.font_size == px) return;
+    cs.font_size = px;
+    set_applied_style(control, cs);
+}
+
 void ClassicUI::set_style(QWidget* control, const ControlStyle& cs) {
     if (!control) return;
     control->setProperty(P_STYLE, QVariant::fromValue(cs));

@@ -52,6 +52,9 @@ class ClassicUI {
     static void set_applied_style(QWidget* control, const ControlStyle& cs);
     // Applies and remembers.
     static void set_style(QWidget* control, const ControlStyle& cs);
+    // Whether the control wears a kit style, and re-applying it at another font size.
+    static bool has_applied_style(const QWidget* control);
+    static void set_font_size(QWidget* control, int px);
 };
 
 }  // namespace xq::ui

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 
 namespace xq::ui {
 namespace {
 
 constexpr const char* P_ROLE = "xq_text_role";
+constexpr const char* P_BASE = "xq_text_base";  // design pixel size of a page's text
 
 }  // namespace
 
@@ -82,6 +84,31 @@ double TextRoles::panel_factor(QSizeF view, QSizeF available, QSizeF design) {
     const double fit = std::min(std::max(1.0, available.width()) / design.width(),
                                 std::max(1.0, available.height()) / design.height());
     return std::min(wanted, fit);
+}
+
+double TextRoles::page_unit(QSizeF view) {
+    const double width_unit = std::clamp(view.width() / REFERENCE_WIDTH, 1.0, 1.7);
+    return std::max(width_unit, view_scale(view));
+}
+
+void TextRoles::scale_page_texts(QWidget* root, double unit) {
+    if (!root) return;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QVariant base = w->property(P_BASE);
+        if (!base.isValid()) {
+            base = w->font().pixelSize();
+            w->setProperty(P_BASE, base);
+        }
+        if (base.toInt() <= 0) continue;
+        const int px = std::max(1, static_cast<int>(std::lround(base.toInt() * unit)));
+        if (ClassicUI::has_applied_style(w)) {
+            ClassicUI::set_font_size(w, px);
+        } else if (w->font().pixelSize() != px) {
+            QFont f = w->font();
+            f.setPixelSize(px);
+            w->setFont(f);
+        }
+    }
 }
 
 QFont TextRoles::font(TextRole role, QSizeF usable) {

@@ -50,6 +50,14 @@ class TextRoles {
     // it): view_scale(view) / PANEL_PX, lowered to what fits.
     static double panel_factor(QSizeF view, QSizeF available, QSizeF design);
 
+    // The unit of pages designed as a 400-unit phone that grow with the window's width
+    // (InkUI::unit), raised to view_scale where that is larger (tall phones, 4K), so
+    // their design sizes keep up with the role sizes the audit asks for.
+    static double page_unit(QSizeF view);
+    // Sets every text below `root` to its design pixel size (remembered on first call)
+    // times `unit`; buttons styled by the kit keep their frames.
+    static void scale_page_texts(QWidget* root, double unit);
+
     // The brush font at the role's size for a page / for a panel.
     static QFont font(TextRole role, QSizeF usable);
     static QFont panel_font(TextRole role);

@@ -16,6 +16,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/text_roles.h"
 #include "ui/screens/duel_page_parts.h"
 #include "ui/screens/duel_rules_editor.h"
 #include "ui/screens/local_game_page.h"
@@ -452,7 +453,7 @@ void DuelPanel::_render_rooms() {
         layout->addWidget(c);
     }
     _text_unit = 0.0;  // the new cards take the page's text size
-    _scale_text(InkUI::unit(QSizeF(size())));
+    _scale_text(TextRoles::page_unit(QSizeF(size())));
 }
 
 void DuelPanel::focus_nickname() {
@@ -483,14 +484,15 @@ void DuelPanel::_relayout() {
     if (view.isEmpty()) return;
     const Insets in = InkUI::safe_insets(view, this);
     const QRectF content = InkUI::content_rect(view, MAX_CONTENT_WIDTH, in);
-    const int margin = static_cast<int>(std::lround(18 * InkUI::unit(view)));
+    const double unit = TextRoles::page_unit(view);
+    const int margin = static_cast<int>(std::lround(18 * unit));
     _net->setGeometry(rect());
     _scroll->setGeometry(QRectF(in.left(), in.top(), view.width() - in.left() - in.right(),
                                 view.height() - in.top() - in.bottom())
                              .toRect());
     _column->setFixedWidth(static_cast<int>(content.width()));
     _col->setContentsMargins(0, margin, 0, margin);
-    _scale_text(InkUI::unit(view));
+    _scale_text(unit);
 }
 
 // Text and touch heights grow with the page (the sizes above are those of a 400-unit

@@ -17,6 +17,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 namespace {
@@ -293,7 +294,10 @@ void LocalGamePage::_relayout() {
     const QSizeF view(size());
     const Insets in = InkUI::safe_insets(view, this);
     const QRectF content = InkUI::content_rect(view, MAX_CONTENT_WIDTH, in);
-    const int margin = static_cast<int>(std::lround(18 * InkUI::unit(view)));
+    const double unit = TextRoles::page_unit(view);
+    const int margin = static_cast<int>(std::lround(18 * unit));
+    // The sizes above are a 400-unit phone's; the texts grow with the page.
+    TextRoles::scale_page_texts(this, unit);
     // The footer at the foot of the content; the scroll area spans the safe area above it
     // so its bar sits at the edge; the column keeps the content width.
     const int footer_w = static_cast<int>(content.width());
