@@ -109,6 +109,8 @@ void MainScreen::_on_engine_move(const Move& move) {
         _start_builtin_ai(endgame ? 5 : -1);  // still thinking: the game goes on
         return;
     }
+    // Which back end answered is otherwise visible only as "AI" in the mode line.
+    if (_s.log) _s.log("[AI] 引擎着法 " + BoardState::move_to_ucci(move));
     _ai_backend_label = "AI";
     _update_mode_label();
     const Move chosen =
