@@ -63,7 +63,8 @@ QString computer_opens(const QStringList& extra, QString& why) {
     QTemporaryDir data;
     {
         QFile seed(data.path() + QStringLiteral("/save.json"));
-        if (!seed.open(QIODevice::WriteOnly)) return why = QStringLiteral("no save file"), QString();
+        if (!seed.open(QIODevice::WriteOnly))
+            return why = QStringLiteral("no save file"), QString();
         seed.write(R"({"privacy_accepted":true})");
     }
     const LevelPicker picker;
@@ -106,7 +107,8 @@ class E2eEngineChoiceTest : public QObject {
 
     void builtin_keeps_the_built_in_opponent() {
         QString why;
-        const QString log = computer_opens({QStringLiteral("--engine"), QStringLiteral("builtin")}, why);
+        const QString log =
+            computer_opens({QStringLiteral("--engine"), QStringLiteral("builtin")}, why);
         QVERIFY2(!log.isNull(), qPrintable(why));
         QVERIFY2(log.contains(QStringLiteral("[AI] 仅用本地AI")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("[AI] 引擎着法")), qPrintable(log));
