@@ -26,7 +26,12 @@ void judge_moves(const Game& game, GameAnalysis& a) {
             const double red = a.red_chance(at);
             return mover == BoardState::RED ? red : 1.0 - red;
         };
-        const double loss = std::max(0.0, mine(i) - mine(i + 1));
+        double after = mine(i + 1);
+        if (a.played_red_scores.size() == game.size()) {
+            const double red = win_chance(a.played_red_scores[i]);
+            after = mover == BoardState::RED ? red : 1.0 - red;
+        }
+        const double loss = std::max(0.0, mine(i) - after);
         if (loss >= GameAnalysis::BLUNDER_LOSS)
             a.marks[i] = GameAnalysis::Mark::BLUNDER;
         else if (loss >= GameAnalysis::MISTAKE_LOSS)
@@ -61,8 +66,18 @@ std::optional<GameAnalysis> analyse_game(const Game& game, int depth, std::stop_
             score =
                 static_cast<int>(std::clamp(ranked.front().first, -double(GameAnalysis::MATE_SCORE),
                                             double(GameAnalysis::MATE_SCORE)));
-        a.red_scores.push_back(side == BoardState::RED ? score : -score);
+        auto red_view = [side](int s) { return side == BoardState::RED ? s : -s; };
+        a.red_scores.push_back(red_view(score));
         a.best.push_back(ranked.empty() ? NO_MOVE : ranked.front().second);
+        if (i < total - 1) {
+            const Move played = game.moves()[static_cast<std::size_t>(i)].move();
+            int played_score = score;
+            for (const auto& [s, m] : ranked)
+                if (m == played)
+                    played_score = static_cast<int>(std::clamp(s, -double(GameAnalysis::MATE_SCORE),
+                                                               double(GameAnalysis::MATE_SCORE)));
+            a.played_red_scores.push_back(red_view(played_score));
+        }
         if (progress) progress(i + 1, total);
         if (i < total - 1) {
             const MoveRecord& r = game.moves()[static_cast<std::size_t>(i)];

@@ -28,6 +28,10 @@ struct GameAnalysis {
     enum class Mark { NONE, MISTAKE, BLUNDER };
 
     std::vector<int> red_scores;  // one per position (the start, then after every move)
+    // One per move: the move played, scored by the same search of the position it was
+    // played in (so a move is measured against the best one at the same depth, free of
+    // the swing between odd and even depths from one position to the next).
+    std::vector<int> played_red_scores;
     std::vector<Move> best;       // the search's move in each position (NO_MOVE when none)
     std::vector<Mark> marks;      // one per move
     double red_accuracy = 100.0;  // 0..100
@@ -40,7 +44,9 @@ struct GameAnalysis {
 // Red's winning chance for a score in Red's view: 1 / (1 + e^(-score / CHANCE_SCALE)).
 double win_chance(int red_score);
 
-// Fills the marks and the accuracies from the scores (pure; `game` gives the movers).
+// Fills the marks and the accuracies from the scores (pure; `game` gives the movers): a
+// move loses what separates the best score of its position from its own; without scores
+// of the played moves, from the next position's.
 void judge_moves(const Game& game, GameAnalysis& analysis);
 
 // Searches every position of `game` at `depth`; `progress(done, total)` after each one.

@@ -48,9 +48,9 @@ int main() {
         blunders += m == GameAnalysis::Mark::BLUNDER;
     }
     std::printf("positions: %zu\n", game.size() + 1);
-    std::printf("builtin depth %d: %.0f ms (%.2f ms per position, one core); %d mistakes, %d blunders\n",
-                GameAnalysis::REVIEW_DEPTH, builtin_ms, builtin_ms / (game.size() + 1), mistakes,
-                blunders);
+    std::printf(
+        "builtin depth %d: %.0f ms (%.2f ms per position, one core); %d mistakes, %d blunders\n",
+        GameAnalysis::REVIEW_DEPTH, builtin_ms, builtin_ms / (game.size() + 1), mistakes, blunders);
     endgame::FairyEngine fairy;
     if (!fairy.start()) {
         std::printf("fairy-stockfish: not available\n");

@@ -27,6 +27,13 @@ TEST(GameAnalysis, MovesAreJudgedByTheMoversLostChance) {
     EXPECT_LT(a.red_accuracy, 100.0);
     EXPECT_GT(a.black_accuracy, 0.0);
 
+    // Measured against the best move of the same search: Black's second move was as good
+    // as any (its score equals the position's best), Red's first gave away 12 %.
+    GameAnalysis same = a;
+    same.played_red_scores = {-200, 0, 100, -150};
+    judge_moves(g, same);
+    EXPECT_EQ(same.marks, (std::vector<Mark>{Mark::MISTAKE, Mark::NONE, Mark::NONE, Mark::NONE}));
+
     const ReviewCurveView v = review_curve_view(a, 9, 5);
     EXPECT_EQ(v.analysed, 5) << "never more than there are scores";
     EXPECT_EQ(v.marks, (std::vector<int>{0, 0, 1, 2}));
