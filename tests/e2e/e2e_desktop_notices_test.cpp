@@ -1,0 +1,203 @@
+// What a desktop player meets where an Android build would offer something this build
+// cannot do, in the real window: the consent panel's "查看完整隐私政策" (no online page
+// is configured) opens the packaged policy above the consent panel, and the offer of more
+// hints shows no watch button, only its note, and grants nothing.
+//
+// Places come from the game's own panels built here at the window's size; what shows is
+// read from pictures of the window (the privacy panel's one wide cinnabar close button
+// stands where the consent panel has its paper "不同意"), what changed from the save file.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <functional>
+
+#include "platform/virtual_scheduler.h"
+#include "ui/kit/classic_ui.h"
+#include "ui/kit/fonts.h"
+#include "ui/panels/consent_panel.h"
+#include "ui/panels/level_picker.h"
+#include "ui/panels/offer_dialog.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/menu_fx.h"
+#include "xdo_driver.h"
+
+using namespace xq;
+using namespace xq::ui;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");
+
+QJsonObject read_save(const QString& dir) {
+    QFile f(dir + QStringLiteral("/save.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool wait_until(const std::function<bool()>& ok, int seconds) {
+    QElapsedTimer t;
+    t.start();
+    while (!ok()) {
+        if (t.elapsed() > seconds * 1000) return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// A control of a panel of `design` size drawn by the kit's rule, centred in the window.
+QPoint in_panel(const QWidget* control, QSizeF design) {
+    const double f = ClassicUI::panel_factor(QSizeF(W, H), Insets(), design);
+    QPointF p = QRectF(control->geometry()).center();
+    for (const QWidget* w = control->parentWidget(); w && w->parentWidget(); w = w->parentWidget())
+        p += w->pos();
+    return (QPointF(W / 2.0, H / 2.0) + (p - QPointF(design.width() / 2, design.height() / 2)) * f)
+        .toPoint();
+}
+
+bool cinnabar(QRgb c) {
+    return qRed(c) > 130 && qRed(c) - qGreen(c) > 60 && qRed(c) - qBlue(c) > 50;
+}
+bool paper(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) > 190 && qBlue(c) > 160 && !cinnabar(c);
+}
+
+QImage shot(e2e::XdoDriver& xdo) {
+    const QRect g = xdo.window_geometry();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, g.x(), g.y(), g.width(), g.height())
+        .toImage();
+}
+
+}  // namespace
+
+class E2eDesktopNoticesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { Fonts::set_assets_dir(ASSETS); }
+
+    void consent_link_opens_the_packaged_policy_above_it() {
+        QWidget window;
+        window.resize(W, H);
+        ConsentPanel consent(&window, ASSETS, "");
+        // Laid out as it opens: the decline hint hidden.
+        consent.panel()->layout()->invalidate();
+        consent.panel()->layout()->activate();
+        const QSizeF design(ConsentPanel::DESIGN_WIDTH, ConsentPanel::DESIGN_HEIGHT);
+        const QPoint view = in_panel(consent.panel()->findChild<QPushButton*>("btn_view"), design);
+        const QPoint decline =
+            in_panel(consent.panel()->findChild<QPushButton*>("btn_decline"), design);
+        const QPoint agree =
+            in_panel(consent.panel()->findChild<QPushButton*>("btn_agree"), design);
+
+        QTemporaryDir data;  // a first run: no save file, the consent panel opens
+        e2e::XdoDriver xdo;
+        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
+                           QStringLiteral("%1x%2").arg(W).arg(H)},
+                          true));
+        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        QThread::msleep(800);
+        QVERIFY2(paper(shot(xdo).pixel(decline)), "the consent panel is not showing");
+        QVERIFY(xdo.click(view));
+        QThread::msleep(600);
+        // The policy stands above the consent panel: its close button spans the row
+        // (no web button without an online page).
+        QVERIFY2(cinnabar(shot(xdo).pixel(decline)), "the policy did not open");
+        QVERIFY(xdo.key(QStringLiteral("Escape")));
+        QThread::msleep(500);
+        QVERIFY2(paper(shot(xdo).pixel(decline)), "the consent panel did not stay");
+        QVERIFY(xdo.click(agree));
+        QVERIFY2(wait_until(
+                     [&] {
+                         return read_save(data.path())
+                             .value(QStringLiteral("privacy_accepted"))
+                             .toBool();
+                     },
+                     10),
+                 "agreeing was not saved");
+        QVERIFY(xdo.key(QStringLiteral("Escape")));  // the menu: Esc ends nothing, exit does
+        QVERIFY(xdo.click(
+            MenuFx::control_rect(QStringLiteral("exit_btn"), QSizeF(W, H)).center().toPoint()));
+        QVERIFY(xdo.wait_for_exit(10));
+    }
+
+    void the_hint_offer_has_no_watch_button_and_grants_nothing() {
+        VirtualScheduler scheduler;
+        GameScreen screen(scheduler);
+        screen.resize(W, H);
+        GameScreenModel m;
+        m.badges.visible = true;
+        m.bar = {true, {BarButton::HINT, BarButton::UNDO}};
+        screen.render(m);
+        const QPoint hint = screen.bar_button(BarButton::HINT)->geometry().center();
+        const LevelPicker picker;
+        const QSizeF picker_design(LevelPicker::DESIGN_WIDTH, LevelPicker::DESIGN_HEIGHT);
+        const OfferDialog offer;
+        const QSizeF offer_design(OfferDialog::DESIGN_WIDTH, OfferDialog::DESIGN_HEIGHT);
+        const QPoint watch = in_panel(offer.findChild<QPushButton*>("offer_watch"), offer_design);
+        const QPoint close = in_panel(offer.findChild<QPushButton*>("offer_close"), offer_design);
+
+        QTemporaryDir data;
+        {
+            QFile seed(data.path() + QStringLiteral("/save.json"));
+            QVERIFY(seed.open(QIODevice::WriteOnly));
+            seed.write(R"({"privacy_accepted":true})");
+        }
+        e2e::XdoDriver xdo;
+        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
+                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
+                           QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"),
+                           QStringLiteral("builtin")},
+                          true));
+        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        QThread::msleep(800);
+        QVERIFY(xdo.click(
+            MenuFx::control_rect(QStringLiteral("btn_ai"), QSizeF(W, H)).center().toPoint()));
+        QThread::msleep(400);
+        QVERIFY(xdo.click(in_panel(picker.red_button(), picker_design)));
+        QThread::msleep(200);
+        QVERIFY(xdo.click(in_panel(picker.level_button(0), picker_design)));
+        QThread::msleep(800);
+        // The one hint of the game, then a press with none left: the offer.
+        auto hints_used = [&] {
+            return read_save(data.path()).value(QStringLiteral("hints_used")).toInt();
+        };
+        QVERIFY(xdo.click(hint));
+        QVERIFY2(wait_until([&] { return hints_used() == 1; }, 10), "the hint was not used");
+        QThread::msleep(3000);  // the hint's search and its rings
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(xdo.click(hint));
+            QThread::msleep(700);
+            const QImage img = shot(xdo);
+            // The offer is up (its shade darkens the page's corner) ...
+            QVERIFY2(!paper(img.pixel(4, 4)),
+                     qPrintable(QStringLiteral("round %1: no offer").arg(round)));
+            // ... and where an Android build has its cinnabar watch button there is card.
+            QVERIFY2(paper(img.pixel(watch)),
+                     qPrintable(QStringLiteral("round %1: no plain offer card where the watch "
+                                               "button would be")
+                                    .arg(round)));
+            QVERIFY(xdo.click(close));
+            QThread::msleep(500);
+            QVERIFY2(paper(shot(xdo).pixel(4, 4)), "the offer did not close");
+            // Closing it grants nothing: the count stands, and the next press offers again.
+            QCOMPARE(hints_used(), 1);
+        }
+        QVERIFY2(!xdo.errors().contains(QStringLiteral("请安装正式 Android 包")),
+                 qPrintable(xdo.errors()));
+    }
+};
+
+QTEST_MAIN(E2eDesktopNoticesTest)
+#include "e2e_desktop_notices_test.moc"
