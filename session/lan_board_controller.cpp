@@ -189,6 +189,7 @@ void LanBoardController::_apply_snapshot(const Json& snapshot) {
     _render_snapshot = snapshot;
     _refresh_main();
     check_game_end();
+    if (_hooks.board_shown) _hooks.board_shown();
 }
 
 void LanBoardController::check_game_end() {
@@ -227,6 +228,7 @@ void LanBoardController::_after_animation(std::uint64_t generation, const Json& 
     _input_pending = false;
     _refresh_main();
     check_game_end();
+    if (_hooks.board_shown) _hooks.board_shown();
     _play_next();
 }
 

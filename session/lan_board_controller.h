@@ -59,6 +59,9 @@ class LanBoardController : public LanBoardHooks {
         std::function<void()> hide_duel_panel;
         std::function<void(const LanDialogView&)> dialog_changed;
         std::function<void(const LanActionsView&)> actions_changed;
+        // A revision is now on the board (a snapshot applied or a committed move played),
+        // with the game ended on it when the room says so.
+        std::function<void()> board_shown;
     };
 
     explicit LanBoardController(LanSession& session);

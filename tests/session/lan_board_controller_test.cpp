@@ -25,6 +25,7 @@ struct Device {
     std::unique_ptr<MainScreen> screen;
     int panel_hidden = 0;
     std::vector<LanDialogView> dialogs;
+    std::vector<std::int64_t> steps;  // the revision of every board step
 
     Device(LanSession& session, Scheduler& scheduler) : controller(session) {
         MainScreen::Services s;
@@ -33,9 +34,11 @@ struct Device {
         s.lan = &controller;
         s.leave_room = [this] { controller.leave_room(); };
         screen = std::make_unique<MainScreen>(std::move(s));
-        controller.setup(*screen, {[this] { ++panel_hidden; },
-                                   [this](const LanDialogView& d) { dialogs.push_back(d); },
-                                   {}});
+        LanBoardController::Hooks hooks;
+        hooks.hide_duel_panel = [this] { ++panel_hidden; };
+        hooks.dialog_changed = [this](const LanDialogView& d) { dialogs.push_back(d); };
+        hooks.board_shown = [this] { steps.push_back(controller.revision()); };
+        controller.setup(*screen, hooks);
         screen->start_up();
     }
     const GameScreenModel& shown() const { return view.shown(); }
@@ -120,7 +123,7 @@ TEST_F(LanBoardTest, MovesArrivingDuringAnAnimationAreShownInOrderEachAfterThePr
     EXPECT_EQ(slides[1].from, testing::mv("h9g7").from());
     finish();
     expect_boards_agree();
-    EXPECT_EQ(guest.controller.revision(), 2);
+    EXPECT_EQ(guest.steps, (std::vector<std::int64_t>{0, 1, 2}));
 }
 
 TEST_F(LanBoardTest, AnEventThatDisagreesStartsAResyncAndTheBoardTakesTheHostsSnapshot) {

@@ -53,15 +53,10 @@ std::vector<std::string> split(const std::string& text) {
     return out;
 }
 
-// The screen: the latest model, and a look at every one as it is published (a board step
-// can be shown and replaced within one frame, faster than any polling).
+// The screen: only the latest model matters here.
 struct LastModel : xq::GameScreenSink {
     xq::GameScreenModel model;
-    std::function<void()> shown;
-    void show(const xq::GameScreenModel& m) override {
-        model = m;
-        if (shown) shown();
-    }
+    void show(const xq::GameScreenModel& m) override { model = m; }
     void play(const xq::ScreenEffect&) override {}
 };
 
@@ -105,7 +100,16 @@ int main(int argc, char** argv) {
     services.lan = &controller;
     services.leave_room = [&] { controller.leave_room(); };
     xq::MainScreen screen(std::move(services));
+    // Every board step: a new revision shown (or the game ended on it).
+    std::string last_step;
     xq::LanBoardController::Hooks hooks;
+    hooks.board_shown = [&] {
+        const std::string step = "STATE " + std::to_string(controller.revision()) + " " +
+                                 (screen.game_over ? "finished" : "playing");
+        if (step == last_step) return;
+        last_step = step;
+        print(step + " " + screen.game().fen());
+    };
     hooks.hide_duel_panel = [&] {
         pages.hide_panel();
         screen.panel_closed(xq::Panel::DUEL);
@@ -128,17 +132,7 @@ int main(int argc, char** argv) {
         pages.go_join();
     }
 
-    // A board step: a new revision shown (or the game ended on it), nothing in flight.
-    std::string last_state, last_status;
-    view.shown = [&] {
-        if (!controller.is_active() || controller.applying_move() || controller.input_pending())
-            return;
-        const std::string state = "STATE " + std::to_string(controller.revision()) + " " +
-                                  (screen.game_over ? "finished" : "playing");
-        if (state == last_state) return;
-        last_state = state;
-        print(state + " " + screen.game().fen());
-    };
+    std::string last_status;
     bool connected_once = false, lost = false, menu = false, done = false;
     bool undo_asked = false, draw_asked = false, undo_done = false;
     std::size_t played = 0;
