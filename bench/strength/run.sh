@@ -5,7 +5,8 @@
 #                                     (XQ_STRENGTH_SKILLS, one per level), both sides at the
 #                                     level's own time per move: 300, 450, 800 and 1500 ms
 #                                     for levels 0-3; levels 4 and 5 (6 and 12 s) are capped
-#                                     at XQ_STRONG_CAP_MS (1000 ms);
+#                                     at XQ_STRONG_CAP_MS (1000 ms) for level 5 and the
+#                                     same share of its budget (500 ms) for level 4;
 #                                  2. the ladder: each level against the one above it at the
 #                                     same times;
 #                                  3. each level's rating, written to
@@ -16,9 +17,11 @@
 # Ratings: Skill Level s counts as 1346.6 + 143.4 * s^0.806 (the engine family's own
 # mapping between UCI_Elo and Skill Level; this engine reports UCI_Elo 1350..2850), and a
 # level is that plus the Elo difference it scored. A level that wins or loses every game
-# against its yardstick takes its rating from its ladder neighbour instead.
+# against its yardstick takes its rating from its ladder neighbour instead. When every level
+# is tied to some finite result, all ratings are the weighted least-squares fit of the
+# yardstick and ladder results together (fit_ratings.awk).
 # XQ_STRENGTH_GAMES (20) and XQ_LADDER_GAMES (20) games per match, XQ_MATCH_CONCURRENCY (4),
-# XQ_STRENGTH_SKILLS ("0 0 1 3 5 7"), XQ_STRONG_CAP_MS, XQ_STRENGTH_OUT and
+# XQ_STRENGTH_SKILLS ("0 0 1 2 5 7"), XQ_STRONG_CAP_MS, XQ_STRENGTH_OUT and
 # XQ_FAIRY_STOCKFISH change the defaults. Game records go to $BUILD_DIR/bench-records/.
 set -euo pipefail
 : "${BUILD_DIR:?BUILD_DIR must point at a build folder}"
@@ -28,16 +31,21 @@ conc=${XQ_MATCH_CONCURRENCY:-4}
 cap=${XQ_STRONG_CAP_MS:-1000}
 records=$BUILD_DIR/bench-records
 out=${XQ_STRENGTH_OUT:-assets/level_strength.json}
-read -r -a skills <<<"${XQ_STRENGTH_SKILLS:-0 0 1 3 5 7}"
+read -r -a skills <<<"${XQ_STRENGTH_SKILLS:-0 0 1 2 5 7}"
 budgets=(300 450 800 1500 6000 12000)
 mkdir -p "$records"
 
 time_of() {  # level -> ms per move
     local t=${budgets[$1]}
-    if [ "$1" -ge 4 ] && [ "$t" -gt "$cap" ]; then t=$cap; fi
+    # The two strong levels keep the ratio of their budgets under the cap (level 5 at the
+    # cap, level 4 at half of it): capping both to the same time would measure level 5
+    # without the extra thinking time that makes it the stronger level.
+    if [ "$1" -ge 4 ] && [ "${budgets[5]}" -gt "$cap" ]; then t=$((t * cap / budgets[5])); fi
     echo "$t"
 }
 elo_of() { sed -n 's/.*; Elo \(<= \|>= \)\{0,1\}\([-+0-9.]*\) .*/\2/p'; }
+half_of() { sed -n 's/.*+\/- \([0-9.]*\) .*/\1/p'; }
+fit_input=""  # every match result for fit_ratings.awk
 bounded() { grep -q 'Elo [<>]='; }
 
 ladder=()
@@ -53,6 +61,7 @@ run_ladder() {
         elo=$(printf '%s\n' "$line" | elo_of)
         elo=${elo#+}  # JSON numbers carry no plus sign
         ladder[$low]=$elo
+        fit_input+="L $low $elo $(printf '%s\n' "$line" | half_of)"$'\n'
         if awk -v e="$elo" 'BEGIN { exit !(e > 0) }'; then won=$((won + 1)); fi
     done
     ladder_won=$won
@@ -79,6 +88,7 @@ for level in 0 1 2 3 4 5; do
     measured[$level]=$(awk -v s="$skill" -v e="$elo" \
         'BEGIN { printf "%.0f", 1346.6 + 143.4 * (s > 0 ? s ^ 0.806 : 0) + e }')
     if printf '%s\n' "$line" | bounded; then sure[$level]=0; else sure[$level]=1; fi
+    fit_input+="Y $level ${measured[$level]} $(printf '%s\n' "$line" | half_of)"$'\n'
     # The direction of a bound: a rating taken from the ladder never contradicts it.
     bound[$level]=none
     if printf '%s\n' "$line" | grep -q 'Elo >='; then bound[$level]=low; fi
@@ -113,6 +123,19 @@ for level in 1 2 3 4 5; do
         source[$level]="ladder from level $((level - 1))"
     fi
 done
+
+# Where every level is tied to finite results, the ratings are their weighted fit instead:
+# one 20-game match is too coarse to place a level alone, and the fit keeps the order the
+# direct ladder games showed. A level's own bound still holds.
+fit=$(printf '%s' "$fit_input" | awk -f "$(dirname "$0")/fit_ratings.awk")
+if [ "$fit" != none ]; then
+    read -r -a fitted <<<"$fit"
+    for level in 0 1 2 3 4 5; do
+        rating[$level]=$(awk -v v="${fitted[$level]}" -v m="${measured[$level]}" -v b="${bound[$level]}" \
+            'BEGIN { if (b == "low" && v < m) v = m; if (b == "high" && v > m) v = m; printf "%.0f", v }')
+        source[$level]="fit of all finite matches"
+    done
+fi
 
 {
     echo "{"
