@@ -29,6 +29,8 @@
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/endgame_menu_screen.h"
+#include "ui/screens/endgame_picker.h"
 #include "ui/screens/game_layout.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/local_game_page.h"
@@ -83,6 +85,7 @@ void MainWindow::_start_up() {
     _show_version_label();
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);
+    _build_endgame_screens();
 
     // The settings panel with the rules text.
     _settings = new SettingsPanel(
@@ -159,6 +162,7 @@ void MainWindow::_build_session() {
     s.duel_handle_back = [this] { return duel_model()->is_open() && duel_model()->handle_back(); };
     s.lan = lan_controller();
     s.leave_room = [this] { lan_controller()->leave_room(); };
+    s.open_endgames = [this] { open_endgames(); };
     s.log = [](const std::string& line) { std::cerr << line << '\n'; };
     s.seed = std::random_device{}();
     s.read_clipboard = [] { return clipboard_text(); };
@@ -168,6 +172,7 @@ void MainWindow::_build_session() {
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
     _attach_duel();
+    _menu->endgame_btn()->setEnabled(_endgames != nullptr);
     _session->start_up();
     // Going to the background saves and abandons running work; coming back restarts the
     // computer's move when it was thinking.
@@ -191,6 +196,14 @@ void MainWindow::handle_back() {
     if (consent_open()) {
         // The consent panel cannot be dismissed, but the policy read from it can.
         if (_privacy && _privacy->is_open()) _privacy->close_panel();
+        return;
+    }
+    if (_picker && _picker->is_open()) {
+        _picker->close_picker();
+        return;
+    }
+    if (endgames_shown()) {
+        _endgames->handle_back(true);
         return;
     }
     _session->back();

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "session/background_search.h"
@@ -26,6 +27,8 @@ class UciEngineClient;
 
 namespace ui {
 class DuelPanel;
+class EndgameMenuScreen;
+class EndgamePicker;
 class EngineReportWindow;
 class GameScreen;
 class LanConfirmDialog;
@@ -77,6 +80,20 @@ class MainWindow : public QWidget {
     // Whether a modal panel is open over the menu (the menu then ignores drags).
     bool menu_input_blocked() const;
 
+    // The endgame screens (main_window_endgames.cpp); null without energy services.
+    ui::EndgameMenuScreen* endgame_menu() const { return _endgames; }
+    // The compact puzzle picker, made on first use.
+    ui::EndgamePicker* endgame_picker();
+    // Shows the endgame menu page, opened afresh.
+    void open_endgames();
+    bool endgames_shown() const;
+    // An endgame screen is done: the session starts the puzzle left in EndgameSession or
+    // shows its menu, and the page follows.
+    void hand_back_to_session();
+    // What the endgame menu's "自定义残局" opens (the custom library by default); empty:
+    // greyed out.
+    void set_custom_library_hook(std::function<void()> open_library);
+
   protected:
     void keyPressEvent(QKeyEvent* ev) override;
     void closeEvent(QCloseEvent* ev) override;
@@ -98,6 +115,7 @@ class MainWindow : public QWidget {
     void _show_version_label();
     void _build_privacy_panel();
     void _run_consent_gate();
+    void _build_endgame_screens();
 
     AppServices& _services;
     QStackedWidget* _pages = nullptr;
@@ -109,6 +127,9 @@ class MainWindow : public QWidget {
     ui::PrivacyPanel* _privacy = nullptr;
     ui::SplashStartup* _gate = nullptr;
     ui::EngineReportWindow* _report = nullptr;
+    ui::EndgameMenuScreen* _endgames = nullptr;
+    ui::EndgamePicker* _picker = nullptr;
+    std::function<void()> _custom_library_hook;
     std::unique_ptr<ui::QtGameView> _view;
     // The engine client outlives the session that holds it.
     std::unique_ptr<UCIEngine> _engine;

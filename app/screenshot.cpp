@@ -19,6 +19,8 @@
 #include "ui/panels/settings_panel.h"
 #include "ui/screens/editor_board.h"
 #include "ui/screens/editor_screen.h"
+#include "ui/screens/endgame_menu_screen.h"
+#include "ui/screens/endgame_picker.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/menu_fx.h"
 #include "ui/screens/move_list_panel.h"
@@ -140,14 +142,34 @@ QString show_moves(MainWindow& w, MainScreen& s) {
     return {};
 }
 
+// The endgame menu's category picker, the list of its first category, or the compact
+// picker over the main menu.
+QString show_endgames(MainWindow& window, const QString& name) {
+    if (name == QLatin1String("endgame_picker")) {
+        window.endgame_picker()->open_picker();
+        return {};
+    }
+    if (!window.endgame_menu())
+        return QStringLiteral("the endgame screens need the energy services");
+    window.open_endgames();
+    EndgameMenuModel* model = window.endgame_menu()->model();
+    if (name == QLatin1String("endgame_list")) {
+        if (model->categories().empty()) return QStringLiteral("the catalogue has no category");
+        model->choose_category(model->categories().front());
+    }
+    return {};
+}
+
 }  // namespace
 
 QStringList screenshot_screens() {
-    return {QStringLiteral("menu"),    QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"),   QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"),   QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer"),   QStringLiteral("endgame"), QStringLiteral("editor"),
-            QStringLiteral("library"), QStringLiteral("moves")};
+    return {
+        QStringLiteral("menu"),         QStringLiteral("levels"),        QStringLiteral("settings"),
+        QStringLiteral("rules"),        QStringLiteral("privacy"),       QStringLiteral("consent"),
+        QStringLiteral("board"),        QStringLiteral("result"),        QStringLiteral("review"),
+        QStringLiteral("offer"),        QStringLiteral("endgame"),       QStringLiteral("editor"),
+        QStringLiteral("library"),      QStringLiteral("moves"),         QStringLiteral("endgames"),
+        QStringLiteral("endgame_list"), QStringLiteral("endgame_picker")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -190,6 +212,9 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
     if (name == QLatin1String("editor") || name == QLatin1String("library"))
         show_custom_endgames(window, name == QLatin1String("editor"));
     if (duel_screenshot_screens().contains(name)) err = show_duel_screen(window, name);
+    if (name == QLatin1String("endgames") || name == QLatin1String("endgame_list") ||
+        name == QLatin1String("endgame_picker"))
+        err = show_endgames(window, name);
     if (!err.isEmpty()) return err;
     // Let every pending layout and polish run before rendering.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -147,6 +147,7 @@ void EndgameMenuModel::rebuild() {
         _matches.push_back(i);
     }
     _shown = std::min(ROW_BATCH_SIZE, _matches.size());
+    ++_generation;
     if (changed) changed();
 }
 

@@ -74,6 +74,9 @@ class EndgameMenuModel {
     std::string count_line() const;
     const std::vector<std::size_t>& matches() const { return _matches; }
     std::size_t shown_count() const { return _shown; }
+    // Grows with every rebuild of the list (not with a batch or a mark), so the screen
+    // knows when to stop scrolling and return to the top.
+    std::size_t generation() const { return _generation; }
     std::vector<Row> rows() const;  // the shown ones
     Row row_for(std::size_t index) const;
 
@@ -124,6 +127,7 @@ class EndgameMenuModel {
     std::string _query_text;
     std::vector<std::size_t> _matches;
     std::size_t _shown = 0;
+    std::size_t _generation = 0;
     TimerId _search_timer = 0;
     TimerId _favorite_rebuild = 0;
     bool _transitioning = false;

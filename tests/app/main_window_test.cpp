@@ -12,15 +12,20 @@
 
 #include "app/app_services.h"
 #include "app/energy_and_ads.h"
+#include "endgames/endgame_session.h"
 #include "energy/energy_services.h"
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/sound.h"
 #include "platform/wall_clock.h"
+#include "session/main_screen.h"
 #include "ui/panels/consent_panel.h"
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/settings_panel.h"
+#include "ui/screens/endgame_menu_screen.h"
+#include "ui/screens/game_screen.h"
+#include "ui/screens/library_screen.h"
 #include "ui/screens/menu_fx.h"
 #include "ui/screens/splash_startup.h"
 
@@ -149,6 +154,44 @@ class MainWindowTest : public QObject {
         // On the menu with nothing open the key changes nothing.
         press_back(w.get());
         QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->menu()));
+    }
+
+    // "残局闯关" opens the endgame menu page; its way back hands nothing over and shows the
+    // menu, the custom library returns to it, a started puzzle costs a point and is on the
+    // game screen.
+    void endgame_menu_opens_from_the_menu_and_hands_back_to_the_session() {
+        Storage::set_value("privacy_accepted", true);
+        auto w = start();
+        QWidget* menu = w->menu();
+        QVERIFY(w->menu()->endgame_btn()->isEnabled());
+        w->menu()->endgame_btn()->click();
+        QVERIFY(w->endgames_shown());
+        press_back(w.get());
+        QCOMPARE(w->pages()->currentWidget(), menu);
+        QVERIFY(!EndgameSession::has_puzzle());
+
+        // "自定义残局" leads to the custom library, whose way back is this menu again.
+        w->menu()->endgame_btn()->click();
+        EndgameMenuScreen* screen = w->endgame_menu();
+        QVERIFY(screen->custom_button()->isEnabled());
+        QTest::mouseClick(screen->custom_button(), Qt::LeftButton);
+        auto* library = qobject_cast<CustomEndgameLibrary*>(w->pages()->currentWidget());
+        QVERIFY(library);
+        emit library->menu_requested();
+        QVERIFY(w->endgames_shown());
+        QVERIFY(screen->custom_button()->isEnabled());
+
+        QTest::mouseClick(screen->category_buttons().at(0), Qt::LeftButton);
+        const int before = _energy->energy().get_current();
+        QTest::mouseClick(screen->row_button(0), Qt::LeftButton);
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
+        QCOMPARE(_energy->energy().get_current(), before - 1);
+        QVERIFY(!EndgameSession::has_puzzle());
+        QCOMPARE(w->session().mode, MainScreen::MODE_AI);
+        const EndgameMenuModel& model = *screen->model();
+        const std::string fen = model.catalogue().at(model.matches().front()).value("fen", "");
+        QCOMPARE(w->session().game().board().to_fen(1).substr(0, fen.find(' ')),
+                 fen.substr(0, fen.find(' ')));
     }
 
     void energy_services_live_as_long_as_their_owner() {

@@ -72,8 +72,10 @@ TEST_F(MenuModelTest, CountsTheWholeCatalogueAndNumbersRowsWithinTheirCategory) 
     EXPECT_EQ(model.back_caption(), "‹ 分类");
     EXPECT_EQ(model.count_line(), "50 / 500 局");
 
-    // Batches of 24 as the end of the list comes within reach.
+    // Batches of 24 as the end of the list comes within reach; a batch is no rebuild
+    // (the screen keeps its scroll position).
     EXPECT_EQ(model.shown_count(), 24u);
+    const std::size_t generation = model.generation();
     EXPECT_FALSE(model.needs_more(0, 600, 2000));
     EXPECT_TRUE(model.needs_more(1300, 600, 2000));
     EXPECT_TRUE(model.load_more());
@@ -82,12 +84,14 @@ TEST_F(MenuModelTest, CountsTheWholeCatalogueAndNumbersRowsWithinTheirCategory) 
     EXPECT_EQ(model.shown_count(), 50u);
     EXPECT_FALSE(model.load_more());
     EXPECT_FALSE(model.needs_more(1900, 600, 2000));
+    EXPECT_EQ(model.generation(), generation);
 
     // The search matches the catalogue number, not the number shown in the row: puzzle
     // 41 of the catalogue (index 40) is the fifth of category A, and keeps that number;
     // "Beta 41" (index 400) matches by its title.
     model.set_search_text("  41 ");
     model.confirm_search();
+    EXPECT_GT(model.generation(), generation);
     ASSERT_EQ(model.matches(), (std::vector<std::size_t>{40, 140, 240, 340, 400, 410, 440}));
     const Model::Row row = model.rows().at(0);
     EXPECT_EQ(row.title_line, "05  Alpha 5");

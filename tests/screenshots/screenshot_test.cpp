@@ -74,10 +74,14 @@ class ScreenshotTest : public QObject {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("size");
         const QStringList screens = {
-            QStringLiteral("menu"),  QStringLiteral("levels"),  QStringLiteral("settings"),
-            QStringLiteral("rules"), QStringLiteral("privacy"), QStringLiteral("consent"),
-            QStringLiteral("board"), QStringLiteral("result"),  QStringLiteral("review"),
-            QStringLiteral("offer"), QStringLiteral("editor"),  QStringLiteral("library")};
+            QStringLiteral("menu"),          QStringLiteral("levels"),
+            QStringLiteral("settings"),      QStringLiteral("rules"),
+            QStringLiteral("privacy"),       QStringLiteral("consent"),
+            QStringLiteral("board"),         QStringLiteral("result"),
+            QStringLiteral("review"),        QStringLiteral("offer"),
+            QStringLiteral("editor"),        QStringLiteral("library"),
+            QStringLiteral("endgames"),      QStringLiteral("endgame_list"),
+            QStringLiteral("endgame_picker")};
         const QStringList sizes = {
             QStringLiteral("360x780"),   QStringLiteral("540x960"),  QStringLiteral("1080x2340"),
             QStringLiteral("1920x1080"), QStringLiteral("1280x800"), QStringLiteral("1366x768"),

@@ -433,10 +433,10 @@ class UiEnergyTest : public QObject {
     void display_follows_the_energy() {
         services(10);
         EnergyDisplay d(*_energy, _screen.get());
-        QCOMPARE(d.count_text(), QStringLiteral("10/10"));
+        QCOMPARE(d.count_text(), QStringLiteral("10 / 10"));
         QCOMPARE(d.countdown_text(), QStringLiteral("精力已满"));
         QVERIFY(_energy->try_spend(3));
-        QCOMPARE(d.count_text(), QStringLiteral("7/10"));
+        QCOMPARE(d.count_text(), QStringLiteral("7 / 10"));
         QCOMPARE(d.countdown_text(), QStringLiteral("恢复倒计时  12:00:00"));
         QCOMPARE(d.fill_ratio(), 0.7);
         pass(1);

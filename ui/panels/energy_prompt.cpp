@@ -245,8 +245,13 @@ void EnergyDisplay::refresh() {
     update();
 }
 
+void EnergyDisplay::set_text_sizes(int count_px, int countdown_px) {
+    _count->setFont(Fonts::chinese(count_px));
+    _countdown->setFont(Fonts::chinese(countdown_px));
+}
+
 QString EnergyDisplay::count_text() const {
-    return QStringLiteral("%1/%2").arg(_energy.get_current()).arg(_energy.max_energy());
+    return QStringLiteral("%1 / %2").arg(_energy.get_current()).arg(_energy.max_energy());
 }
 
 QString EnergyDisplay::countdown_text() const {

@@ -75,7 +75,9 @@ class EnergyDisplay : public QWidget {
 
     // Re-reads the energy state (also done on every energy_changed).
     void refresh();
-    QString count_text() const;      // "7/10"
+    // Pixel sizes of the count and the countdown (20 and 16 until set).
+    void set_text_sizes(int count_px, int countdown_px);
+    QString count_text() const;      // "7 / 10"
     QString countdown_text() const;  // get_countdown_text
     double fill_ratio() const;       // current / max
 

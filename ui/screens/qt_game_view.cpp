@@ -92,8 +92,7 @@ void QtGameView::attach(MainScreen& session) {
     connect(menu, &MenuFx::player_side_selected, this, [s](int side) { s->choose_side(side); });
     connect(menu, &MenuFx::difficulty_selected, this, [s](int level) { s->choose_level(level); });
     menu->set_input_blocked_query([s] { return s->menu_input_blocked(); });
-    // The endgame screens are not part of this build yet.
-    menu->endgame_btn()->setEnabled(false);
+    connect(menu->endgame_btn(), &QPushButton::clicked, this, [s] { s->press(B::ENDGAMES); });
 
     connect(_p.settings, &SettingsPanel::rules_requested, this, [s] { s->press(B::RULES); });
     connect(_p.settings, &SettingsPanel::privacy_requested, this, [s] { s->press(B::PRIVACY); });

@@ -78,6 +78,9 @@ class QtGameView : public QObject, public GameScreenSink {
     OfferDialog* offer_dialog() const { return _offer; }
     PanelHost* offer_host() const { return _offer_host; }
     QWidget* current_page() const;
+    // Shows the page the session's state calls for again, after a page of the window's
+    // own (the endgame screens) stood in front.
+    void refresh_page() { _show_page(); }
     const std::string& engine_report() const { return _engine_report; }
 
     // ---- GameScreenSink ----
