@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
@@ -28,6 +29,12 @@ QLabel* line(QWidget* parent, const char* name, const QFont& font, const QColor&
     return l;
 }
 
+// The panel's design is wide for a phone, so it is drawn smaller there than most panels:
+// its text is set a little above the role sizes to read at them all the same.
+int text_px(TextRole role) {
+    return static_cast<int>(std::ceil(TextRoles::panel_px(role) * 1.1));
+}
+
 }  // namespace
 
 EndgamePicker::EndgamePicker(QWidget* parent, std::vector<Json> catalogue)
@@ -37,24 +44,23 @@ EndgamePicker::EndgamePicker(QWidget* parent, std::vector<Json> catalogue)
     QWidget* root = panel();
     root->setObjectName(QStringLiteral("endgame_picker_panel"));
 
-    _title = line(root, "picker_title", Fonts::title(TextRoles::panel_px(TextRole::SECTION)),
-                  Palette::INK);
+    _title = line(root, "picker_title", Fonts::title(text_px(TextRole::SECTION)), Palette::INK);
     _title->setText(QStringLiteral("选择残局"));
     _title->setAlignment(Qt::AlignCenter);
     _close = new QPushButton(QStringLiteral("关闭"), root);
     _close->setObjectName(QStringLiteral("picker_close"));
-    InkUI::button(_close, false, TextRoles::panel_px(TextRole::BUTTON));
+    InkUI::button(_close, false, text_px(TextRole::BUTTON));
     TextRoles::tag(_close, TextRole::BUTTON);
     _close->setMinimumSize(120, 64);
     _search = new QLineEdit(root);
     _search->setObjectName(QStringLiteral("picker_search"));
     _search->setPlaceholderText(QStringLiteral("输入序号、名称或分类"));
-    _search->setFont(TextRoles::panel_font(TextRole::BODY));
+    _search->setFont(Fonts::chinese(text_px(TextRole::BODY)));
     _search->setMinimumHeight(76);
     _search->setClearButtonEnabled(true);
     _list = new QListWidget(root);
     _list->setObjectName(QStringLiteral("picker_list"));
-    _list->setFont(TextRoles::panel_font(TextRole::BODY));
+    _list->setFont(Fonts::chinese(text_px(TextRole::BODY)));
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setUniformItemSizes(true);
@@ -72,15 +78,15 @@ EndgamePicker::EndgamePicker(QWidget* parent, std::vector<Json> catalogue)
                  Palette::css(Palette::INK), Palette::css(QColor(0xB9, 0xA9, 0x8F, 0x60)),
                  Palette::css(Palette::PAPER_DEEP), Palette::css(Palette::CINNABAR)));
     _detail_title =
-        line(root, "picker_detail_title", TextRoles::panel_font(TextRole::BODY), Palette::INK);
-    _detail_category = line(root, "picker_detail_category", TextRoles::panel_font(TextRole::NOTE),
+        line(root, "picker_detail_title", Fonts::chinese(text_px(TextRole::BODY)), Palette::INK);
+    _detail_category = line(root, "picker_detail_category", Fonts::chinese(text_px(TextRole::NOTE)),
                             Palette::CINNABAR);
     _detail_description = line(root, "picker_detail_description",
-                               Fonts::body(TextRoles::panel_px(TextRole::BODY)), Palette::INK_SOFT);
+                               Fonts::body(text_px(TextRole::BODY)), Palette::INK_SOFT);
     _detail_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _start = new QPushButton(QStringLiteral("开始挑战"), root);
     _start->setObjectName(QStringLiteral("picker_start"));
-    InkUI::button(_start, true, TextRoles::panel_px(TextRole::BUTTON));
+    InkUI::button(_start, true, text_px(TextRole::BUTTON));
     TextRoles::tag(_start, TextRole::BUTTON);
     _start->setMinimumHeight(76);
     _start->setCursor(Qt::PointingHandCursor);
