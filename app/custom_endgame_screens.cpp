@@ -9,6 +9,7 @@
 #include "session/main_screen.h"
 #include "ui/screens/editor_screen.h"
 #include "ui/screens/library_screen.h"
+#include "ui/screens/qt_game_view.h"
 
 namespace xq {
 
@@ -54,6 +55,11 @@ CustomEndgameExits& custom_endgame_exits() {
     return exits;
 }
 
+void attach_custom_endgames(MainWindow& window) {
+    window.set_custom_library_hook([&window] { open_custom_library(window); });
+    custom_endgame_exits().to_endgame_menu = [](MainWindow& w) { w.open_endgames(); };
+}
+
 ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
     AppServices& s = window.services();
     auto* library =
@@ -68,6 +74,7 @@ ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
         } else {
             // No endgame menu to go back to: the session shows its own menu.
             window.session().return_from_endgames();
+            window.view()->refresh_page();
         }
     });
     QObject::connect(library, &ui::CustomEndgameLibrary::challenge_started, &window, [&window] {
@@ -78,6 +85,7 @@ ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
         } else {
             // The session takes the puzzle the library handed over and plays it.
             window.session().return_from_endgames();
+            window.view()->refresh_page();
         }
     });
     show_page(window, library);

@@ -27,6 +27,10 @@ struct CustomEndgameExits {
 };
 CustomEndgameExits& custom_endgame_exits();
 
+// Attaches the library to the endgame menu's "自定义残局" and the way back to that menu;
+// called once the window has built its endgame screens.
+void attach_custom_endgames(MainWindow& window);
+
 // Opens the library (replacing an open editor or library page).
 ui::CustomEndgameLibrary* open_custom_library(MainWindow& window);
 // Opens the editor on EndgameSession::custom_edit_id ("" for a new position).

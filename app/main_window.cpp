@@ -11,6 +11,7 @@
 
 #include "ai/uci_engine.h"
 #include "app/app_services.h"
+#include "app/custom_endgame_screens.h"
 #include "duel/duel_panel_model.h"
 #include "duel/duel_setup.h"
 #include "endgames/endgame_data.h"
@@ -86,6 +87,7 @@ void MainWindow::_start_up() {
     _screen = new ui::GameScreen(*_services.scheduler);
     _pages->addWidget(_screen);
     _build_endgame_screens();
+    attach_custom_endgames(*this);  // the endgame menu's custom library
 
     // The settings panel with the rules text.
     _settings = new SettingsPanel(

@@ -76,6 +76,30 @@ bool XdoDriver::click(QPoint at) {
     return !_xdo({QStringLiteral("click"), QStringLiteral("1")}).isNull();
 }
 
+bool XdoDriver::drag(QPoint from, QPoint to, int steps) {
+    auto move = [this](QPoint at) {
+        return !_xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), _window,
+                      QString::number(at.x()), QString::number(at.y())})
+                    .isNull();
+    };
+    if (!move(from)) return false;
+    QThread::msleep(120);
+    if (_xdo({QStringLiteral("mousedown"), QStringLiteral("1")}).isNull()) return false;
+    for (int i = 1; i <= steps; ++i) {
+        QThread::msleep(40);
+        if (!move(from + (to - from) * i / steps)) return false;
+    }
+    QThread::msleep(120);
+    return !_xdo({QStringLiteral("mouseup"), QStringLiteral("1")}).isNull();
+}
+
+bool XdoDriver::type(const QString& ascii) {
+    return !_xdo({QStringLiteral("type"), QStringLiteral("--window"), _window,
+                  QStringLiteral("--delay"), QStringLiteral("40"), ascii},
+                 20)
+                .isNull();
+}
+
 bool XdoDriver::key(const QString& name, int repeat) {
     return !_xdo({QStringLiteral("key"), QStringLiteral("--window"), _window,
                   QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),

@@ -26,6 +26,10 @@ class XdoDriver {
     // Pointer actions relative to the window's top-left corner.
     bool click(QPoint at);
     bool key(const QString& name, int repeat = 1);
+    // Presses at `from`, moves to `to` in a few steps and releases there.
+    bool drag(QPoint from, QPoint to, int steps = 6);
+    // Types ASCII text into the focused control (Chinese typing is unreliable here).
+    bool type(const QString& ascii);
     // Waits for the game to end by itself; kills it (only it) after `seconds`.
     bool wait_for_exit(int seconds);
     QProcess& game() { return _game; }
