@@ -15,20 +15,23 @@ namespace {
 
 using Json = nlohmann::json;
 
-// An integer (persistence/json_values.h: 1 and 1.0 are integers, 0.5 is not) within
-// int range; nullopt for any other type or value.
-std::optional<int> as_int(const Json& v) {
-    const auto n =
-        json_value::integer_in(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    if (!n) return {};
-    return static_cast<int>(*n);
+// A member read as an integer (persistence/json_values.h: 1 and 1.0 are integers, 0.5
+// and "3" are not) clamped into lo..hi; `fallback` when missing or not an integer.
+int repaired_int(const Json& obj, const char* key, int fallback, int lo, int hi) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    const auto n = json_value::integer_clamped(*it, lo, hi);
+    return n ? static_cast<int>(*n) : fallback;
 }
 
 // A member read as an integer; `fallback` when missing, nullopt when of the wrong kind.
 std::optional<int> member_int(const Json& obj, const char* key, int fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    return as_int(*it);
+    const auto n = json_value::integer_in(*it, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max());
+    if (!n) return {};
+    return static_cast<int>(*n);
 }
 
 std::vector<std::string> split_fields(const std::string& text) {
@@ -88,17 +91,16 @@ std::optional<SavedGame> GameResume::decode_snapshot(const Json& raw) {
     if (!mode || (*mode != 0 && *mode != 1)) return {};
     out.mode = *mode == 0 ? GameMode::HOTSEAT : GameMode::AI;
 
-    // The plain numbers the session reads back; each must be an integer when present.
-    const std::pair<const char*, int*> numbers[] = {{"difficulty", &out.difficulty},
-                                                    {"player_side", &out.player_side},
-                                                    {"hint_uses", &out.hint_uses},
-                                                    {"undo_uses", &out.undo_uses},
-                                                    {"hints_used", &out.hints_used}};
-    for (const auto& [key, target] : numbers) {
-        auto v = member_int(raw, key, *target);
-        if (!v) return {};
-        *target = *v;
-    }
+    // The plain numbers the session reads back, repaired rather than refused.
+    out.difficulty = repaired_int(raw, "difficulty", 1, 0, MAX_LEVEL);
+    // Only -1 is Black; any other side (2, -5, "b") counts as Red.
+    const auto side = raw.find("player_side");
+    out.player_side = side != raw.end() && json_value::integer(*side) == BoardState::BLACK
+                          ? BoardState::BLACK
+                          : BoardState::RED;
+    out.hint_uses = repaired_int(raw, "hint_uses", 1, 0, MAX_ALLOWANCE);
+    out.undo_uses = repaired_int(raw, "undo_uses", 1, 0, MAX_ALLOWANCE);
+    out.hints_used = repaired_int(raw, "hints_used", 0, 0, MAX_ALLOWANCE);
 
     // 3. Duel configuration: reals 1.0 / -1.0 for the sides become integers.
     Json config = raw.contains("duel_config") ? raw.at("duel_config") : Json::object();

@@ -4,6 +4,12 @@
 // replays the stored moves from the stored start into a Game, so that only a legal game
 // whose end matches the stored position is ever restored. Decoding yields all of it or
 // nothing; SavedGame::to_json writes what the decoder reads.
+//
+// The game itself is never given up for a bad side number: a level, player side or
+// allowance that is not an integer ("3", 0.5, null) takes its default, one out of range
+// is brought into it (level 0..5, allowances not below 0, a side other than 1 or -1 is
+// Red). Only what cannot be repaired (the position, the moves, the mode, the
+// configuration, the puzzle record) refuses the snapshot.
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -13,8 +19,8 @@
 
 namespace xq {
 
-// The unfinished game as the session saves it. Scalars are as stored (missing ones at
-// their defaults, not yet clamped).
+// The unfinished game as the session saves it. Scalars are repaired into their ranges
+// (missing or wrongly typed ones at their defaults).
 struct SavedGame {
     Game game;
     GameMode mode = GameMode::AI;  // HOTSEAT or AI
@@ -33,6 +39,9 @@ class GameResume {
   public:
     static constexpr const char* KEY = "active_game_v1";
     static constexpr int MAX_MOVES = 4096;
+    static constexpr int MAX_LEVEL = 5;
+    // Far above any count a player collects; keeps top-ups clear of integer overflow.
+    static constexpr int MAX_ALLOWANCE = 1000000;
     // Deepest nesting accepted inside the stored puzzle record.
     static constexpr int MAX_PUZZLE_NESTING = 16;
 

@@ -128,7 +128,6 @@ TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
         {"moves huge", with("moves", std::vector<std::string>(100000, "h2e2"))},
         {"illegal move", with("moves", {"a0a9"})},
         {"end position differs", with("fen", "4k4/9/9/9/9/9/9/9/9/4K4 w - - 0 1")},
-        {"hint uses text", with("hint_uses", "many")},
         {"duel config wrong", with("duel_config", Json{{"red_removed", "all"}})},
     };
     for (const Case& c : cases) {
@@ -140,6 +139,34 @@ TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
         EXPECT_FALSE(view->shown().continue_visible) << c.name;
         EXPECT_TRUE(view->shown().menu_visible) << c.name;
     }
+}
+
+TEST_F(SessionFixture, ResumeRepairsHandEditedNumbersInsteadOfErasingTheGame) {
+    start_ai(2, BoardState::BLACK);
+    settle_ai();
+    ASSERT_EQ(screen->game().codes().size(), 1u);  // the computer opened as Red
+    Json stored = Storage::get_value(GameResume::KEY);
+    const auto moves = stored["moves"];
+    stored["difficulty"] = "3";
+    stored["hint_uses"] = 0.5;
+    stored["undo_uses"] = -7;
+    Storage::set_value(GameResume::KEY, stored);
+    restart();
+    make_screen();
+    screen->press(B::CONTINUE);
+    EXPECT_FALSE(view->shown().menu_visible);
+    EXPECT_EQ(Json(screen->game().codes()), moves);
+    EXPECT_EQ(screen->difficulty, 1);
+    EXPECT_TRUE(view->shown().flipped);  // still playing Black
+    EXPECT_EQ(view->shown().badges.hint_text, "1");
+    EXPECT_EQ(view->shown().badges.undo_text, "0");
+    // The repaired game is what the store holds from now on.
+    screen->press(B::MENU);
+    const Json saved = Storage::get_value(GameResume::KEY);
+    EXPECT_EQ(saved["difficulty"], 1);
+    EXPECT_EQ(saved["hint_uses"], 1);
+    EXPECT_EQ(saved["undo_uses"], 0);
+    EXPECT_EQ(saved["moves"], moves);
 }
 
 TEST_F(SessionFixture, HandEditedSaveFilesAreRefusedWithoutHarm) {

@@ -1,9 +1,11 @@
-// The saved-game decoder: a legal game comes back whole; every damaged field, oversized
-// list, illegal move or mismatched end position is refused as a whole.
+// The saved-game decoder: a legal game comes back whole; a damaged level, side or
+// allowance is repaired; every other damaged field, oversized list, illegal move or
+// mismatched end position is refused as a whole.
 #include "session/game_resume.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,51 @@ TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
     EXPECT_EQ(d->mode, GameMode::HOTSEAT);
 }
 
+TEST(GameResume, RepairsDamagedLevelSideAndAllowancesKeepingTheGame) {
+    // What is not an integer takes its default (level 1, Red, one hint, one take-back, no
+    // hints used); an integer out of range is clamped; only -1 is Black.
+    struct Case {
+        const char* key;
+        Json stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"difficulty", "3", 1},     {"difficulty", 0.5, 1},
+        {"difficulty", nullptr, 1}, {"difficulty", true, 1},
+        {"difficulty", 4.0, 4},     {"difficulty", 9, 5},
+        {"difficulty", -2, 0},      {"difficulty", 1e300, 5},
+        {"difficulty", -1e300, 0},  {"player_side", -1.0, -1},
+        {"player_side", -5, 1},     {"player_side", 2, 1},
+        {"player_side", "-1", 1},   {"player_side", Json::object(), 1},
+        {"hint_uses", "3", 1},      {"hint_uses", -4, 0},
+        {"hint_uses", 7.0, 7},      {"hint_uses", 1e300, GameResume::MAX_ALLOWANCE},
+        {"undo_uses", 0.5, 1},      {"undo_uses", Json::array({2}), 1},
+        {"undo_uses", -1, 0},       {"hints_used", nullptr, 0},
+        {"hints_used", -3, 0},      {"hints_used", 12, 12},
+    };
+    for (const Case& c : cases) {
+        Json s = snapshot_of(GAME);
+        s[c.key] = c.stored;
+        auto d = GameResume::decode_snapshot(s);
+        ASSERT_TRUE(d) << c.key << " " << c.stored.dump();
+        EXPECT_EQ(d->game.codes(), GAME) << c.key;
+        const std::map<std::string, int> got = {{"difficulty", d->difficulty},
+                                                {"player_side", d->player_side},
+                                                {"hint_uses", d->hint_uses},
+                                                {"undo_uses", d->undo_uses},
+                                                {"hints_used", d->hints_used}};
+        for (const auto& [key, value] : got) {
+            // The damaged member is repaired; the others keep their stored values.
+            const int want = key == c.key ? c.expected : s[key].get<int>();
+            EXPECT_EQ(value, want) << c.key << "=" << c.stored.dump() << ": " << key;
+        }
+        // What the session writes next is a clean snapshot that decodes to the same game.
+        auto again = GameResume::decode_snapshot(d->to_json());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->to_json(), d->to_json());
+    }
+}
+
 TEST(GameResume, RefusesEveryDamagedField) {
     struct Case {
         const char* name;
@@ -106,12 +153,6 @@ TEST(GameResume, RefusesEveryDamagedField) {
         {"mode 2", set("mode", 2)},
         {"mode text", set("mode", "1")},
         {"mode bool", set("mode", true)},
-        {"difficulty text", set("difficulty", "hard")},
-        {"difficulty huge", set("difficulty", 1e300)},
-        {"player side object", set("player_side", Json::object())},
-        {"hint uses text", set("hint_uses", "3")},
-        {"undo uses fraction", set("undo_uses", 0.5)},
-        {"hints used null", set("hints_used", nullptr)},
         {"duel config array", set("duel_config", Json::array())},
         {"duel config unknown field", set("duel_config", Json{{"king", 1}})},
         {"duel config bad side", set("duel_config", Json{{"first_side", 2}})},
