@@ -3,12 +3,14 @@
 // Sections: JSON reading, evaluation file, network files, file cache, teacher move book.
 #include "ai/model_files.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "persistence/json_values.h"
 #include "persistence/save_file.h"
@@ -32,6 +34,33 @@ bool read_text_file(const std::string& path, std::string& out, std::uintmax_t ma
     return out.size() <= max_bytes;
 }
 
+std::string model_number_census(const std::string& text, const ModelFileCap& cap) {
+    std::uint64_t count = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {  // a string: skip to its closing quote, over escapes
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
+                         text[i] == '+' || text[i] == '.' || text[i] == 'e' || text[i] == 'E'))
+            ++i;
+        if (i - start > static_cast<std::size_t>(MODEL_NUMBER_CHARS))
+            return "有长于 " + std::to_string(MODEL_NUMBER_CHARS) + " 个字符的数";
+        if (++count > cap.numbers) return "数的个数超过上限 " + std::to_string(cap.numbers);
+    }
+    return {};
+}
+
 nlohmann::json parse_untrusted_json(const std::string& text, int max_depth) {
     if (save_file::text_nesting(text, max_depth) > max_depth) return nullptr;
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -47,6 +76,8 @@ namespace {
 constexpr const char* NOT_AN_OBJECT = "不是可读的 JSON 对象";
 
 std::shared_ptr<const EvaluationFile> parse_evaluation(const std::string& text, std::string& why) {
+    why = model_number_census(text, EVALUATION_FILE_CAP);
+    if (!why.empty()) return nullptr;
     nlohmann::json root = parse_untrusted_json(text);
     if (!root.is_object()) {
         why = NOT_AN_OBJECT;
@@ -149,6 +180,8 @@ std::vector<double> scaled(const std::vector<double>& q, double scale) {
 }
 
 std::shared_ptr<const NnueModel> parse_nnue(const std::string& text, std::string& why) {
+    why = model_number_census(text, NNUE_FILE_CAP);
+    if (!why.empty()) return nullptr;
     nlohmann::json root = parse_untrusted_json(text);
     if (!root.is_object()) {
         why = NOT_AN_OBJECT;
@@ -195,6 +228,8 @@ std::shared_ptr<const NnueModel> parse_nnue(const std::string& text, std::string
 }
 
 std::shared_ptr<const PolicyModel> parse_policy(const std::string& text, std::string& why) {
+    why = model_number_census(text, POLICY_FILE_CAP);
+    if (!why.empty()) return nullptr;
     nlohmann::json root = parse_untrusted_json(text);
     if (!root.is_object()) {
         why = NOT_AN_OBJECT;
@@ -255,9 +290,19 @@ template <typename T>
 class ParsedCache {
   public:
     using Parser = std::shared_ptr<const T> (*)(const std::string&, std::string&);
-    std::shared_ptr<const T> get(const std::string& path, Parser parse) {
+    ParsedCache(Parser parse, std::uint64_t max_bytes) : _parse(parse), _max_bytes(max_bytes) {}
+    std::shared_ptr<const T> get(const std::string& path) {
         FileStamp stamp;
-        if (!stamp_of(path, stamp)) return nullptr;
+        if (!stamp_of(path, stamp)) {
+            // Something that is there but has no size (a folder, a FIFO) is refused, once
+            // per run said; a missing file is not news.
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) return nullptr;
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_unsized.insert(path).second)
+                Storage::log("[AI] 模型文件 " + path + " 未载入：不是普通文件");
+            return nullptr;
+        }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             auto it = _entries.find(path);
@@ -268,10 +313,13 @@ class ParsedCache {
         std::string text;
         std::string why;
         std::shared_ptr<const T> value;
-        if (!read_text_file(path, text)) {
-            why = "读不出或超过大小上限";
+        if (stamp.size > _max_bytes) {
+            why = "文件有 " + std::to_string(stamp.size) + " 字节，超过上限 " +
+                  std::to_string(_max_bytes) + " 字节";
+        } else if (!read_text_file(path, text, _max_bytes)) {
+            why = "读不出，或不是普通文件";
         } else {
-            value = parse(text, why);
+            value = _parse(text, why);
         }
         if (!value) Storage::log("[AI] 模型文件 " + path + " 未载入：" + why);
         std::lock_guard<std::mutex> lock(_mutex);
@@ -284,20 +332,23 @@ class ParsedCache {
         FileStamp stamp;
         std::shared_ptr<const T> value;
     };
+    Parser _parse;
+    std::uint64_t _max_bytes;
     std::mutex _mutex;
     std::unordered_map<std::string, Entry> _entries;
+    std::unordered_set<std::string> _unsized;
 };
 
 ParsedCache<EvaluationFile>& evaluation_cache() {
-    static ParsedCache<EvaluationFile> cache;
+    static ParsedCache<EvaluationFile> cache(&parse_evaluation, EVALUATION_FILE_CAP.bytes);
     return cache;
 }
 ParsedCache<NnueModel>& nnue_cache() {
-    static ParsedCache<NnueModel> cache;
+    static ParsedCache<NnueModel> cache(&parse_nnue, NNUE_FILE_CAP.bytes);
     return cache;
 }
 ParsedCache<PolicyModel>& policy_cache() {
-    static ParsedCache<PolicyModel> cache;
+    static ParsedCache<PolicyModel> cache(&parse_policy, POLICY_FILE_CAP.bytes);
     return cache;
 }
 
@@ -325,7 +376,13 @@ std::shared_ptr<const TeacherBook> parse_teacher_book_text(const std::string& te
 
 std::shared_ptr<const TeacherBook> parse_teacher_book(const std::string& path) {
     std::string text;
-    if (!read_text_file(path, text)) return std::make_shared<TeacherBook>();
+    if (!read_text_file(path, text, TEACHER_BOOK_MAX_BYTES)) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            Storage::log("[AI] 走法书 " + path + " 未载入：读不出、不是普通文件或超过 " +
+                         std::to_string(TEACHER_BOOK_MAX_BYTES) + " 字节");
+        return std::make_shared<TeacherBook>();
+    }
     return parse_teacher_book_text(text);
 }
 
@@ -342,15 +399,15 @@ BookRegistry& book_registry() {
 }  // namespace
 
 std::shared_ptr<const EvaluationFile> read_evaluation_file(const std::string& path) {
-    return evaluation_cache().get(path, &parse_evaluation);
+    return evaluation_cache().get(path);
 }
 
 std::shared_ptr<const NnueModel> read_nnue_file(const std::string& path) {
-    return nnue_cache().get(path, &parse_nnue);
+    return nnue_cache().get(path);
 }
 
 std::shared_ptr<const PolicyModel> read_policy_file(const std::string& path) {
-    return policy_cache().get(path, &parse_policy);
+    return policy_cache().get(path);
 }
 
 std::shared_ptr<const TeacherBook> teacher_book(const std::string& path) {

@@ -138,11 +138,54 @@ inline constexpr double MODEL_VALUE_LIMIT = 1e6;
 // Largest hidden or latent size a network file may declare.
 inline constexpr int MODEL_UNIT_LIMIT = 4096;
 
+// Size caps. A number takes at most MODEL_NUMBER_CHARS characters (the shortest exact
+// form of any double does), followed by at most MODEL_SEPARATOR_BYTES of comma and white
+// space (an indented file needs about ten); keys and brackets take MODEL_STRUCTURE_BYTES.
+// So a file of the largest shape its limits allow, written in any such form, stays below
+// `bytes`, and a larger file is refused before it is read. Inside the text, more numbers
+// than that shape holds, or a longer number, is refused before the JSON tree is built: a
+// hostile file costs at most its bounded text plus what the largest legal file costs.
+inline constexpr int MODEL_NUMBER_CHARS = 24;
+inline constexpr int MODEL_SEPARATOR_BYTES = 16;
+inline constexpr std::uint64_t MODEL_STRUCTURE_BYTES = 64u * 1024u;
+struct ModelFileCap {
+    std::uint64_t numbers = 0;
+    std::uint64_t bytes = 0;
+};
+constexpr ModelFileCap model_file_cap(std::uint64_t numbers) {
+    return {numbers,
+            numbers * (MODEL_NUMBER_CHARS + MODEL_SEPARATOR_BYTES) + MODEL_STRUCTURE_BYTES};
+}
+// The scalars a network file may hold beside its arrays (format, sizes, scales, flags).
+inline constexpr std::uint64_t MODEL_SCALAR_ROOM = 16;
+// 1260 x H + H + H + 90 x H + 90 + 90 x H + 90 numbers at H = 4096: about 5.9 million
+// numbers, 236 MB.
+inline constexpr ModelFileCap NNUE_FILE_CAP =
+    model_file_cap(static_cast<std::uint64_t>(PIECE_FEATURE_COUNT + 2 + 180) * MODEL_UNIT_LIMIT +
+                   180 + MODEL_SCALAR_ROOM);
+// 1260 x H + H + H x L + 8100 x L + 8100 numbers at H = L = 4096: about 55 million
+// numbers, 2.2 GB (the move table alone is 8100 x L).
+inline constexpr ModelFileCap POLICY_FILE_CAP =
+    model_file_cap(static_cast<std::uint64_t>(PIECE_FEATURE_COUNT + 1) * MODEL_UNIT_LIMIT +
+                   static_cast<std::uint64_t>(MODEL_UNIT_LIMIT) * MODEL_UNIT_LIMIT +
+                   static_cast<std::uint64_t>(MOVE_INDEX_COUNT) * MODEL_UNIT_LIMIT +
+                   MOVE_INDEX_COUNT + MODEL_SCALAR_ROOM);
+// The evaluation file takes 1324 weights and 14 profile values; extra elements are
+// ignored, and room for 64 Ki numbers (2.7 MB) is far beyond any file written for it.
+inline constexpr ModelFileCap EVALUATION_FILE_CAP = model_file_cap(64u * 1024u);
+// The move book has no fixed shape; 64 MiB holds about half a million positions (the
+// shipped book has about two thousand).
+inline constexpr std::uint64_t TEACHER_BOOK_MAX_BYTES = 64u * 1024u * 1024u;
+
+// Empty when `text` holds at most cap.numbers numbers of at most MODEL_NUMBER_CHARS
+// characters each (strings are skipped); otherwise the reason, for the log line.
+std::string model_number_census(const std::string& text, const ModelFileCap& cap);
+
 // Parses untrusted JSON text without exceptions; null json on any failure, including
 // nesting deeper than `max_depth` (checked before parsing, so hostile nesting costs nothing).
 nlohmann::json parse_untrusted_json(const std::string& text, int max_depth = 32);
-// Reads a whole file; false when missing, unreadable or larger than max_bytes.
-bool read_text_file(const std::string& path, std::string& out,
-                    std::uintmax_t max_bytes = 256u * 1024u * 1024u);
+// Reads a whole regular file; false when missing, unreadable, not a regular file (a FIFO
+// would block the reader) or larger than max_bytes.
+bool read_text_file(const std::string& path, std::string& out, std::uintmax_t max_bytes);
 
 }  // namespace xq

@@ -2,7 +2,10 @@
 // the run-wide cache and the teacher move book that is read once and shared.
 #include "ai/model_files.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "ai/book_ai.h"
@@ -299,6 +302,86 @@ TEST(ModelFiles, ARefusalAtASafetyLimitIsLoggedOnceWithFileAndReason) {
     EXPECT_NE(read_nnue_file(assets.path("good.json")), nullptr);
     EXPECT_EQ(read_nnue_file(assets.path("absent.json")), nullptr);
     EXPECT_TRUE(lines.empty());
+    Storage::set_log_sink(nullptr);
+}
+
+TEST(ModelFiles, NumberCensusCountsNumbersOutsideStringsAndBoundsTheirLength) {
+    const ModelFileCap three{3, 0};
+    const std::string longest = "-1.2345678901234567e-300";  // a double's longest exact form
+    ASSERT_EQ(longest.size(), static_cast<std::size_t>(MODEL_NUMBER_CHARS));
+    struct Case {
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"[1, -2.5, 3e4]", false},
+        {"[1, 2, 3, 4]", true},
+        {R"({"a1": [1], "b-2": "3 4 5 6", "c": [true, false, null]})", false},
+        {R"(["\"1 2 3 4\"", 5, 6, 7])", false},  // an escaped quote does not end the string
+        {R"(["\\", 5, 6, 7, 8])", true},         // an escaped backslash does
+        {"[" + longest + "]", false},
+        {"[" + longest + "1]", true},
+        {"[0.000000000000000000000000000001]", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!model_number_census(c.text, three).empty(), c.refused) << c.text;
+}
+
+TEST(ModelFiles, FilesBeyondTheirLargestLegalShapeAreRefusedUnread) {
+    std::vector<std::string> lines;
+    Storage::set_log_sink([&lines](const std::string& line) { lines.push_back(line); });
+    AssetFolder assets;
+    // Larger than any legal file of its kind: refused from its size alone (the sparse
+    // files are never read, so this costs no time).
+    const std::pair<std::string, std::uint64_t> oversized[] = {
+        {"nnue.json", NNUE_FILE_CAP.bytes + 1},
+        {"policy.json", POLICY_FILE_CAP.bytes + 1},
+        {"model.json", EVALUATION_FILE_CAP.bytes + 1},
+    };
+    for (const auto& [name, bytes] : oversized) {
+        assets.put(name, "{");
+        std::filesystem::resize_file(assets.path(name), bytes);
+    }
+    EXPECT_EQ(read_nnue_file(assets.path("nnue.json")), nullptr);
+    EXPECT_EQ(read_policy_file(assets.path("policy.json")), nullptr);
+    EXPECT_EQ(read_evaluation_file(assets.path("model.json")), nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(lines[i].find(assets.path(oversized[i].first)), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("超过上限 " + std::to_string(oversized[i].second - 1)),
+                  std::string::npos)
+            << lines[i];
+    }
+
+    // Small enough, but more numbers than the largest network holds: refused before any
+    // JSON tree is built.
+    lines.clear();
+    std::string many = "{\"embedding_q\":[0";
+    many.reserve(2 * NNUE_FILE_CAP.numbers + 64);
+    for (std::uint64_t i = 0; i < NNUE_FILE_CAP.numbers; ++i) many += ",0";
+    many += "]}";
+    ASSERT_LT(many.size(), NNUE_FILE_CAP.bytes);
+    assets.put("many.json", many);
+    EXPECT_EQ(read_nnue_file(assets.path("many.json")), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::to_string(NNUE_FILE_CAP.numbers)), std::string::npos) << lines[0];
+
+    // A FIFO in a model file's place neither blocks the reader nor passes in silence.
+    lines.clear();
+    ASSERT_EQ(mkfifo(assets.path("fifo.json").c_str(), 0600), 0);
+    EXPECT_EQ(read_policy_file(assets.path("fifo.json")), nullptr);
+    EXPECT_EQ(read_policy_file(assets.path("fifo.json")), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("fifo.json"), std::string::npos);
+
+    // A number written longer than any double needs spoils an otherwise good file.
+    nlohmann::json good = nnue_json(2);
+    std::string text = good.dump();
+    assets.put("good.json", text);
+    EXPECT_NE(read_nnue_file(assets.path("good.json")), nullptr);
+    text.replace(text.find("\"from_bias\":[0.0") + 13, 3, "0.000000000000000000000000000001");
+    assets.put("long.json", text);
+    EXPECT_EQ(read_nnue_file(assets.path("long.json")), nullptr);
     Storage::set_log_sink(nullptr);
 }
 
