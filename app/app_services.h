@@ -18,6 +18,8 @@ struct AppServices {
     Sound* sound = nullptr;
     QString assets_dir;  // empty when none was found
     std::string data_dir;
+    // The engine report window after an engine failure (--pikafish-diagnostics, and
+    // always in a debug build: main decides, the window only follows this).
     bool engine_diagnostics = false;
     // The player's own engine (--engine); "builtin" plays the built-in opponent only,
     // even when an engine is installed.

@@ -109,7 +109,13 @@ int main(int argc, char** argv) {
     xq::QtScheduler scheduler;
     services.scheduler = &scheduler;
     services.assets_dir = QString::fromStdString(paths.assets_dir);
+    // A debug build always offers the engine report; the window itself only follows the
+    // services, so tests see the same window in every build.
+#ifdef NDEBUG
     services.engine_diagnostics = cl.pikafish_diagnostics;
+#else
+    services.engine_diagnostics = true;
+#endif
     services.engine_path = cl.engine_path;
     if (screenshot) {
         // A screenshot must not touch the player's save: read an empty temporary store.

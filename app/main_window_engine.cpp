@@ -24,16 +24,6 @@ namespace xq {
 
 using namespace ui;
 
-namespace {
-
-#ifdef NDEBUG
-constexpr bool DEBUG_BUILD = false;
-#else
-constexpr bool DEBUG_BUILD = true;
-#endif
-
-}  // namespace
-
 // The search threads read the process's steady clock (the scheduler is the main
 // thread's). Closing the program cancels them through the session like any stale search.
 BuiltinSearchFn MainWindow::_make_search() {
@@ -70,7 +60,7 @@ void MainWindow::_build_engine() {
 void MainWindow::_show_engine_report(const std::string& trigger) {
     if (!_engine) return;
     std::cerr << "[AI] " << trigger << "：" << _engine->last_error << '\n';
-    if (!_services.engine_diagnostics && !DEBUG_BUILD) return;
+    if (!_services.engine_diagnostics) return;
     EngineReportContext context;
     context.now = SystemWallClock().local_now();
     context.level = _session->difficulty;
