@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/already_running.h"
 #include "app/app_services.h"
 #include "app/energy_and_ads.h"
 #include "app/main_window.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
         folder_lock = std::make_unique<xq::DataDirLock>(paths.data_dir);
         if (folder_lock->status() == xq::DataDirLock::Status::BUSY) {
             std::cerr << folder_lock->busy_message() << '\n';
+            if (xq::already_running_window_wanted())
+                xq::show_already_running(QString::fromStdString(folder_lock->busy_message()));
             return 3;
         }
         if (!folder_lock->error().empty()) {

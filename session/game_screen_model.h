@@ -246,9 +246,12 @@ struct GameScreenModel {
     // While the menu is shown the game view (background, board, trays) is switched off.
     bool menu_visible = false;
     bool continue_visible = false;  // "继续上次棋局"
-    int level_highlight = -1;       // the level picker's chosen level
-    int player_side = 0;            // the level picker's side choice
-    std::set<Panel> panels;         // the open panels
+    // A message the player must read on the menu (the old save could not be read, a saved
+    // game could not be restored), in a small notice with "知道了"; empty for none.
+    std::string menu_notice;
+    int level_highlight = -1;  // the level picker's chosen level
+    int player_side = 0;       // the level picker's side choice
+    std::set<Panel> panels;    // the open panels
     std::optional<OfferDialogView> offer_dialog;
 
     bool panel_visible(Panel p) const { return panels.count(p) != 0; }

@@ -169,6 +169,7 @@ class MainScreen {
         OFFER_WATCH,    // offer dialog: watch a video
         OFFER_CLOSE,    // offer dialog: close
         ENDGAMES,       // menu: "残局闯关" (opens the endgame menu screen)
+        NOTICE_CLOSE,   // menu notice: "知道了"
     };
     void start_up();
     void press(Point point);

@@ -50,6 +50,8 @@ void MainScreen::press(ScreenButton button) {
             return _close_offer_dialog();
         case ScreenButton::ENDGAMES:
             return _open_endgames();
+        case ScreenButton::NOTICE_CLOSE:
+            return _view.set_menu_notice({});
     }
 }
 

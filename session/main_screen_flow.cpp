@@ -23,6 +23,8 @@ void MainScreen::start_up() {
     _menu_shown = true;
     _view.set_menu_visible(true);
     _set_game_view_active(false);
+    // The store has been read by now: a save it could not read is told here, once.
+    _view.set_menu_notice(Storage::take_startup_notice());
     _relayout();
     _take_endgame_hand_over();
 }
@@ -41,6 +43,7 @@ void MainScreen::_set_panel(Panel panel, bool visible) {
 
 void MainScreen::_hide_menu() {
     _set_panel(Panel::LEVEL_PICKER, false);
+    _view.set_menu_notice({});
     if (!_menu_shown) return;
     _menu_shown = false;
     _view.set_menu_visible(false);
@@ -115,6 +118,10 @@ void MainScreen::on_panel_closed(Panel panel) {
 
 void MainScreen::_handle_back() {
     if (_open_panels.count(Panel::CONSENT)) return;
+    if (!_view.model().menu_notice.empty()) {
+        _view.set_menu_notice({});
+        return;
+    }
     if (_menu_shown && _open_panels.count(Panel::LEVEL_PICKER)) {
         _set_panel(Panel::LEVEL_PICKER, false);
         return;

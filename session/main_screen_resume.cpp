@@ -48,7 +48,9 @@ void MainScreen::_resume_saved_game() {
         GameResume::clear();
         _last_saved_game_payload.clear();
         _refresh_continue_button();
+        // The press came from the menu, where the status line is out of sight.
         _set_status("上次棋局无法恢复，请开始新局");
+        _view.set_menu_notice("上次棋局无法恢复，请开始新局");
         return;
     }
     _invalidate_async_work();

@@ -139,6 +139,10 @@ void ScreenPublisher::set_menu_visible(bool visible) {
     _set(_model.menu_visible, visible);
 }
 
+void ScreenPublisher::set_menu_notice(const std::string& text) {
+    _set(_model.menu_notice, text);
+}
+
 void ScreenPublisher::set_continue_visible(bool visible) {
     _set(_model.continue_visible, visible);
 }

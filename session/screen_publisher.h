@@ -70,6 +70,7 @@ class ScreenPublisher {
     // --- Menu, panels, dialogs -----------------------------------------------------------
     void set_menu_visible(bool visible);
     void set_continue_visible(bool visible);
+    void set_menu_notice(const std::string& text);
     void set_level_highlight(int level);
     void set_player_side(int side);
     void set_panel_visible(Panel panel, bool visible);

@@ -32,6 +32,7 @@
 #include "ui/panels/energy_prompt.h"
 #include "ui/panels/engine_report_window.h"
 #include "ui/panels/level_picker.h"
+#include "ui/panels/notice_card.h"
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/panels/settings_panel.h"
@@ -151,6 +152,23 @@ class AppFlowTest : public QObject {
         QCOMPARE(g.screen()->rendered().player_side, -1);
         // Nothing moves on the menu, so nothing asks for frames.
         QTRY_VERIFY(!g.scheduler.frame_timer_active());
+    }
+
+    void a_saved_game_that_cannot_be_restored_is_told_on_the_menu() {
+        AppGame g([] {
+            Storage::set_value("active_game_v1", Json{{"schema", 1}, {"moves", {"a0a9"}}});
+        });
+        QVERIFY(g.window->view()->notice_host()->isHidden());
+        g.click(g.window->menu()->continue_btn());
+        // The menu stays, the button goes, and the notice says why, over the menu.
+        QCOMPARE(g.page(), g.window->menu());
+        QVERIFY(!g.window->menu()->continue_visible());
+        QVERIFY(g.window->view()->notice_host()->isVisible());
+        QCOMPARE(g.window->view()->notice()->text_label()->text(),
+                 QStringLiteral("上次棋局无法恢复，请开始新局"));
+        g.click(g.window->view()->notice()->ok_button());
+        QVERIFY(g.window->view()->notice_host()->isHidden());
+        QCOMPARE(g.page(), g.window->menu());
     }
 
     void computer_game_as_black_opens_with_the_computers_move_on_a_flipped_board() {

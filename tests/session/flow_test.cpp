@@ -138,7 +138,37 @@ TEST_F(SessionFixture, ResumeRefusesEveryBadSnapshotKind) {
         EXPECT_FALSE(Storage::has_key(GameResume::KEY)) << c.name;
         EXPECT_FALSE(view->shown().continue_visible) << c.name;
         EXPECT_TRUE(view->shown().menu_visible) << c.name;
+        // Said on the menu itself, where the press came from, until the player closes it.
+        EXPECT_EQ(view->shown().menu_notice, "上次棋局无法恢复，请开始新局") << c.name;
+        screen->press(B::NOTICE_CLOSE);
+        EXPECT_EQ(view->shown().menu_notice, "") << c.name;
     }
+}
+
+TEST_F(SessionFixture, MenuTellsOnceThatTheOldSaveCouldNotBeRead) {
+    put("save.json", "{\"difficulty\": 3,");  // cut off, and no backup beside it
+    restart();
+    make_screen();
+    const std::string notice = view->shown().menu_notice;
+    EXPECT_EQ(notice.rfind("旧存档无法读取，已另存为 ", 0), 0u) << notice;
+    ASSERT_NE(notice.find("save.json.damaged-"), std::string::npos) << notice;
+    const std::string copy = notice.substr(notice.find(' ') + 1);
+    EXPECT_TRUE(std::ifstream(copy).good()) << copy;  // the copy is where it says
+    EXPECT_TRUE(view->shown().menu_visible);
+    screen->back();  // the back key closes the notice first, and nothing else
+    EXPECT_EQ(view->shown().menu_notice, "");
+    EXPECT_TRUE(view->shown().menu_visible);
+    // Told once: the menu of a new session in the same run says nothing.
+    make_screen();
+    EXPECT_EQ(view->shown().menu_notice, "");
+
+    // Starting a game takes an unread notice away with the menu.
+    put("save.json", "garbage");
+    restart();
+    make_screen();
+    ASSERT_NE(view->shown().menu_notice, "");
+    start_hotseat();
+    EXPECT_EQ(view->shown().menu_notice, "");
 }
 
 TEST_F(SessionFixture, ResumeRepairsHandEditedNumbersInsteadOfErasingTheGame) {

@@ -9,6 +9,7 @@
 #include "session/main_screen.h"
 #include "ui/kit/panel_host.h"
 #include "ui/panels/energy_prompt.h"
+#include "ui/panels/notice_card.h"
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/rules_dialog.h"
@@ -25,6 +26,11 @@ QtGameView::QtGameView(Parts parts, QObject* parent) : QObject(parent), _p(std::
                                 QSizeF(OfferDialog::DESIGN_WIDTH, OfferDialog::DESIGN_HEIGHT));
     _offer_host->setObjectName(QStringLiteral("offer_host"));
     _offer_host->hide();
+    _notice = new NoticeCard();
+    _notice_host = new PanelHost(_p.menu, _notice,
+                                 QSizeF(NoticeCard::DESIGN_WIDTH, NoticeCard::DESIGN_HEIGHT));
+    _notice_host->setObjectName(QStringLiteral("notice_host"));
+    _notice_host->hide();
     _watch(_p.menu->picker_host(), Panel::LEVEL_PICKER);
     _watch(_p.settings->host(), Panel::SETTINGS);
     _watch(_p.rules->host(), Panel::RULES);
@@ -103,6 +109,7 @@ void QtGameView::attach(MainScreen& session) {
 
     connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->press(B::OFFER_WATCH); });
     connect(_offer, &OfferDialog::close_pressed, this, [s] { s->press(B::OFFER_CLOSE); });
+    connect(_notice, &NoticeCard::ok_pressed, this, [s] { s->press(B::NOTICE_CLOSE); });
 }
 
 // ---- pages ------------------------------------------------------------------------------
@@ -143,6 +150,14 @@ void QtGameView::show(const GameScreenModel& m) {
         if (!m.panels.count(p)) _set_panel_visible(p, false);
     for (Panel p : m.panels)
         if (!before.panels.count(p)) _set_panel_visible(p, true);
+    if (m.menu_notice != before.menu_notice) {
+        if (m.menu_notice.empty()) {
+            _notice_host->hide();
+        } else {
+            _notice->set_text(QString::fromStdString(m.menu_notice));
+            _notice_host->open();
+        }
+    }
     if (m.offer_dialog != before.offer_dialog) {
         if (m.offer_dialog) {
             _offer->apply(*m.offer_dialog);

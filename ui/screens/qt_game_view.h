@@ -42,6 +42,7 @@ class RulesDialog;
 class SettingsPanel;
 
 class GameScreen;
+class NoticeCard;
 class OfferDialog;
 
 class QtGameView : public QObject, public GameScreenSink {
@@ -77,6 +78,9 @@ class QtGameView : public QObject, public GameScreenSink {
     bool offer_open() const;
     OfferDialog* offer_dialog() const { return _offer; }
     PanelHost* offer_host() const { return _offer_host; }
+    // The menu's notice (GameScreenModel::menu_notice), shown over the menu page.
+    NoticeCard* notice() const { return _notice; }
+    PanelHost* notice_host() const { return _notice_host; }
     QWidget* current_page() const;
     // Shows the page the session's state calls for again, after a page of the window's
     // own (the endgame screens) stood in front.
@@ -104,6 +108,8 @@ class QtGameView : public QObject, public GameScreenSink {
     MainScreen* _session = nullptr;
     OfferDialog* _offer = nullptr;
     PanelHost* _offer_host = nullptr;
+    NoticeCard* _notice = nullptr;
+    PanelHost* _notice_host = nullptr;
     std::map<QObject*, Panel> _hosts;
     std::set<Panel> _open;
     bool _menu_visible = false;
