@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/paper_card.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -18,13 +18,15 @@ NoticeCard::NoticeCard(QWidget* parent) : QWidget(parent) {
     _title = new QLabel(QStringLiteral("提示"), this);
     _title->setObjectName("notice_title");
     _title->setAlignment(Qt::AlignCenter);
-    _title->setFont(Fonts::title(30));
+    _title->setFont(TextRoles::panel_font(TextRole::SECTION));
+    TextRoles::tag(_title, TextRole::SECTION);
     _text = new QLabel(this);
     _text->setObjectName("notice_text");
     _text->setAlignment(Qt::AlignCenter);
     _text->setWordWrap(true);
     _text->setTextFormat(Qt::PlainText);
-    _text->setFont(Fonts::body(19));
+    _text->setFont(TextRoles::panel_font(TextRole::BODY));
+    TextRoles::tag(_text, TextRole::BODY);
     for (QLabel* l : {_title, _text}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, l == _title ? Palette::INK : Palette::INK_SOFT);
@@ -32,12 +34,13 @@ NoticeCard::NoticeCard(QWidget* parent) : QWidget(parent) {
     }
     _ok = new QPushButton(QStringLiteral("知道了"), this);
     _ok->setObjectName("notice_ok");
-    InkUI::button(_ok, true, 22);
+    InkUI::button(_ok, true, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_ok, TextRole::BUTTON);
 
     const int w = int(DESIGN_WIDTH);
-    _title->setGeometry(24, 22, w - 48, 48);
-    _text->setGeometry(32, 80, w - 64, 120);
-    _ok->setGeometry((w - 200) / 2, 218, 200, 52);
+    _title->setGeometry(24, 24, w - 48, 64);
+    _text->setGeometry(36, 100, w - 72, 200);  // five lines of body text
+    _ok->setGeometry((w - 260) / 2, 320, 260, 72);
     connect(_ok, &QPushButton::clicked, this, &NoticeCard::ok_pressed);
 }
 

@@ -2,8 +2,8 @@
 // NoticeCard: a small paper card with one message and "知道了", for what a player must
 // read on the menu (an old save that could not be read and where its copy lies, a saved
 // game that could not be restored). The text wraps, so a long folder path still fits.
-// Designed at 480 x 300 units and shown through a PanelHost; the card only reports the
-// press, the session decides when the notice goes.
+// Designed at 600 x 420 panel pixels with the kit's text roles and shown through a PanelHost; the
+// card only reports the press, the session decides when the notice goes.
 #include <QWidget>
 
 class QLabel;
@@ -14,8 +14,8 @@ namespace xq::ui {
 class NoticeCard : public QWidget {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 480.0;
-    static constexpr double DESIGN_HEIGHT = 300.0;
+    static constexpr double DESIGN_WIDTH = 600.0;
+    static constexpr double DESIGN_HEIGHT = 420.0;
 
     explicit NoticeCard(QWidget* parent = nullptr);
 
