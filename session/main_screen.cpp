@@ -387,21 +387,7 @@ void MainScreen::_start_new_game() {
     game_over = false;
     _overlay_shown = false;
     _view.hide_result_overlay();
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
-    ai_thinking = false;
-    _ai_moves = 0;
-    _ai_check_count = 0;
-    _hints_used_this_game = 0;
-    _last_check_side = 0;
-    _hide_check_notice();
-    _refresh_captured_trays();
-    _reset_use_counts();
-    _rebuild_piece_nodes();
-    _view.clear_targets();
-    _view.clear_last_move();
-    _view.clear_hint();
+    _clear_game_state();
     _set_status("");
     _relayout();
     _update_ui();
@@ -478,6 +464,26 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
     _update_ui();
     _update_history_btn();
     return true;
+}
+
+// What every fresh game starts without: a selection, a thinking computer, its move and
+// check counts, hints used, the check notice, captured pieces, spent allowances, markers.
+void MainScreen::_clear_game_state() {
+    selected_pos = Point{};
+    legal_moves.clear();
+    legal_captures.clear();
+    ai_thinking = false;
+    _ai_moves = 0;
+    _ai_check_count = 0;
+    _hints_used_this_game = 0;
+    _last_check_side = 0;
+    _hide_check_notice();
+    _refresh_captured_trays();
+    _reset_use_counts();
+    _rebuild_piece_nodes();
+    _view.clear_targets();
+    _view.clear_last_move();
+    _view.clear_hint();
 }
 
 void MainScreen::_rebuild_piece_nodes() {

@@ -416,6 +416,7 @@ class MainScreen {
     void _check_game_end(const std::optional<GameResult>& result);
     void _select(Point point);
     void _clear_selection();
+    void _clear_game_state();
     void _rebuild_piece_nodes();
     void _reset_use_counts();
     void _set_status(const std::string& text, TextInk ink = TextInk::NORMAL);

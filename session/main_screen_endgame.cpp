@@ -44,21 +44,7 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     _flipped = false;  // the player is Red in every endgame
     _view.set_flipped(false);
     game_over = false;
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
-    ai_thinking = false;
-    _ai_moves = 0;
-    _ai_check_count = 0;
-    _hints_used_this_game = 0;
-    _last_check_side = 0;
-    _hide_check_notice();
-    _refresh_captured_trays();
-    _reset_use_counts();
-    _rebuild_piece_nodes();
-    _view.clear_targets();
-    _view.clear_last_move();
-    _view.clear_hint();
+    _clear_game_state();
 
     _set_panel(Panel::ENERGY_PROMPT, false);
     _hide_menu();
