@@ -18,7 +18,8 @@ bool MainScreen::_take_endgame_hand_over() {
 bool MainScreen::_start_endgame(const Json& puzzle) {
     // A puzzle replaces a network game too: the room is left first.
     if (mode == MODE_LAN && _s.leave_room) _s.leave_room();
-    _invalidate_async_work();
+    // The old game is not saved on its way out: the puzzle's own save replaces it.
+    _drop_async_work();
     _refresh_continue_button();
     mode = MODE_AI;
     _hotseat_config = Json::object();
@@ -57,8 +58,9 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     _endgame_play.set_display_visible(true);
     _update_ui();
     _update_history_btn();
-    _save_current_game();
+    // The computer starts thinking before the synced write, as in a new game.
     if (_is_ai_turn()) _run_ai();
+    _save_current_game();
     return true;
 }
 
