@@ -1,5 +1,9 @@
 #include "ui/screens/duel_page_parts.h"
 
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QWidget>
+
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 
@@ -37,6 +41,33 @@ QString duel_check_sheet() {
         .arg(Palette::css(Palette::INK), Palette::css(Palette::CINNABAR),
              Palette::css(Palette::LINE), Palette::css(Palette::PAPER),
              Palette::css(Palette::MUTED));
+}
+
+DuelColumn duel_column(const QString& scroll_name, const QString& column_name, QWidget* parent) {
+    DuelColumn out;
+    out.scroll = new QScrollArea(parent);
+    out.scroll->setObjectName(scroll_name);
+    out.scroll->setFrameShape(QFrame::NoFrame);
+    out.scroll->setWidgetResizable(true);
+    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    out.scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: 6px; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                       " min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(Palette::css(Palette::LINE)));
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    out.column = new QWidget(holder);
+    out.column->setObjectName(column_name);
+    row->addStretch(1);
+    row->addWidget(out.column, 100);
+    row->addStretch(1);
+    out.scroll->setWidget(holder);
+    return out;
 }
 
 }  // namespace xq::ui

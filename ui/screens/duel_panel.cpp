@@ -101,28 +101,10 @@ DuelPanel::DuelPanel(DuelPanelModel& model, QWidget* parent)
     _net = new QWidget(_stack);
     _net->setObjectName(QStringLiteral("duel_net"));
     _stack->addWidget(_net);
-    _scroll = new QScrollArea(_net);
-    _scroll->setObjectName(QStringLiteral("duel_scroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 6px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(Palette::css(Palette::LINE)));
-    auto* holder = new QWidget;
-    auto* hl = new QHBoxLayout(holder);
-    hl->setContentsMargins(0, 0, 0, 0);
-    _column = new QWidget(holder);
-    _column->setObjectName(QStringLiteral("duel_column"));
-    hl->addStretch(1);
-    hl->addWidget(_column, 100);
-    hl->addStretch(1);
-    _scroll->setWidget(holder);
+    const DuelColumn column =
+        duel_column(QStringLiteral("duel_scroll"), QStringLiteral("duel_column"), _net);
+    _scroll = column.scroll;
+    _column = column.column;
 
     _col = new QVBoxLayout(_column);
     _col->setSpacing(14);

@@ -18,22 +18,13 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_roles.h"
+#include "ui/screens/duel_page_parts.h"
 
 namespace xq::ui {
 namespace {
 
 QString css(const QColor& c) {
     return Palette::css(c);
-}
-
-QLabel* label(const QString& name, const QString& text, int size, const QColor& colour,
-              QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(Fonts::chinese(size));
-    l->setStyleSheet(
-        QStringLiteral("QLabel#%1 { color: %2; background: transparent; }").arg(name, css(colour)));
-    return l;
 }
 
 // A check box in ink: a paper square with a thin border, filled with cinnabar when the
@@ -49,43 +40,15 @@ QString check_sheet() {
         .arg(css(Palette::INK), css(Palette::CINNABAR), css(Palette::LINE), css(Palette::PAPER));
 }
 
-QFrame* card(const QString& name, QWidget* parent) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3;"
-                       " border-radius: 12px; }")
-            .arg(name, Palette::css(QColor(0xF3, 0xEA, 0xD7, 0xE6)), css(Palette::LINE)));
-    return f;
-}
-
 }  // namespace
 
 LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, QWidget* parent)
     : PaperPage(parent, false), _choices(std::move(choices)), _validator(std::move(validator)) {
     setObjectName(QStringLiteral("local_game_page"));
-    _scroll = new QScrollArea(this);
-    _scroll->setObjectName(QStringLiteral("local_scroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 6px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(css(Palette::LINE)));
-    auto* holder = new QWidget;
-    auto* holder_layout = new QHBoxLayout(holder);
-    holder_layout->setContentsMargins(0, 0, 0, 0);
-    _column = new QWidget(holder);
-    _column->setObjectName(QStringLiteral("local_column"));
-    holder_layout->addStretch(1);
-    holder_layout->addWidget(_column, 100);
-    holder_layout->addStretch(1);
-    _scroll->setWidget(holder);
+    const DuelColumn column =
+        duel_column(QStringLiteral("local_scroll"), QStringLiteral("local_column"), this);
+    _scroll = column.scroll;
+    _column = column.column;
 
     auto* col = new QVBoxLayout(_column);
     col->setSpacing(14);
@@ -94,7 +57,8 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     _back->setObjectName(QStringLiteral("back_btn"));
     InkUI::button(_back, false, 20);
     _back->setMinimumSize(88, 44);
-    _title = label(QStringLiteral("title"), QStringLiteral("本机对弈"), 32, Palette::INK, _column);
+    _title =
+        duel_label(QStringLiteral("title"), QStringLiteral("本机对弈"), 32, Palette::INK, _column);
     _title->setAlignment(Qt::AlignCenter);
     head->addWidget(_back, 0, Qt::AlignLeft | Qt::AlignVCenter);
     head->addWidget(_title, 1);
@@ -108,22 +72,22 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     head->addWidget(balance, 0);
     col->addLayout(head);
 
-    auto* note =
-        label(QStringLiteral("note"), QStringLiteral("勾选表示移除该棋子，红黑双方可分别多选。"),
-              18, Palette::INK_SOFT, _column);
+    auto* note = duel_label(QStringLiteral("note"),
+                            QStringLiteral("勾选表示移除该棋子，红黑双方可分别多选。"), 18,
+                            Palette::INK_SOFT, _column);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(note);
 
     // 开局约定: who moves first.
-    auto* rules = card(QStringLiteral("rules_card"), _column);
+    auto* rules = duel_card(QStringLiteral("rules_card"), _column);
     auto* rl = new QVBoxLayout(rules);
     rl->setContentsMargins(20, 14, 20, 18);
-    rl->addWidget(
-        label(QStringLiteral("rules_title"), QStringLiteral("开局约定"), 24, Palette::INK, rules));
+    rl->addWidget(duel_label(QStringLiteral("rules_title"), QStringLiteral("开局约定"), 24,
+                             Palette::INK, rules));
     auto* first_row = new QHBoxLayout;
-    first_row->addWidget(label(QStringLiteral("first_label"), QStringLiteral("谁先行棋"), 20,
-                               Palette::INK_SOFT, rules));
+    first_row->addWidget(duel_label(QStringLiteral("first_label"), QStringLiteral("谁先行棋"), 20,
+                                    Palette::INK_SOFT, rules));
     _red_first = new QPushButton(QStringLiteral("红方"), rules);
     _red_first->setObjectName(QStringLiteral("first_red"));
     _black_first = new QPushButton(QStringLiteral("黑方"), rules);
@@ -150,7 +114,7 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     auto* foot = new QVBoxLayout(_footer);
     foot->setContentsMargins(0, 8, 0, 0);
     foot->setSpacing(6);
-    _status = label(QStringLiteral("status"), QString(), 18, Palette::CINNABAR, _footer);
+    _status = duel_label(QStringLiteral("status"), QString(), 18, Palette::CINNABAR, _footer);
     _status->setWordWrap(true);
     _status->setAlignment(Qt::AlignCenter);
     _status->hide();
@@ -179,11 +143,11 @@ std::vector<LocalGamePage::Choice> LocalGamePage::duel_choices() {
 QWidget* LocalGamePage::_make_side_card(int side, const QString& title,
                                         std::vector<QCheckBox*>& boxes) {
     const QString name = side == 1 ? QStringLiteral("red_card") : QStringLiteral("black_card");
-    auto* c = card(name, _column);
+    auto* c = duel_card(name, _column);
     auto* l = new QVBoxLayout(c);
     l->setContentsMargins(20, 14, 20, 16);
-    l->addWidget(label(name + QStringLiteral("_title"), title, 24,
-                       side == 1 ? Palette::CINNABAR : Palette::INK, c));
+    l->addWidget(duel_label(name + QStringLiteral("_title"), title, 24,
+                            side == 1 ? Palette::CINNABAR : Palette::INK, c));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(2);
