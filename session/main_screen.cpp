@@ -25,13 +25,26 @@ MainScreen::MainScreen(Services services)
     : _s(std::move(services)),
       _view(*_s.view),
       _scheduler(*_s.scheduler),
-      _rng(_s.seed),
+      _hint_thread(_scheduler, [this] { _poll_hint_search(); }),
+      _computer(ComputerTurn::Shared{_game, _game_generation, ai_thinking, game_over}, _view,
+                _scheduler,
+                ComputerTurn::Services{_s.builtin_search, _s.engine, _s.android, _s.seed, _s.log,
+                                       _s.show_engine_error},
+                ComputerTurn::Hooks{[this](const Move& m) { _animate_move(m.from(), m.to()); },
+                                    [this] {
+                                        _end_game(-_turn(), false,
+                                                  _game.board().is_in_check(_turn()) ? "" : "困毙");
+                                    },
+                                    [this](const std::string& text) { _set_status(text); },
+                                    [this] { _update_mode_label(); },
+                                    [this](int time_ms, int threads, int multipv) {
+                                        _request_engine("ai", time_ms, threads, multipv);
+                                    }}),
       _top_ups(_view, _scheduler, _s.rewarded_ads,
                TopUps::Hooks{[this](const std::string& kind) { _grant_watch_reward(kind); },
                              [this](const std::string& text) { _set_status(text); },
                              [this](const std::string& line) { _log(line); },
                              [this] { _update_use_badges(); }}),
-      _difficulty_rng(_s.seed ^ 0x9e3779b97f4a7c15ULL),
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
                     [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
     if (_s.engine)
@@ -43,16 +56,14 @@ MainScreen::MainScreen(Services services)
 }
 
 MainScreen::~MainScreen() {
-    _scheduler.cancel(_frame_timer);
-    _scheduler.cancel(_wind_down_timer);
     if (_s.engine) {
         _s.engine->cancel();
         _s.engine->analysis_ready = nullptr;
     }
-    _ai_thread.cancel();
+    _computer.cancel();
     _hint_thread.cancel();
-    _ai_thread.wait();
-    _hint_thread.wait();
+    _computer.wait();
+    _hint_thread.search().wait();
 }
 
 void MainScreen::_log(const std::string& line) const {
@@ -208,12 +219,8 @@ void MainScreen::_execute_move(Point from, Point to) {
     _view.show_water_ripple(to, RIPPLE_SCALE, mover);
     _view.clear_hint();
 
-    if (mode == MODE_AI && mover == _ai_side_for_game()) {
-        if (_game.board().is_in_check(_human_side_for_game()))
-            ++_ai_check_count;
-        else
-            _ai_check_count = 0;
-    }
+    if (mode == MODE_AI && mover == _ai_side_for_game())
+        _computer.count_move(_game.board().is_in_check(_human_side_for_game()));
 
     // A move that ends the game announces no check: the result overlay says it all.
     std::optional<GameResult> result;
@@ -342,7 +349,7 @@ void MainScreen::_undo_move() {
     _hide_check_notice();
     _update_ui();
     _update_history_btn();
-    _recompute_ai_check_count();
+    _computer.recount_checks(_ai_side_for_game());
     _relayout();
     _save_current_game();
     if (_is_ai_turn()) _run_ai();
@@ -364,10 +371,6 @@ void MainScreen::_undo_last() {
     _set_status("");
 }
 
-void MainScreen::_recompute_ai_check_count() {
-    _ai_check_count = _game.check_streak(_ai_side_for_game());
-}
-
 // ---- new games and loaded positions --------------------------------------------------
 
 void MainScreen::_start_new_game() {
@@ -375,7 +378,7 @@ void MainScreen::_start_new_game() {
     _drop_async_work();
     _refresh_continue_button();
     _has_active_game = true;
-    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+    _computer.reset_label();
     _endgame_play.set_display_visible(false);
     _set_panel(Panel::ENERGY_PROMPT, false);
     _current_endgame = Json::object();
@@ -439,18 +442,10 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
     _game_started = true;
     _flipped = flipped;
     _view.set_flipped(flipped);
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
     _view.set_selected(Point{});
-    _ai_check_count = 0;
-    _hints_used_this_game = 0;
-    _refresh_captured_trays();
-    _reset_use_counts();
-    _rebuild_piece_nodes();
-    _view.clear_targets();
-    _view.clear_last_move();
-    _view.clear_hint();
+    // Also forgets the check shown for the game before, so a loaded position in check
+    // is announced even when the same side was in check there.
+    _clear_game_state();
     _endgame_play.set_display_visible(false);
     _set_panel(Panel::ENERGY_PROMPT, false);
     _hide_menu();
@@ -473,8 +468,7 @@ void MainScreen::_clear_game_state() {
     legal_moves.clear();
     legal_captures.clear();
     ai_thinking = false;
-    _ai_moves = 0;
-    _ai_check_count = 0;
+    _computer.new_game();
     _hints_used_this_game = 0;
     _last_check_side = 0;
     _hide_check_notice();
@@ -508,13 +502,11 @@ void MainScreen::_drop_async_work() {
     ++_game_generation;
     if (_hint_requested) _refund_hint();
     _drop_engine_job();
-    _pending_builtin_job.reset();
     _hint_queued = false;
     // Whatever the searches find now is stale: they stop at their next node check, and
     // a search asked for from here on starts as soon as they have.
-    _ai_thread.cancel();
+    _computer.cancel();
     _hint_thread.cancel();
-    if (_ai_thread.exists() || _hint_thread.exists()) _poll_while_searching();
     ai_thinking = false;
     _hint_requested = false;
     _animating = false;

@@ -17,8 +17,8 @@
 //   main_screen_resume.cpp  saving and restoring the unfinished game
 //   main_screen_review.cpp  replaying a finished game
 //   main_screen_flow.cpp    start-up, menu, panels, back key, background, restart, levels
-//   main_screen_ai.cpp      the computer's turn with the built-in search thread
-//   main_screen_engine.cpp  the computer's turn through the engine, its fallback
+//   main_screen_engine.cpp  starting the computer's turn (ComputerTurn plays it,
+//                           computer_turn.h), the engine request shared with hints
 //   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
 //   main_screen_clipboard.cpp  copying the position or game, pasting one
 //   main_screen_endgame.cpp starting, restarting and leaving endgame puzzles (the rest
@@ -45,6 +45,7 @@
 #include "rules/move.h"
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
+#include "session/computer_turn.h"
 #include "session/endgame_play.h"
 #include "session/engine_client.h"
 #include "session/game_mode.h"
@@ -53,6 +54,7 @@
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
 #include "session/screen_publisher.h"
+#include "session/search_slot.h"
 #include "session/top_ups.h"
 
 namespace xq {
@@ -71,7 +73,6 @@ class MainScreen {
     static constexpr int MOVE_FADE_MS = 300;  // a captured piece fades out
     static constexpr int MOVE_WAIT_MS = 600;  // slide plus a short settle
     static constexpr double RIPPLE_SCALE = 1.28;
-    static constexpr int MAX_AI_CHECK_STREAK = 3;
 
     // Everything from outside the session. Only `view` and `scheduler` are required.
     struct Services {
@@ -262,7 +263,6 @@ class MainScreen {
     std::vector<Point> legal_captures;
     bool game_over = false;
     bool ai_thinking = false;
-    double ai_style = 0.0;
 
     static constexpr int HINT_ENGINE_MS = 1800;
     static constexpr int TOP_UP_TIMEOUT_MS = TopUps::TIMEOUT_MS;
@@ -331,14 +331,9 @@ class MainScreen {
     void _seek_review(int index);
     void _stop_review(bool show_result = true);
 
-    // ---- computer turn --------------------------------------------------------------------
+    // ---- computer turn (played by ComputerTurn) -------------------------------------------
     void _run_ai();
-    void _start_builtin_ai(int forced_level = -1);
     void _on_engine_analysis(const EngineAnswer& answer);
-    void _on_engine_move(const Move& move);
-    // Per-frame poll of the background searches (driven by the scheduler's frames while a
-    // search thread exists).
-    void poll_background();
     bool _is_ai_turn() const;
     int _human_side_for_game() const;
     int _ai_side_for_game() const;
@@ -347,6 +342,8 @@ class MainScreen {
     void _on_hint_pressed();
     Move _endgame_solution_hint();
     void _start_hint_fallback();
+    // The hint search's poll (while its thread exists).
+    void _poll_hint_search();
     void _show_hint_move(const Move& move);
     void _update_use_badges();
     // A watched video's reward: TOP_UP_AMOUNT more of "hint" or "undo".
@@ -376,12 +373,9 @@ class MainScreen {
     std::string _endgame_title;
     Json _hotseat_config = Json::object();
     int _last_check_side = 0;
-    int _ai_moves = 0;
-    int _ai_check_count = 0;
     int _hint_uses = 1;
     int _undo_uses = 1;
     int _hints_used_this_game = 0;
-    std::string _ai_backend_label = "本地AI";
     std::string _last_saved_game_payload;
     // Screen.
     bool _menu_shown = false;
@@ -397,10 +391,6 @@ class MainScreen {
     struct BuiltinJob {
         std::int64_t generation = 0;
         std::string fen;
-    };
-    struct PendingBuiltinJob {
-        std::int64_t generation = 0;
-        int difficulty = -1;
     };
     struct EngineJob {
         std::int64_t generation = 0;
@@ -428,34 +418,23 @@ class MainScreen {
     void _set_panel(Panel panel, bool visible);
     void _hide_menu();
     void _finish_animation(const std::shared_ptr<Animation>& anim);
-    void _recompute_ai_check_count();
-    void _on_builtin_result(Move move);
-    void _poll_while_searching();
     void _log(const std::string& line) const;
-    bool _use_engine() const;
     void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
     void _drop_engine_job();
     void _refund_hint();
-    bool _engine_available() const;
     TrayView _tray_for(int side) const;
 
     Services _s;
     ScreenPublisher _view;
     GameReview _review{_game, _view};
     Scheduler& _scheduler;
-    TimerId _frame_timer = 0;
-    TimerId _wind_down_timer = 0;  // polls every millisecond while a cancelled search ends
     std::shared_ptr<Animation> _animation;
-    BackgroundSearch _ai_thread;
-    std::optional<BuiltinJob> _builtin_job;
-    std::optional<PendingBuiltinJob> _pending_builtin_job;
     std::optional<EngineJob> _engine_job;
-    BackgroundSearch _hint_thread;
+    SearchSlot _hint_thread;
     std::optional<BuiltinJob> _hint_job;
     bool _hint_queued = false;  // a hint search waits for the cancelled one to end
-    AiRandom _rng;
+    ComputerTurn _computer;
     TopUps _top_ups;
-    AiRandom _difficulty_rng;
     bool _badges_visible = false;
     EndgamePlay _endgame_play;
     MoveListBuilder _move_list;

@@ -40,6 +40,7 @@ GameTextHeader MainScreen::_game_text_header() const {
 }
 
 void MainScreen::copy_position() {
+    auto batch = _view.batch();
     _set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string& fen = _review.active() ? _review.fen() : _game.fen();
@@ -48,6 +49,7 @@ void MainScreen::copy_position() {
 }
 
 void MainScreen::copy_game() {
+    auto batch = _view.batch();
     _set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string text = format_game_text(_game, _game_text_header());
@@ -56,6 +58,7 @@ void MainScreen::copy_game() {
 }
 
 void MainScreen::paste(PasteTarget target) {
+    auto batch = _view.batch();
     const bool in_game = _has_active_game && !_menu_shown;
     if (mode == MODE_LAN && in_game) return _set_status("局域网对局中不能粘贴局面或棋谱");
     if (!_s.read_clipboard) return _set_status(NO_CLIPBOARD);
@@ -105,7 +108,7 @@ void MainScreen::paste(PasteTarget target) {
         _view.set_player_side(_player_side);
         _flipped = _player_side == BoardState::BLACK;
         _view.set_flipped(_flipped);
-        _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+        _computer.reset_label();
         _badges_visible = true;
         _reset_use_counts();
         _update_mode_label();

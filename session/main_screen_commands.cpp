@@ -112,6 +112,7 @@ void MainScreen::open_panel(Panel panel) {
 }
 
 bool MainScreen::start_endgame(const Json& puzzle, bool energy_spent) {
+    auto batch = _view.batch();
     if (!energy_spent && !_endgame_play.spend()) return false;
     if (!_start_endgame(puzzle)) return false;
     _endgame_play.show_notice();
@@ -119,6 +120,7 @@ bool MainScreen::start_endgame(const Json& puzzle, bool energy_spent) {
 }
 
 void MainScreen::return_from_endgames() {
+    auto batch = _view.batch();
     if (!_take_endgame_hand_over()) _show_menu();
 }
 

@@ -23,7 +23,7 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     _refresh_continue_button();
     mode = MODE_AI;
     _hotseat_config = Json::object();
-    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+    _computer.reset_label();
 
     const std::optional<Game> start = EndgamePlay::starting_game(puzzle);
     if (!start) {

@@ -181,10 +181,11 @@ void MainScreen::_on_app_resumed() {
 }
 
 void MainScreen::leave_screen() {
+    auto batch = _view.batch();
     if (_s.leave_room) _s.leave_room();
     _invalidate_async_work();
-    _ai_thread.wait();
-    _hint_thread.wait();
+    _computer.wait();
+    _hint_thread.search().wait();
 }
 
 void MainScreen::_quit_game() {
@@ -229,7 +230,7 @@ void MainScreen::_on_difficulty_selected(int level) {
     mode = MODE_AI;
     _hotseat_config = Json::object();
     _badges_visible = true;
-    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
+    _computer.reset_label();
     _hide_menu();
     _start_new_game();
 }

@@ -43,7 +43,7 @@ void MainScreen::_on_hint_pressed() {
     const Move solution = _endgame_solution_hint();
     if (!solution.is_none())
         _show_hint_move(solution);
-    else if (_use_engine())
+    else if (_computer.use_engine())
         _request_engine("hint", HINT_ENGINE_MS, 2, 1);
     else
         _start_hint_fallback();
@@ -56,9 +56,9 @@ Move MainScreen::_endgame_solution_hint() {
 }
 
 void MainScreen::_start_hint_fallback() {
-    if (_hint_thread.exists()) {  // a cancelled search, about to end: this one follows it
+    if (_hint_thread.search().exists()) {  // a cancelled search, about to end: this one follows it
         _hint_queued = true;
-        _poll_while_searching();
+        _hint_thread.watch();
         return;
     }
     _hint_job = BuiltinJob{_game_generation, _current_fen()};
@@ -70,10 +70,28 @@ void MainScreen::_start_hint_fallback() {
     req.history = _game.codes();
     req.endgame = !_endgame_title.empty();
     BuiltinSearchFn search = _s.hint_search ? _s.hint_search : _s.builtin_search;
-    _hint_thread.start([search, req = std::move(req)](std::stop_token stop) {
+    _hint_thread.search().start([search, req = std::move(req)](std::stop_token stop) {
         return search ? search(req, stop) : NO_MOVE;
     });
-    _poll_while_searching();
+    _hint_thread.watch();
+}
+
+void MainScreen::_poll_hint_search() {
+    auto batch = _view.batch();
+    BackgroundSearch& thread = _hint_thread.search();
+    if (thread.exists() && thread.finished()) {
+        const Move move = thread.take();
+        if (_hint_queued) {  // the cancelled search's answer is stale; the asked-for one starts
+            _hint_queued = false;
+            if (_hint_requested) _start_hint_fallback();
+        } else {
+            if (_hint_job && _hint_job->generation == _game_generation &&
+                _hint_job->fen == _current_fen())
+                _show_hint_move(move);
+            _hint_job.reset();
+        }
+    }
+    _hint_thread.settle();
 }
 
 void MainScreen::_refund_hint() {

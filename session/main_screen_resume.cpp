@@ -82,8 +82,8 @@ void MainScreen::_resume_saved_game() {
     _hint_uses = std::max(0, decoded->hint_uses);
     _undo_uses = std::max(0, decoded->undo_uses);
     _hints_used_this_game = std::max(0, decoded->hints_used);
-    _ai_backend_label = (_s.android || _engine_available()) ? "AI" : "本地AI";
-    _recompute_ai_check_count();
+    _computer.reset_label();
+    _computer.recount_checks(_ai_side_for_game());
     _last_check_side = 0;
     _hide_check_notice();
 

@@ -65,11 +65,11 @@ void MainScreen::_update_mode_label() {
             red_first = false;
         text = std::string("本机双人 · ") + (red_first ? "红方" : "黑方") + "先手";
     } else if (!_endgame_title.empty()) {
-        text = EndgamePlay::mode_text(_current_endgame, _endgame_title, _ai_backend_label);
+        text = EndgamePlay::mode_text(_current_endgame, _endgame_title, _computer.label());
     } else {
         const int level = difficulty < 0 ? 0 : (difficulty > 5 ? 5 : difficulty);
         text = std::string("人机对战 · 你执") + (_player_side == BoardState::RED ? "红" : "黑") +
-               " · " + DIFFICULTY[level].name + " · " + _ai_backend_label;
+               " · " + DIFFICULTY[level].name + " · " + _computer.label();
     }
     _view.set_mode_text(text);
 }

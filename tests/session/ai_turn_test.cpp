@@ -1,6 +1,7 @@
-// The computer's turn with the built-in opponent on its background thread: first move
-// as Red, take-backs against the computer, stale answers after a change of game, the
-// one-slot queue, the level's settings and the no-check rule.
+// The computer's turn in the session, with the built-in opponent on its background
+// thread: first move as Red, take-backs against the computer, stale answers after a
+// change of game, the one-slot queue, the menu and the background. The turn's own
+// settings are tested on ComputerTurn (computer_turn_test.cpp).
 #include "ai/difficulty_levels.h"
 #include "persistence/storage.h"
 #include "session/game_resume.h"
@@ -160,6 +161,8 @@ TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
     EXPECT_TRUE(screen->ai_thinking);
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 3u);
+    EXPECT_EQ(search.requests.back().depth, DIFFICULTY[3].depth);  // the saved level's row
+    EXPECT_FALSE(search.requests.back().endgame);
 }
 
 TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
@@ -175,94 +178,16 @@ TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
     EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
-TEST_F(SessionFixture, LevelSettingsAndTheNoCheckRule) {
-    for (int level = 0; level <= 5; ++level) {
-        start_ai(level, BoardState::RED);
-        play("h2e2");
-        settle_ai();
-        ASSERT_FALSE(search.requests.empty());
-        const BuiltinSearchRequest& req = search.requests.back();
-        EXPECT_EQ(req.depth, DIFFICULTY[level].depth) << level;
-        EXPECT_EQ(req.time, DIFFICULTY[level].time) << level;
-        EXPECT_FALSE(req.no_check) << level;  // no run of checks yet
-        EXPECT_EQ(req.side, BoardState::BLACK);
-        EXPECT_EQ(req.history, (std::vector<std::string>{"h2e2"}));
-        EXPECT_EQ(req.position_history.size(), 2u);
-        if (level == 5) {
-            EXPECT_EQ(req.style, 0.0);
-        }
-    }
-    // A saved game in which the computer (Black) checked with each of its last three
-    // moves: below the fifth level its next search may not check again.
-    Game checks = *Game::from_fen("4k4/r8/9/9/9/9/9/9/9/3K5 b - - 0 1");
-    for (const char* code : {"a8a0", "d0d1", "a0a1", "d1d0", "a1a0"})
-        ASSERT_TRUE(checks.play(code));
-    for (int level = 0; level <= 5; ++level) {
-        SavedGame saved;
-        saved.game = checks;
-        saved.mode = MainScreen::MODE_AI;
-        saved.difficulty = level;
-        GameResume::save(saved.to_json());
-        screen->press(B::CONTINUE);
-        play("d0d1");
-        settle_ai();
-        const BuiltinSearchRequest& req = search.requests.back();
-        EXPECT_EQ(req.check_streak, 3) << level;
-        EXPECT_EQ(req.no_check, level <= 3) << level;
-    }
-}
-
-// Playing styles: levels with a style chance draw one of the four at their first search
-// of a game; levels without keep the current style; the top level plays without one.
-TEST_F(SessionFixture, PlayingStyleByLevel) {
-    struct Case {
-        int level;
-        double before;
-        bool drawn;
-        double after;  // when not drawn
-    };
-    for (const Case& c :
-         {Case{0, 0.5, false, 0.5}, Case{1, -1.0, false, -1.0}, Case{2, 0.0, true, 0},
-          Case{3, 0.0, true, 0}, Case{4, 0.0, true, 0}, Case{5, 1.0, false, 0.0}}) {
-        screen->ai_style = c.before;
-        start_ai(c.level, BoardState::BLACK);
-        settle_ai();
-        const double style = search.requests.back().style;
-        EXPECT_EQ(style, screen->ai_style);
-        if (c.drawn) {
-            EXPECT_TRUE(style == -1.0 || style == -0.5 || style == 0.5 || style == 1.0)
-                << c.level << ": " << style;
-        } else {
-            EXPECT_EQ(style, c.after) << c.level;
-        }
-    }
-}
-
-// In an endgame the computer plays at the top level at full strength, whatever level was
-// chosen; phones cut its time.
-TEST_F(SessionFixture, EndgamesSearchAtTheTopLevelAtFullStrength) {
-    struct Case {
-        bool android;
-        int depth, time;
-    };
-    for (const Case& c : {Case{false, 9, 12000}, Case{true, 9, 4500}}) {
-        android = c.android;
-        make_screen();
-        resume_endgame(0);
-        EXPECT_TRUE(screen->ai_thinking);
-        settle_ai();
-        ASSERT_FALSE(search.requests.empty());
-        const BuiltinSearchRequest& req = search.requests.back();
-        EXPECT_EQ(req.depth, c.depth) << c.android;
-        EXPECT_EQ(req.time, c.time) << c.android;
-        EXPECT_EQ(req.mistake, 0.0);
-        EXPECT_EQ(req.book, 0.0);
-        EXPECT_EQ(req.noise, 0.0);
-        EXPECT_EQ(req.style, 0.0);
-        EXPECT_TRUE(req.endgame);
-        EXPECT_EQ(req.side, BoardState::BLACK);
-        EXPECT_EQ(screen->game().moves().size(), 2u);
-    }
+// The session hands a puzzle's turn to the computer as a puzzle, whatever level was
+// chosen (what that means for the search: computer_turn_test.cpp).
+TEST_F(SessionFixture, APuzzlesComputerSearchesAsOne) {
+    resume_endgame(0);
+    EXPECT_TRUE(screen->ai_thinking);
+    settle_ai();
+    ASSERT_FALSE(search.requests.empty());
+    EXPECT_TRUE(search.requests.back().endgame);
+    EXPECT_EQ(search.requests.back().depth, DIFFICULTY[5].depth);
+    EXPECT_EQ(screen->game().moves().size(), 2u);
 }
 
 TEST_F(SessionFixture, AComputerWithoutMovesLoses) {
@@ -276,14 +201,6 @@ TEST_F(SessionFixture, AComputerWithoutMovesLoses) {
     ASSERT_TRUE(screen->game_over);
     EXPECT_EQ(view->shown().overlay->title, "红方获胜");
     EXPECT_EQ(view->shown().overlay->subtitle, "困毙");
-}
-
-TEST_F(SessionFixture, AnIllegalAnswerIsSearchedAgain) {
-    search.answers = {Move{0, 0, 5, 5}};
-    start_ai(1, BoardState::BLACK);
-    settle_ai();
-    EXPECT_EQ(search.started(), 2);
-    EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
 }  // namespace

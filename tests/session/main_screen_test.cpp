@@ -166,6 +166,42 @@ TEST_F(SessionFixture, CheckNoticeOncePerNewCheck) {
     EXPECT_EQ(view->check_notices(), (std::vector<std::string>{"黑方被将军！", "黑方被将军！"}));
 }
 
+// A loaded position is announced as it stands, whatever the game before it showed: here
+// Black was in check there too, which once left the new check unannounced.
+TEST_F(SessionFixture, ALoadedPositionAnnouncesItsOwnCheck) {
+    const std::string checked = "R3k4/9/9/9/9/9/9/9/9/3K5 b - - 0 1";
+    const auto snapshot = [](const std::string& fen) {
+        return nlohmann::json{
+            {"initial_fen", fen}, {"fen", fen}, {"moves", nlohmann::json::array()}};
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& fen)> load;
+    } loads[] = {
+        {"two players",
+         [&](const std::string& fen) { return screen->load_duel_position(snapshot(fen)); }},
+        {"network",
+         [&](const std::string& fen) { return screen->load_lan_position(snapshot(fen), false); }},
+        {"paste",
+         [&](const std::string& fen) {
+             clipboard = fen;
+             screen->paste(MainScreen::PasteTarget::TWO_PLAYER);
+             return screen->game().initial_fen() == fen;
+         }},
+    };
+    for (const auto& load : loads) {
+        start_from("4k4/9/9/9/9/R8/9/9/9/3K5 w - - 0 1");
+        play("a4a9");
+        const std::size_t notices = view->check_notices().size();
+        ASSERT_TRUE(view->check_notice_visible());
+        ASSERT_TRUE(load.load(checked)) << load.name;
+        EXPECT_EQ(view->check_notices().size(), notices + 1) << load.name;
+        EXPECT_TRUE(view->check_notice_visible()) << load.name;
+        ASSERT_TRUE(load.load(Game::standard_start_fen())) << load.name;
+        EXPECT_FALSE(view->check_notice_visible()) << load.name;
+    }
+}
+
 TEST_F(SessionFixture, HotseatTakeBackRemovesOneMoveAndSpendsNothing) {
     start_hotseat();
     play("h2e2");
@@ -254,6 +290,7 @@ TEST_F(SessionFixture, ACommandSendsOneModelPerRunOfChanges) {
     start_ai(2, BoardState::RED);
     play("h2e2");
     settle_ai();
+    std::string game_text;
     const struct {
         const char* name;
         std::function<void()> act;
@@ -270,6 +307,18 @@ TEST_F(SessionFixture, ACommandSendsOneModelPerRunOfChanges) {
         {"move's end", [&] { sched.advance(MainScreen::MOVE_WAIT_MS); }},
         {"menu", [&] { screen->press(B::MENU); }},
         {"continue", [&] { screen->press(B::CONTINUE); }},
+        {"copy game",
+         [&] {
+             screen->copy_game();
+             game_text = clipboard;
+         }},
+        {"copy position", [&] { screen->copy_position(); }},
+        {"paste position", [&] { screen->paste(); }},
+        {"paste game",
+         [&] {
+             clipboard = game_text;
+             screen->paste();
+         }},
         {"level picker", [&] { screen->press(B::PLAY_COMPUTER); }},
     };
     for (const auto& step : steps) {
