@@ -169,16 +169,37 @@ std::string DuelSetup::validation_error(const Json& config) {
 }
 
 std::string DuelSetup::starting_fen(const Json& config) {
-    if (!validation_error(config).empty()) return "";
-    const Removed red = removed_set(list_field(config, RED_REMOVED));
-    const Removed black = removed_set(list_field(config, BLACK_REMOVED));
+    const auto checked = read(config);
+    return checked ? checked->starting_fen() : "";
+}
+
+std::optional<DuelConfig> DuelSetup::read(const Json& config, std::string* error) {
+    std::string problem = validation_error(config);
+    if (error) *error = problem;
+    if (!problem.empty()) return std::nullopt;
+    DuelConfig out;
+    out.first_side = side_of(side_field(config, FIRST_SIDE));
+    out.host_side = side_of(side_field(config, HOST_SIDE));
+    out.red_removed = removed_set(list_field(config, RED_REMOVED));
+    out.black_removed = removed_set(list_field(config, BLACK_REMOVED));
+    return out;
+}
+
+Json DuelConfig::to_json() const {
+    return Json{{FIRST_SIDE, first_side},
+                {HOST_SIDE, host_side},
+                {RED_REMOVED, id_list(red_removed)},
+                {BLACK_REMOVED, id_list(black_removed)}};
+}
+
+std::string DuelConfig::starting_fen() const {
     BoardState board;  // the standard opening array
     for (std::size_t i = 0; i < RED_POINTS.size(); ++i) {
         const Point p = RED_POINTS[i];
-        if (red.test(i)) board.set_piece(p, BoardState::EMPTY);
-        if (black.test(i)) board.set_piece({8 - p.x, 9 - p.y}, BoardState::EMPTY);
+        if (red_removed.test(i)) board.set_piece(p, BoardState::EMPTY);
+        if (black_removed.test(i)) board.set_piece({8 - p.x, 9 - p.y}, BoardState::EMPTY);
     }
-    return board.to_fen(side_of(side_field(config, FIRST_SIDE)));
+    return board.to_fen(first_side);
 }
 
 std::string DuelSetup::handicap_summary(const Json& config, int side) {

@@ -14,11 +14,30 @@
 // The side fields are integers under the one rule of persistence/json_values.h: 1 and 1.0
 // are the integer 1, while 1.5, true and "1" are refused.
 #include <array>
+#include <bitset>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace xq {
+
+// A duel configuration once it has been read and checked (DuelSetup::read): the session,
+// the saved game and the network room keep this value, never the record it came from.
+struct DuelConfig {
+    // Bit i: HANDICAP_CHOICES[i] is off the board.
+    using Removed = std::bitset<15>;
+    int first_side = 1;  // 1 Red, -1 Black
+    int host_side = 1;
+    Removed red_removed;
+    Removed black_removed;
+
+    // The canonical record (the four fields, lists in table order).
+    nlohmann::json to_json() const;
+    // The start position with the first mover to move.
+    std::string starting_fen() const;
+    bool operator==(const DuelConfig&) const = default;
+};
 
 class DuelSetup {
   public:
@@ -62,6 +81,10 @@ class DuelSetup {
     // One line naming the removed pieces of side 1 or -1, or of both (0). An unacceptable
     // record or side gives its message instead.
     static std::string handicap_summary(const Json& config, int side = 0);
+
+    // The record as a checked value, read once; nothing when it is not acceptable, with
+    // the first problem as a message to show in `error`.
+    static std::optional<DuelConfig> read(const Json& config, std::string* error = nullptr);
 
     // Index of `id` in HANDICAP_CHOICES, -1 when it is not one of them.
     static int choice_index(std::string_view id);

@@ -211,7 +211,7 @@ std::string to_text(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> check_config(const Json& config) {
+std::optional<DuelConfig> check_config(const Json& config) {
     if (!config.is_object() || config.size() > 16) return std::nullopt;
     Json c = config;
     for (const char* side : {"first_side", "host_side"}) {
@@ -227,18 +227,18 @@ std::optional<Json> check_config(const Json& config) {
         for (const Json& e : l)
             if (!is_text(e, 1, 40)) return std::nullopt;
     }
-    if (!DuelSetup::validation_error(c).empty()) return std::nullopt;
-    Json normal = DuelSetup::normalize(c);
-    const std::string fen = DuelSetup::starting_fen(normal);
+    const std::optional<DuelConfig> checked = DuelSetup::read(c);
+    if (!checked) return std::nullopt;
+    const std::string fen = checked->starting_fen();
     BoardState board;
     if (fen.empty() || board.from_fen(fen) < 0) return std::nullopt;
-    const int first = normal["first_side"].get<int>();
+    const int first = checked->first_side;
     if (!board.find_king(BoardState::RED).valid() || !board.find_king(BoardState::BLACK).valid())
         return std::nullopt;
     if (board.is_in_check(BoardState::RED) || board.is_in_check(BoardState::BLACK))
         return std::nullopt;
     if (board.generate_moves(first).empty()) return std::nullopt;
-    return normal;
+    return checked;
 }
 
 }  // namespace xq::lan

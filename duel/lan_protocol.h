@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "duel/duel_setup.h"
 #include "rules/move.h"
 
 namespace xq::lan {
@@ -72,7 +73,7 @@ std::string to_text(const Json& value);
 // The configuration as it arrives from a peer or a screen: at most 16 members, integral
 // sides of 1 or -1, handicap lists of at most 15 texts of 1..40 characters, accepted by
 // DuelSetup, and a start position that has both kings, neither side in check and a legal
-// move for the first mover. The normalised record, or nothing.
-std::optional<Json> check_config(const Json& config);
+// move for the first mover. The checked value, or nothing.
+std::optional<DuelConfig> check_config(const Json& config);
 
 }  // namespace xq::lan

@@ -187,7 +187,7 @@ void LanSession::_reset_room() {
     _guest_name.clear();
     _addresses.clear();
     _room_port = 0;
-    _config = nullptr;
+    _config.reset();
     _config_revision = 0;
     _host_ready = _guest_ready = false;
     _phase = "disconnected";
@@ -217,8 +217,8 @@ void LanSession::_status(const std::string& message) {
 // --- records and permissions ------------------------------------------------------------
 
 int LanSession::local_side() const {
-    if (!_config.is_object()) return 0;
-    const int host_side = _config.value("host_side", 1);
+    if (!_config) return 0;
+    const int host_side = _config->host_side;
     return _host ? host_side : -host_side;
 }
 
@@ -226,13 +226,13 @@ Json LanSession::_lobby_record() const {
     Json addresses = Json::array();
     for (const auto& a : _addresses) addresses.push_back(a);
     return {{"room_name", _room_name},
-            {"config", _config.is_object() ? _config : Json::object()},
+            {"config", _config ? _config->to_json() : Json::object()},
             {"host_name", _host_name},
             {"guest_name", _guest_name},
             {"host_ready", _host_ready},
             {"guest_ready", _guest_ready},
             {"phase", _phase},
-            {"host_side", _config.is_object() ? _config.value("host_side", 1) : 1},
+            {"host_side", _config ? _config->host_side : 1},
             {"local_side", local_side()},
             {"config_revision", _config_revision},
             {"addresses", addresses},
@@ -247,13 +247,13 @@ Json LanSession::_build_snapshot() const {
             {"fen", _game->fen()},
             {"current_turn", _game->side_to_move()},
             {"moves", _game->codes()},
-            {"config", _config},
+            {"config", _config ? _config->to_json() : Json()},
             {"result", _result},
             {"phase", _phase},
             {"room_name", _room_name},
             {"host_name", _host_name},
             {"guest_name", _guest_name},
-            {"host_side", _config.value("host_side", 1)}};
+            {"host_side", _config ? _config->host_side : 1}};
 }
 
 void LanSession::_refresh_snapshot() {

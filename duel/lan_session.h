@@ -197,7 +197,7 @@ class LanSession {
     std::string _own_name, _room_name, _host_name, _guest_name;
     std::vector<std::string> _addresses;
     int _room_port = 0;
-    Json _config;  // checked configuration, null without one
+    std::optional<DuelConfig> _config;  // the room's, none outside a room
     std::int64_t _config_revision = 0;
     bool _host_ready = false, _guest_ready = false;
     std::string _phase = "disconnected";

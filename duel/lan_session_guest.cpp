@@ -135,14 +135,13 @@ bool LanSession::_apply_lobby(const Json& d) {
                 return false;
     }
     const Json* host_side = member(d, "host_side");
-    if (!host_side || integer(*host_side, -1, 1) !=
-                          std::optional<std::int64_t>((*checked)["host_side"].get<int>()))
+    if (!host_side || integer(*host_side, -1, 1) != std::optional<std::int64_t>(checked->host_side))
         return false;
 
     _room_name = d["room_name"].get<std::string>();
     _host_name = d["host_name"].get<std::string>();
     _guest_name = d["guest_name"].get<std::string>();
-    _config = *checked;
+    _config = checked;
     _config_revision = *revision;
     _addresses.clear();
     if (addresses)
@@ -157,7 +156,7 @@ bool LanSession::_apply_lobby(const Json& d) {
 // Checks an authority message's snapshot and, when it passes, applies it. The local copy
 // is rebuilt from the checked moves, so only what the local rules reached is ever kept.
 void LanSession::_guest_authority(const std::string& type, const Json& data) {
-    if (!_config.is_object()) return;
+    if (!_config) return;
     const Json* snap = member(data, "snapshot");
     if (!snap || !snap->is_object()) return;
     const Json& s = *snap;
@@ -171,10 +170,10 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
     const Json* config = member(s, "config");
     if (!config || !config->is_object()) return;
     const auto checked = lan::check_config(*config);
-    if (!checked || *checked != _config) return;
+    if (!checked || checked != _config) return;
     const Json* fen = member(s, "fen");
     if (!fen || !lan::is_text(*fen, 10, 160)) return;
-    const std::string initial = DuelSetup::starting_fen(_config);
+    const std::string initial = _config->starting_fen();
     const Json* initial_fen = member(s, "initial_fen");
     if (!initial_fen || !initial_fen->is_string() || *initial_fen != initial) return;
     // 3. Moves, result, sides, names, phase.
@@ -185,8 +184,7 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
     if (!moves || !moves->is_array() || moves->size() > static_cast<std::size_t>(lan::MAX_MOVES))
         return;
     if (!result || !result->is_object()) return;
-    if (!host_side ||
-        integer(*host_side, -1, 1) != std::optional<std::int64_t>(_config["host_side"].get<int>()))
+    if (!host_side || integer(*host_side, -1, 1) != std::optional<std::int64_t>(_config->host_side))
         return;
     for (const auto& [key, value] :
          {std::pair<const char*, const std::string*>{"room_name", &_room_name},
@@ -226,7 +224,7 @@ void LanSession::_guest_authority(const std::string& type, const Json& data) {
             integer(*ev_rev, 0, lan::MAX_SEQ) != revision || !ev_fen || *ev_fen != *fen)
             return;
     } else {
-        match = lan::start_game(initial, _config["first_side"].get<int>());
+        match = lan::start_game(initial, _config->first_side);
         if (!match) return;
         for (const Json& code : *moves) {
             if (outcome || !code.is_string()) return;  // nothing may follow the end

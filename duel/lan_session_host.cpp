@@ -46,7 +46,7 @@ LanSession::Result LanSession::host_room(const std::string& room_name,
     _addresses.erase(std::unique(_addresses.begin(), _addresses.end()), _addresses.end());
     if (_addresses.size() > lan::MAX_ADDRESSES) _addresses.resize(lan::MAX_ADDRESSES);
     _room_port = _settings.game_port;
-    _config = *checked;
+    _config = checked;
     _config_revision = 0;
     _phase = "waiting";
     _ensure_frame();
@@ -59,8 +59,8 @@ bool LanSession::update_config(const Json& config) {
     if (!_host || !_connected || _phase != "waiting") return false;
     const auto checked = lan::check_config(config);
     if (!checked) return false;
-    if (*checked != _config) {
-        _config = *checked;
+    if (checked != _config) {
+        _config = checked;
         ++_config_revision;
         _host_ready = _guest_ready = false;
         _publish_lobby();
@@ -191,8 +191,8 @@ void LanSession::_publish_lobby() {
 
 void LanSession::_start_round() {
     const std::int64_t revision = _has_snapshot() ? _revision + 1 : 0;
-    const std::string fen = DuelSetup::starting_fen(_config);
-    auto match = lan::start_game(fen, _config.value("first_side", 1));
+    if (!_config) return;
+    auto match = lan::start_game(_config->starting_fen(), _config->first_side);
     if (!match) return;  // the configuration was checked; a start position always parses
     _game = std::move(match);
     _round_id = lan::new_id();

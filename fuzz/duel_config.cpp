@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(xq::DuelSetup::normalize(normal) == normal, "normalising is idempotent");
     const std::string fen = xq::DuelSetup::starting_fen(config);
     require(fen.empty() == !error.empty(), "a start position exactly for acceptable records");
+    std::string read_error;
+    const auto value = xq::DuelSetup::read(config, &read_error);
+    require(value.has_value() == error.empty() && read_error == error, "read checks as check");
+    require(!value || value->to_json() == normal, "the value is the normal form");
+    require(!value || xq::DuelSetup::read(value->to_json()) == value, "the value round-trips");
     for (int side : {0, 1, -1, 2}) (void)xq::DuelSetup::handicap_summary(config, side);
     return 0;
 }

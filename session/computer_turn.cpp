@@ -184,10 +184,10 @@ void ComputerTurn::_on_engine_move(const Move& move) {
     // Which back end answered is otherwise visible only as "AI" in the mode line.
     if (_s.log) _s.log("[AI] 引擎着法 " + BoardState::move_to_ucci(move));
     _set_label("AI");
-    const Move chosen =
-        _endgame ? move
-                 : PikafishDifficulty::choose_move(move, _s.engine->last_candidates(), legal,
-                                                   _difficulty, _difficulty_rng);
+    const Move chosen = _endgame
+                            ? move
+                            : PikafishDifficulty::choose_move(move, _s.engine->last_candidates(),
+                                                              legal, _difficulty, _difficulty_rng);
     _g.thinking = false;
     _hooks.play(chosen);
 }

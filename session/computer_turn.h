@@ -47,10 +47,10 @@ class ComputerTurn {
         std::function<void(const std::string&)> show_engine_error;
     };
     struct Hooks {
-        std::function<void(const Move&)> play;      // the computer's move, legal here
-        std::function<void()> no_move;              // it has none: it lost
+        std::function<void(const Move&)> play;  // the computer's move, legal here
+        std::function<void()> no_move;          // it has none: it lost
         std::function<void(const std::string&)> status;
-        std::function<void()> label_changed;        // label() changed: the mode line
+        std::function<void()> label_changed;  // label() changed: the mode line
         // Asks the engine for the computer's move in the game as it stands.
         std::function<void(int time_ms, int threads, int multipv)> ask_engine;
     };

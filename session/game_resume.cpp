@@ -72,7 +72,7 @@ Json SavedGame::to_json() const {
         {"hint_uses", hint_uses},
         {"undo_uses", undo_uses},
         {"hints_used", hints_used},
-        {"duel_config", duel_config.is_object() ? duel_config : Json::object()},
+        {"duel_config", duel_config ? duel_config->to_json() : Json::object()},
     };
 }
 
@@ -102,17 +102,11 @@ std::optional<SavedGame> GameResume::decode_snapshot(const Json& raw) {
     out.undo_uses = repaired_int(raw, "undo_uses", 1, 0, MAX_ALLOWANCE);
     out.hints_used = repaired_int(raw, "hints_used", 0, 0, MAX_ALLOWANCE);
 
-    // 3. Duel configuration: reals 1.0 / -1.0 for the sides become integers.
-    Json config = raw.contains("duel_config") ? raw.at("duel_config") : Json::object();
+    // 3. Duel configuration: none (an empty record) or an acceptable one.
+    const Json config = raw.contains("duel_config") ? raw.at("duel_config") : Json::object();
     if (!config.is_object()) return {};
-    for (const char* key : {"first_side", "host_side"}) {
-        auto it = config.find(key);
-        if (it != config.end() && it->is_number_float()) {
-            double d = it->get<double>();
-            if (d == 1.0 || d == -1.0) *it = static_cast<int>(d);
-        }
-    }
-    if (!config.empty() && !DuelSetup::validation_error(config).empty()) return {};
+    std::optional<DuelConfig> duel_config;
+    if (!config.empty() && !(duel_config = DuelSetup::read(config))) return {};
 
     // 4-6. The starting position: a text as this game writes it (six fields, the side
     // "w" or "b"), one king a side.
@@ -146,7 +140,7 @@ std::optional<SavedGame> GameResume::decode_snapshot(const Json& raw) {
 
     // 10. Result.
     out.game = std::move(*game);
-    out.duel_config = config.empty() ? Json::object() : DuelSetup::normalize(config);
+    out.duel_config = duel_config;
     out.puzzle = std::move(puzzle);
     return out;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "duel/duel_setup.h"
 #include "rules/board_state.h"
 #include "rules/game.h"
 #include "session/game_mode.h"
@@ -29,8 +30,8 @@ struct SavedGame {
     int hint_uses = 1;
     int undo_uses = 1;
     int hints_used = 0;
-    nlohmann::json puzzle = nlohmann::json::object();       // the endgame record, or empty
-    nlohmann::json duel_config = nlohmann::json::object();  // canonical, or empty
+    nlohmann::json puzzle = nlohmann::json::object();  // the endgame record, or empty
+    std::optional<DuelConfig> duel_config;             // a hot-seat game's, when it had one
 
     nlohmann::json to_json() const;
 };

@@ -402,14 +402,15 @@ void MainScreen::_start_new_game() {
 }
 
 void MainScreen::_start_configured_hotseat(const Json& config) {
-    const std::string error = DuelSetup::validation_error(config);
-    if (!error.empty()) {
+    std::string error;
+    const std::optional<DuelConfig> checked = DuelSetup::read(config, &error);
+    if (!checked) {
         _set_status(error);
         return;
     }
     if (_s.leave_room) _s.leave_room();
-    _hotseat_config = DuelSetup::normalize(config);
-    const std::string fen = DuelSetup::starting_fen(config);
+    _hotseat_config = checked;
+    const std::string fen = checked->starting_fen();
     const Json snapshot = {{"initial_fen", fen}, {"fen", fen}, {"moves", Json::array()}};
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false)) {
         _set_status("");

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "ai/ai_clock.h"
+#include "duel/duel_setup.h"
 #include "energy/rewarded_ads.h"
 #include "platform/ad_plugin.h"
 #include "platform/scheduler.h"
@@ -371,7 +372,8 @@ class MainScreen {
     std::int64_t _game_generation = 0;
     Json _current_endgame = Json::object();
     std::string _endgame_title;
-    Json _hotseat_config = Json::object();
+    // The configuration a hot-seat game was started with (none: pasted or loaded).
+    std::optional<DuelConfig> _hotseat_config;
     int _last_check_side = 0;
     int _hint_uses = 1;
     int _undo_uses = 1;

@@ -75,7 +75,7 @@ void MainScreen::paste(PasteTarget target) {
                      ? PasteTarget::COMPUTER
                      : PasteTarget::TWO_PLAYER;
     _set_panel(Panel::SETTINGS, false);
-    _hotseat_config = Json::object();
+    _hotseat_config.reset();
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false))
         return _set_status("棋盘数据无效。");
 

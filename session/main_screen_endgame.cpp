@@ -22,7 +22,7 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     _drop_async_work();
     _refresh_continue_button();
     mode = MODE_AI;
-    _hotseat_config = Json::object();
+    _hotseat_config.reset();
     _computer.reset_label();
 
     const std::optional<Game> start = EndgamePlay::starting_game(puzzle);

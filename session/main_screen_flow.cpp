@@ -201,8 +201,8 @@ void MainScreen::_on_restart() {
         if (_s.lan) _s.lan->request_operation("restart");
         return;
     }
-    if (mode == MODE_HOTSEAT && !_hotseat_config.empty()) {
-        if (_s.open_duel_local) _s.open_duel_local(_hotseat_config);
+    if (mode == MODE_HOTSEAT && _hotseat_config) {
+        if (_s.open_duel_local) _s.open_duel_local(_hotseat_config->to_json());
         _set_panel(Panel::DUEL, true);
         return;
     }
@@ -228,7 +228,7 @@ void MainScreen::_set_difficulty(int level) {
 void MainScreen::_on_difficulty_selected(int level) {
     _set_difficulty(level);
     mode = MODE_AI;
-    _hotseat_config = Json::object();
+    _hotseat_config.reset();
     _badges_visible = true;
     _computer.reset_label();
     _hide_menu();

@@ -60,7 +60,7 @@ void MainScreen::_resume_saved_game() {
     _game_started = true;
 
     mode = decoded->mode == MODE_HOTSEAT ? MODE_HOTSEAT : MODE_AI;
-    _hotseat_config = mode == MODE_HOTSEAT ? decoded->duel_config : Json::object();
+    _hotseat_config = mode == MODE_HOTSEAT ? decoded->duel_config : std::nullopt;
     difficulty = std::clamp(decoded->difficulty, 0, 5);
 
     _current_endgame = decoded->puzzle;

@@ -59,10 +59,7 @@ void MainScreen::_update_mode_label() {
         const int side = _s.lan ? _s.lan->local_side() : BoardState::RED;
         text = std::string("局域网 · 你执") + (side == BoardState::RED ? "红" : "黑");
     } else if (mode == MODE_HOTSEAT) {
-        bool red_first = true;
-        auto it = _hotseat_config.find("first_side");
-        if (it != _hotseat_config.end() && !(it->is_number_integer() && it->get<int>() == 1))
-            red_first = false;
+        const bool red_first = !_hotseat_config || _hotseat_config->first_side == 1;
         text = std::string("本机双人 · ") + (red_first ? "红方" : "黑方") + "先手";
     } else if (!_endgame_title.empty()) {
         text = EndgamePlay::mode_text(_current_endgame, _endgame_title, _computer.label());

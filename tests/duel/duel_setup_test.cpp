@@ -194,6 +194,9 @@ TEST(DuelSetup, ValidationMessagesInOrder) {
         EXPECT_EQ(DuelSetup::validation_error(c.config), c.want);
         EXPECT_EQ(DuelSetup::starting_fen(c.config), "");
         EXPECT_EQ(DuelSetup::handicap_summary(c.config), c.want);
+        std::string error;
+        EXPECT_FALSE(DuelSetup::read(c.config, &error));
+        EXPECT_EQ(error, c.want);
     }
 }
 
@@ -224,6 +227,13 @@ TEST(DuelSetup, CanonicalFormIsAcceptedAndStable) {
     EXPECT_EQ(DuelSetup::normalize(n), n);
     EXPECT_EQ(DuelSetup::validation_error(n), "");
     EXPECT_EQ(DuelSetup::starting_fen(n), DuelSetup::starting_fen(c));
+    // Read once, the value is the canonical record and gives the same start.
+    const auto value = DuelSetup::read(c);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->first_side, -1);
+    EXPECT_EQ(value->to_json(), n);
+    EXPECT_EQ(value->starting_fen(), DuelSetup::starting_fen(c));
+    EXPECT_EQ(DuelSetup::read(n), value);
 }
 
 TEST(DuelSetup, SummaryNamesPiecesInTableOrder) {

@@ -80,8 +80,9 @@ TEST(LanChecks, ConfigurationsFromAPeer) {
     using J = nlohmann::json;
     const auto reals = check_config({{"first_side", -1.0}, {"host_side", 1.0}});
     ASSERT_TRUE(reals.has_value());
-    EXPECT_EQ((*reals)["first_side"], -1);
-    EXPECT_TRUE((*reals)["first_side"].is_number_integer());
+    EXPECT_EQ(reals->first_side, -1);
+    EXPECT_EQ(reals->host_side, 1);
+    EXPECT_TRUE(reals->to_json()["first_side"].is_number_integer());
     J all = J::array();
     for (const char* id :
          {"rook_left", "rook_right", "horse_left", "horse_right", "cannon_left", "cannon_right",

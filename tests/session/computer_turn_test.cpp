@@ -20,8 +20,7 @@ class ComputerTurnTest : public ::testing::Test {
         turn = std::make_unique<ComputerTurn>(
             ComputerTurn::Shared{game, generation, thinking, game_over}, view, sched,
             ComputerTurn::Services{search.fn(), nullptr, android, 7, {}, {}},
-            ComputerTurn::Hooks{[this](const Move& m) { played.push_back(m); },
-                                [this] { ++lost; },
+            ComputerTurn::Hooks{[this](const Move& m) { played.push_back(m); }, [this] { ++lost; },
                                 [this](const std::string& text) { status = text; }, [] {},
                                 [](int, int, int) { FAIL() << "no engine here"; }});
     }

@@ -72,7 +72,7 @@ TEST(GameResume, MissingOptionalFieldsTakeTheirDefaults) {
     EXPECT_EQ(d->difficulty, 1);
     EXPECT_EQ(d->hint_uses, 1);
     EXPECT_TRUE(d->game.codes().empty());
-    EXPECT_EQ(d->duel_config, Json::object());
+    EXPECT_FALSE(d->duel_config);
 }
 
 TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
@@ -85,9 +85,10 @@ TEST(GameResume, RealSideNumbersInTheDuelConfigurationBecomeIntegers) {
                         {"black_removed", Json::array()}};
     auto d = GameResume::decode_snapshot(s);
     ASSERT_TRUE(d);
-    EXPECT_TRUE(d->duel_config["first_side"].is_number_integer());
-    EXPECT_EQ(d->duel_config["first_side"], 1);
-    EXPECT_EQ(d->duel_config["host_side"], -1);
+    ASSERT_TRUE(d->duel_config);
+    EXPECT_EQ(d->duel_config->first_side, 1);
+    EXPECT_EQ(d->duel_config->host_side, -1);
+    EXPECT_TRUE(d->to_json()["duel_config"]["first_side"].is_number_integer());
     EXPECT_EQ(d->mode, GameMode::HOTSEAT);
 }
 

@@ -260,8 +260,9 @@ TEST_F(SessionFixture, ConfiguredHotseatGames) {
     // The configuration is kept in its canonical form (pieces in table order).
     auto saved = GameResume::load_validated();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->duel_config["red_removed"], Json({"rook_left", "horse_right"}));
-    EXPECT_EQ(saved->duel_config["first_side"], -1);
+    ASSERT_TRUE(saved->duel_config);
+    EXPECT_EQ(saved->to_json()["duel_config"]["red_removed"], Json({"rook_left", "horse_right"}));
+    EXPECT_EQ(saved->duel_config->first_side, -1);
     // Restarting a configured game reopens the configuration page.
     screen->press(B::RESTART);
     EXPECT_TRUE(view->shown().panel_visible(Panel::DUEL));
