@@ -4,21 +4,19 @@
 // opens in review (Ctrl+Shift+C then copies that game) while the unfinished game stays
 // the one to continue; a press in the move list seeks the review; and a game is played
 // by keys alone (arrows, Enter, Escape, U).
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "e2e_support.h"
 #include "platform/virtual_scheduler.h"
 #include "rules/game.h"
 #include "session/game_text.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/move_list_panel.h"
 #include "window_points.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using Json = nlohmann::json;
@@ -56,15 +54,6 @@ class ClipboardOwner {
     QProcess _xclip;
 };
 
-QString clipboard_text() {
-    QProcess p;
-    p.start(QStringLiteral("timeout"),
-            {QStringLiteral("5"), QStringLiteral("xclip"), QStringLiteral("-selection"),
-             QStringLiteral("clipboard"), QStringLiteral("-o")});
-    p.waitForFinished(8000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Where the move `ply` of `game`'s list lands in a `size` window during its review: the
 // game screen itself, built off screen at that size and shown the same list.
 QPoint move_in_list(QSize size, const Game& game, int ply) {
@@ -83,23 +72,15 @@ QPoint move_in_list(QSize size, const Game& game, int ply) {
 }
 
 Json saved_game(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return Json();
-    const Json save = Json::parse(f.readAll().toStdString(), nullptr, false);
-    return save.is_object() && save.contains("active_game_v1") ? save["active_game_v1"] : Json();
+    return e2e::saved_game(dir);
 }
 
 // The saved game once `done` holds for it, or as it is after `ms` (a busy machine may take
 // a while to play a move and save it).
 template <class Done>
 Json saved_game_when(const QString& dir, Done done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    Json game = saved_game(dir);
-    while (!done(game) && t.elapsed() < ms) {
-        QThread::msleep(100);
-        game = saved_game(dir);
-    }
+    Json game;
+    e2e::wait_until([&] { return done(game = saved_game(dir)); }, ms);
     return game;
 }
 
@@ -114,7 +95,7 @@ Json moves_when(const QString& dir, const Json& expected) {
 // The clipboard once it reads `expected`, or as it is after a few seconds.
 QString clipboard_when(const QString& expected) {
     QString text;
-    for (int i = 0; i < 40 && (text = clipboard_text()) != expected; ++i) QThread::msleep(100);
+    e2e::wait_until([&] { return (text = e2e::x_clipboard()) == expected; }, 4000);
     return text;
 }
 
@@ -126,24 +107,17 @@ class E2eClipboardTest : public QObject {
     void paste_and_copy_positions_and_games() {
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H)}));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(700);
-        const e2e::WindowPoints at(QSize(W, H), QStringLiteral(XQ_BINARY_DIR "/assets"));
+        const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H)});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        const e2e::WindowPoints at(QSize(W, H), e2e::assets_dir());
 
         // Keys go to the window that has the focus; without a window manager a press gives it.
         QVERIFY(xdo.click(QPoint(5, 5)));
         ClipboardOwner owner;
         QVERIFY(owner.offer(QString::fromUtf8(POSITION)));
-        QCOMPARE(clipboard_text(), QString::fromUtf8(POSITION));
+        QCOMPARE(e2e::x_clipboard(), QString::fromUtf8(POSITION));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
         Json game = saved_game_when(data.path(), [](const Json& g) { return g.is_object(); });
         QVERIFY2(game.is_object(), "the paste saved no game");
@@ -173,9 +147,9 @@ class E2eClipboardTest : public QObject {
         QThread::msleep(800);
         QVERIFY(xdo.key(QStringLiteral("ctrl+shift+c")));
         QString copied;
-        for (int i = 0; i < 40 && !(copied = clipboard_text()).contains(QStringLiteral("着法代码"));
-             ++i)
-            QThread::msleep(100);
+        e2e::wait_until(
+            [&] { return (copied = e2e::x_clipboard()).contains(QStringLiteral("着法代码")); },
+            4000);
         QVERIFY2(copied.contains(QStringLiteral("着法代码：a8b8 d9e9 i4i9")), qPrintable(copied));
         QVERIFY2(copied.contains(QStringLiteral("结果：红方获胜 · 将死")), qPrintable(copied));
         QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
@@ -189,17 +163,10 @@ class E2eClipboardTest : public QObject {
         constexpr int LW = 1280, LH = 800;
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(LW).arg(LH)}));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(700);
+        const QString launched = e2e::launch(xdo, {data.path(), QSize(LW, LH)});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         const PastedText pasted = read_pasted_text(GAME);
         QVERIFY(pasted.game);
         const QPoint black_first = move_in_list(QSize(LW, LH), *pasted.game, 1);
@@ -219,17 +186,10 @@ class E2eClipboardTest : public QObject {
     void keyboard_plays_selects_cancels_and_takes_back() {
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H)}));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(700);
+        const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H)});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QVERIFY(xdo.click(QPoint(5, 5)));
         ClipboardOwner owner;  // a two-player game from the opening
         QVERIFY(owner.offer(QString::fromStdString(Game::standard_start_fen())));

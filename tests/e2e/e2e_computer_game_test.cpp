@@ -7,14 +7,10 @@
 // from pictures of its window; where things are on screen comes from the same widgets
 // and layout code the game uses, built here at the same size.
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -22,6 +18,7 @@
 #include <cmath>
 #include <functional>
 
+#include "e2e_support.h"
 #include "platform/virtual_scheduler.h"
 #include "rules/board_state.h"
 #include "ui/board/board_view.h"
@@ -30,7 +27,6 @@
 #include "ui/panels/level_picker.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/menu_fx.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -78,25 +74,8 @@ class Places {
     LevelPicker _picker;
 };
 
-QJsonObject read_save(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
 QJsonObject saved_game(const QString& dir) {
-    return read_save(dir).value(QStringLiteral("active_game_v1")).toObject();
-}
-
-// Waits (processing events) until `ok` or `seconds` pass.
-bool wait_until(const std::function<bool()>& ok, int seconds) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok()) {
-        if (t.elapsed() > seconds * 1000) return false;
-        QTest::qWait(100);
-    }
-    return true;
+    return e2e::read_save_object(dir).value(QStringLiteral("active_game_v1")).toObject();
 }
 
 int moves_saved(const QString& dir) {
@@ -164,23 +143,14 @@ class E2eComputerGameTest : public QObject {
         QFETCH(QString, log_line);
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            // A returning player: the consent panel of a first run stays closed.
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         const QString dir = data.path();
         const Places at;
         e2e::XdoDriver xdo;
-        QVERIFY(
-            xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                      {QStringLiteral("--data-dir"), dir, QStringLiteral("--size"),
-                       QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"), engine},
-                      true));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        const QString launched =
+            e2e::launch(xdo, {dir, QSize(W, H), {QStringLiteral("--engine"), engine}, true});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QCOMPARE(xdo.window_geometry().size(), QSize(W, H));
-        QThread::msleep(700);  // the entrance fade
         QVERIFY2(xdo.errors().contains(log_line), qPrintable(xdo.errors()));
 
         // The picker: Black, then the first level, which starts the game.
@@ -189,7 +159,7 @@ class E2eComputerGameTest : public QObject {
         QVERIFY(xdo.click(at.black_side()));
         QThread::msleep(200);
         QVERIFY(xdo.click(at.level(0)));
-        QVERIFY2(wait_until([&] { return moves_saved(dir) == 1; }, 20),
+        QVERIFY2(e2e::wait_until([&] { return moves_saved(dir) == 1; }, 20000),
                  "the computer did not open the game");
         const QJsonObject first = saved_game(dir);
         QCOMPARE(first.value(QStringLiteral("player_side")).toInt(), -1);
@@ -199,14 +169,10 @@ class E2eComputerGameTest : public QObject {
 
         // On screen: Red's king at the top, Black's at the bottom, and a Red piece where
         // the computer's move ended.
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect g = xdo.window_geometry();
-        auto shot = [&] {
-            return screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
-        };
-        QImage img = shot();
-        img.save(QStringLiteral(XQ_SHOT_DIR "/e2e_computer_first_move_%1.png")
-                     .arg(QTest::currentDataTag()[0] == 'b' ? "builtin" : "engine"));
+        QImage img = e2e::grab(xdo);
+        img.save(
+            e2e::shot_path(QStringLiteral("e2e_computer_first_move_%1.png")
+                               .arg(QTest::currentDataTag()[0] == 'b' ? "builtin" : "engine")));
         const double r = at.cell() * 0.35;
         const int red_king = count_near(img, at.point({4, 9}), r, cinnabar);
         const int black_king = count_near(img, at.point({4, 0}), r, cinnabar);
@@ -228,7 +194,7 @@ class E2eComputerGameTest : public QObject {
             QVERIFY(xdo.click(at.point(m.from()).toPoint()));
             QThread::msleep(250);
             QVERIFY(xdo.click(at.point(m.to()).toPoint()));
-            QVERIFY2(wait_until([&] { return moves_saved(dir) == before + 2; }, 20),
+            QVERIFY2(e2e::wait_until([&] { return moves_saved(dir) == before + 2; }, 20000),
                      qPrintable(QStringLiteral("move %1 was not played and answered").arg(i + 1)));
             QThread::msleep(300);
         }
@@ -236,22 +202,23 @@ class E2eComputerGameTest : public QObject {
 
         // One take-back removes the computer's reply and the player's move.
         QVERIFY(xdo.click(at.bar(BarButton::UNDO)));
-        QVERIFY2(wait_until([&] { return moves_saved(dir) == 5; }, 10), "no take-back");
+        QVERIFY2(e2e::wait_until([&] { return moves_saved(dir) == 5; }, 10000), "no take-back");
         QCOMPARE(saved_game(dir).value(QStringLiteral("undo_uses")).toInt(), 0);
 
         // The hint: spent at once, then its marker on two points that make a legal move.
         QVERIFY(xdo.click(at.bar(BarButton::HINT)));
-        QVERIFY(wait_until(
-            [&] { return saved_game(dir).value(QStringLiteral("hints_used")).toInt() == 1; }, 10));
+        QVERIFY(e2e::wait_until(
+            [&] { return saved_game(dir).value(QStringLiteral("hints_used")).toInt() == 1; },
+            10000));
         BoardState now;
         QVERIFY(now.from_fen(
                     saved_game(dir).value(QStringLiteral("fen")).toString().toStdString()) >= 0);
         // Exactly two points are ringed in green all round; a neighbour of a ringed point
         // only catches an arc of it, on one side (or two, between the hint's points).
         std::vector<std::pair<int, Point>> green;
-        const bool shown = wait_until(
+        const bool shown = e2e::wait_until(
             [&] {
-                img = shot();
+                img = e2e::grab(xdo);
                 green.clear();
                 for (int y = 0; y < 10; ++y)
                     for (int x = 0; x < 9; ++x)
@@ -262,9 +229,10 @@ class E2eComputerGameTest : public QObject {
                           [](const auto& a, const auto& b) { return a.first > b.first; });
                 return green[1].first >= 20 && green[2].first <= 14;
             },
-            15);
-        img.save(QStringLiteral(XQ_SHOT_DIR "/e2e_computer_hint_%1.png")
-                     .arg(QTest::currentDataTag()[0] == 'b' ? "builtin" : "engine"));
+            15000);
+        img.save(
+            e2e::shot_path(QStringLiteral("e2e_computer_hint_%1.png")
+                               .arg(QTest::currentDataTag()[0] == 'b' ? "builtin" : "engine")));
         QVERIFY2(shown, qPrintable(QStringLiteral("green ring sectors %1, %2, %3 of 24")
                                        .arg(green[0].first)
                                        .arg(green[1].first)

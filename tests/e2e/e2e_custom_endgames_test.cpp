@@ -8,11 +8,7 @@
 // window's size and taken through the same steps, so every press follows the real
 // layout; each step is checked in the save file before the next one.
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -22,6 +18,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "e2e_support.h"
 #include "endgames/custom_endgames.h"
 #include "endgames/endgame_data.h"
 #include "endgames/endgame_session.h"
@@ -39,7 +36,6 @@
 #include "ui/screens/endgame_menu_screen.h"
 #include "ui/screens/library_screen.h"
 #include "window_points.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -48,17 +44,12 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr int W = 540, H = 960;
-const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");
+const QString ASSETS = e2e::assets_dir();
 // The composed position: the Red king stepped aside, a Red chariot in the corner and the
 // soldier one step forward (dragged).
 const std::string COMPOSED = "4k4/9/9/9/9/4P4/9/9/9/R2K5 w - - 0 1";
 
-Json read_save(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return Json::object();
-    Json j = Json::parse(f.readAll().toStdString(), nullptr, false);
-    return j.is_object() ? j : Json::object();
-}
+using e2e::read_save;
 
 Json records(const QString& dir) {
     const Json save = read_save(dir);
@@ -69,22 +60,7 @@ Json records(const QString& dir) {
 // Waits until `ok(save file)` holds.
 template <class Ok>
 bool wait_for(const QString& dir, Ok ok, int ms = 6000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (ok(read_save(dir))) return true;
-        QThread::msleep(100);
-    }
-    return ok(read_save(dir));
-}
-
-QString x_clipboard() {
-    QProcess xclip;
-    xclip.start(QStringLiteral("timeout"),
-                {QStringLiteral("5"), QStringLiteral("xclip"), QStringLiteral("-o"),
-                 QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    if (!xclip.waitForFinished(8000)) return {};
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return e2e::wait_until([&] { return ok(read_save(dir)); }, ms);
 }
 
 // The screens built off screen in the same nesting as the game window (a themed root, a
@@ -155,17 +131,12 @@ class E2eCustomEndgamesTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(_data.isValid());
-        QFile seed(_data.path() + QStringLiteral("/save.json"));
-        QVERIFY(seed.open(QIODevice::WriteOnly));
-        seed.write(R"({"privacy_accepted":true})");
-        seed.close();
+        QVERIFY(e2e::write_save(_data.path()));
         _mirror = std::make_unique<Mirror>();
-        QVERIFY(_xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                           {QStringLiteral("--data-dir"), _data.path(), QStringLiteral("--size"),
-                            QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"),
-                            QStringLiteral("builtin")}));
-        QVERIFY2(_xdo.find_window(), "the game window did not appear");
-        QThread::msleep(800);  // the menu's entrance
+        const QString launched = e2e::launch(
+            _xdo,
+            {_data.path(), QSize(W, H), {QStringLiteral("--engine"), QStringLiteral("builtin")}});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
     }
 
     void compose_save_share_delete_import_and_challenge() {
@@ -222,7 +193,7 @@ class E2eCustomEndgamesTest : public QObject {
         press(_mirror->at(lib->card_button(0, QStringLiteral("分享"))), 600);
         lib->share({lib->card_id(0)});
         press(_mirror->at(lib->dialog()->action_button(QStringLiteral("复制分享码"))), 500);
-        const QString code = x_clipboard().trimmed();
+        const QString code = e2e::x_clipboard().trimmed();
         const Json decoded = CustomEndgames::decode(code.toStdString());
         QVERIFY2(!decoded.contains("error"), qPrintable(QStringLiteral("clipboard: ") + code));
         QCOMPARE(decoded["fen"], Json(COMPOSED));

@@ -6,21 +6,15 @@
 // Places come from the game's own panels built here at the window's size; what shows is
 // read from pictures of the window (the privacy panel's one wide cinnabar close button
 // stands where the consent panel has its paper "不同意"), what changed from the save file.
-#include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-#include <functional>
 
+#include "e2e_support.h"
 #include "platform/virtual_scheduler.h"
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
@@ -29,7 +23,6 @@
 #include "ui/panels/offer_dialog.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/menu_fx.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -37,23 +30,7 @@ using namespace xq::ui;
 namespace {
 
 constexpr int W = 540, H = 960;
-const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");
-
-QJsonObject read_save(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
-
-bool wait_until(const std::function<bool()>& ok, int seconds) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok()) {
-        if (t.elapsed() > seconds * 1000) return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
+const QString ASSETS = e2e::assets_dir();
 
 // A control of a panel of `design` size drawn by the kit's rule, centred in the window.
 QPoint in_panel(const QWidget* control, QSizeF design) {
@@ -70,13 +47,6 @@ bool cinnabar(QRgb c) {
 }
 bool paper(QRgb c) {
     return qRed(c) > 200 && qGreen(c) > 190 && qBlue(c) > 160 && !cinnabar(c);
-}
-
-QImage shot(e2e::XdoDriver& xdo) {
-    const QRect g = xdo.window_geometry();
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, g.x(), g.y(), g.width(), g.height())
-        .toImage();
 }
 
 }  // namespace
@@ -102,29 +72,25 @@ class E2eDesktopNoticesTest : public QObject {
 
         QTemporaryDir data;  // a first run: no save file, the consent panel opens
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H)},
-                          true));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(800);
-        QVERIFY2(paper(shot(xdo).pixel(decline)), "the consent panel is not showing");
+        const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H), {}, true});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        QVERIFY2(paper(e2e::grab(xdo).pixel(decline)), "the consent panel is not showing");
         QVERIFY(xdo.click(view));
         QThread::msleep(600);
         // The policy stands above the consent panel: its close button spans the row
         // (no web button without an online page).
-        QVERIFY2(cinnabar(shot(xdo).pixel(decline)), "the policy did not open");
+        QVERIFY2(cinnabar(e2e::grab(xdo).pixel(decline)), "the policy did not open");
         QVERIFY(xdo.key(QStringLiteral("Escape")));
         QThread::msleep(500);
-        QVERIFY2(paper(shot(xdo).pixel(decline)), "the consent panel did not stay");
+        QVERIFY2(paper(e2e::grab(xdo).pixel(decline)), "the consent panel did not stay");
         QVERIFY(xdo.click(agree));
-        QVERIFY2(wait_until(
+        QVERIFY2(e2e::wait_until(
                      [&] {
-                         return read_save(data.path())
+                         return e2e::read_save_object(data.path())
                              .value(QStringLiteral("privacy_accepted"))
                              .toBool();
                      },
-                     10),
+                     10000),
                  "agreeing was not saved");
         QVERIFY(xdo.key(QStringLiteral("Escape")));  // the menu: Esc ends nothing, exit does
         QVERIFY(xdo.click(
@@ -149,19 +115,14 @@ class E2eDesktopNoticesTest : public QObject {
         const QPoint close = in_panel(offer.findChild<QPushButton*>("offer_close"), offer_design);
 
         QTemporaryDir data;
-        {
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"),
-                           QStringLiteral("builtin")},
-                          true));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(800);
+        const QString launched =
+            e2e::launch(xdo, {data.path(),
+                              QSize(W, H),
+                              {QStringLiteral("--engine"), QStringLiteral("builtin")},
+                              true});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QVERIFY(xdo.click(
             MenuFx::control_rect(QStringLiteral("btn_ai"), QSizeF(W, H)).center().toPoint()));
         QThread::msleep(400);
@@ -171,15 +132,16 @@ class E2eDesktopNoticesTest : public QObject {
         QThread::msleep(800);
         // The one hint of the game, then a press with none left: the offer.
         auto hints_used = [&] {
-            return read_save(data.path()).value(QStringLiteral("hints_used")).toInt();
+            return e2e::read_save_object(data.path()).value(QStringLiteral("hints_used")).toInt();
         };
         QVERIFY(xdo.click(hint));
-        QVERIFY2(wait_until([&] { return hints_used() == 1; }, 10), "the hint was not used");
+        QVERIFY2(e2e::wait_until([&] { return hints_used() == 1; }, 10000),
+                 "the hint was not used");
         QThread::msleep(3000);  // the hint's search and its rings
         for (int round = 0; round < 2; ++round) {
             QVERIFY(xdo.click(hint));
             QThread::msleep(700);
-            const QImage img = shot(xdo);
+            const QImage img = e2e::grab(xdo);
             // The offer is up (its shade darkens the page's corner) ...
             QVERIFY2(!paper(img.pixel(4, 4)),
                      qPrintable(QStringLiteral("round %1: no offer").arg(round)));
@@ -190,7 +152,7 @@ class E2eDesktopNoticesTest : public QObject {
                                     .arg(round)));
             QVERIFY(xdo.click(close));
             QThread::msleep(500);
-            QVERIFY2(paper(shot(xdo).pixel(4, 4)), "the offer did not close");
+            QVERIFY2(paper(e2e::grab(xdo).pixel(4, 4)), "the offer did not close");
             // Closing it grants nothing: the count stands, and the next press offers again.
             QCOMPARE(hints_used(), 1);
         }

@@ -7,17 +7,13 @@
 // What the game did is read from its save file and from pictures of its window; where
 // things are on screen comes from the game's own widgets built here at the same size.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +23,7 @@
 #include <cmath>
 #include <functional>
 
+#include "e2e_support.h"
 #include "endgames/endgame_data.h"
 #include "endgames/endgame_menu_model.h"
 #include "energy/energy_system.h"
@@ -42,7 +39,6 @@
 #include "ui/screens/endgame_menu_screen.h"
 #include "ui/screens/game_screen.h"
 #include "window_points.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -51,12 +47,10 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr int W = 540, H = 960;
-const QString ASSETS = QStringLiteral(XQ_BINARY_DIR "/assets");
+const QString ASSETS = e2e::assets_dir();
 
 QJsonObject read_save(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return e2e::read_save_object(dir);
 }
 
 QJsonObject saved_game(const QString& dir) {
@@ -69,16 +63,6 @@ int energy(const QString& dir) {
 
 bool continue_shown(const QString& dir) {
     return saved_game(dir).value(QStringLiteral("schema")).toDouble() == 1.0;
-}
-
-bool wait_until(const std::function<bool()>& ok, int seconds) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok()) {
-        if (t.elapsed() > seconds * 1000) return false;
-        QTest::qWait(100);
-    }
-    return true;
 }
 
 bool cinnabar(QRgb c) {
@@ -215,15 +199,12 @@ class E2eEndgameTest : public QObject {
         QTemporaryDir data;
         QVERIFY(data.isValid());
         const QString dir = data.path();
-        {
-            // A returning player with two energy points left, the countdown just begun.
-            QFile seed(dir + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(QStringLiteral(R"({"privacy_accepted":true,"endgame_energy":2,)"
-                                      R"("endgame_energy_last_spent_unix":%1})")
-                           .arg(QDateTime::currentSecsSinceEpoch())
-                           .toUtf8());
-        }
+        // A returning player with two energy points left, the countdown just begun.
+        QVERIFY(
+            e2e::write_save(dir, QStringLiteral(R"({"privacy_accepted":true,"endgame_energy":2,)"
+                                                R"("endgame_energy_last_spent_unix":%1})")
+                                     .arg(QDateTime::currentSecsSinceEpoch())
+                                     .toUtf8()));
         Places at;
         const e2e::WindowPoints menu_points(QSize(W, H), ASSETS);
 
@@ -251,18 +232,10 @@ class E2eEndgameTest : public QObject {
         const Move key = BoardState::ucci_to_move(solution.front());
 
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), dir, QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("--engine"),
-                           QStringLiteral("builtin")},
-                          true));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
-        QThread::msleep(700);  // the entrance fade
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect g = xdo.window_geometry();
-        auto shot = [&] {
-            return screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
-        };
+        const QString launched = e2e::launch(
+            xdo, {dir, QSize(W, H), {QStringLiteral("--engine"), QStringLiteral("builtin")}, true});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        auto shot = [&] { return e2e::grab(xdo); };
 
         // Main menu -> endgame menu -> category -> search.
         auto open_list = [&] {
@@ -278,15 +251,15 @@ class E2eEndgameTest : public QObject {
         };
         open_list();
         const QImage unsolved = shot();
-        unsolved.save(QStringLiteral(XQ_SHOT_DIR "/e2e_endgame_list.png"));
+        unsolved.save(e2e::shot_path(QStringLiteral("e2e_endgame_list.png")));
         const int status_red_before = count_in(unsolved, at.row_status(0), cinnabar);
 
         // Starting the puzzle costs one point and puts its position on the board.
         QVERIFY(xdo.click(at.row(0)));
-        QVERIFY2(wait_until([&] { return energy(dir) == 1; }, 10),
+        QVERIFY2(e2e::wait_until([&] { return energy(dir) == 1; }, 10000),
                  qPrintable(QStringLiteral("energy %1").arg(energy(dir))));
         QVERIFY2(
-            wait_until(
+            e2e::wait_until(
                 [&] {
                     return saved_game(dir)
                                .value(QStringLiteral("fen"))
@@ -294,7 +267,7 @@ class E2eEndgameTest : public QObject {
                                .section(' ', 0, 0) ==
                            QString::fromStdString(puzzle.value("fen", "")).section(' ', 0, 0);
                 },
-                10),
+                10000),
             qPrintable(QJsonDocument(saved_game(dir)).toJson(QJsonDocument::Compact).left(600)));
         QThread::msleep(600);
 
@@ -302,7 +275,7 @@ class E2eEndgameTest : public QObject {
         QVERIFY(xdo.click(at.bar(BarButton::HINT)));
         QImage img;
         std::vector<std::pair<int, Point>> green;
-        const bool ringed = wait_until(
+        const bool ringed = e2e::wait_until(
             [&] {
                 img = shot();
                 green.clear();
@@ -315,8 +288,8 @@ class E2eEndgameTest : public QObject {
                           [](const auto& a, const auto& b) { return a.first > b.first; });
                 return green[1].first >= 20 && green[2].first <= 14;
             },
-            10);
-        img.save(QStringLiteral(XQ_SHOT_DIR "/e2e_endgame_hint.png"));
+            10000);
+        img.save(e2e::shot_path(QStringLiteral("e2e_endgame_hint.png")));
         QVERIFY2(ringed, "no hint ringed on the board");
         const std::set<std::pair<int, int>> marked = {{green[0].second.x, green[0].second.y},
                                                       {green[1].second.x, green[1].second.y}};
@@ -333,20 +306,20 @@ class E2eEndgameTest : public QObject {
                 read_save(dir).value(QStringLiteral("endgame_progress_v1")).toObject();
             return all.isEmpty() ? QJsonObject() : all.begin().value().toObject();
         };
-        QVERIFY2(
-            wait_until([&] { return record().value(QStringLiteral("completed")).toBool(); }, 10),
-            "no success recorded");
+        QVERIFY2(e2e::wait_until(
+                     [&] { return record().value(QStringLiteral("completed")).toBool(); }, 10000),
+                 "no success recorded");
         QCOMPARE(record().value(QStringLiteral("first_plies")).toInt(), 1);
         QCOMPARE(record().value(QStringLiteral("first_hints_used")).toInt(), 1);
         QThread::msleep(900);
-        shot().save(QStringLiteral(XQ_SHOT_DIR "/e2e_endgame_solved.png"));
+        shot().save(e2e::shot_path(QStringLiteral("e2e_endgame_solved.png")));
 
         // Back through the overlay's menu button: the row reads solved, in cinnabar.
         QVERIFY(xdo.click(menu_points.overlay(QStringLiteral("menu"))));
         QThread::msleep(500);
         open_list();
         const QImage solved = shot();
-        solved.save(QStringLiteral(XQ_SHOT_DIR "/e2e_endgame_list_solved.png"));
+        solved.save(e2e::shot_path(QStringLiteral("e2e_endgame_list_solved.png")));
         const int status_red_after = count_in(solved, at.row_status(0), cinnabar);
         QVERIFY2(status_red_after > status_red_before + 30,
                  qPrintable(QStringLiteral("cinnabar in the status line: %1 before, %2 after")
@@ -355,7 +328,7 @@ class E2eEndgameTest : public QObject {
 
         // The last point goes on a second entry; with none left the prompt opens instead.
         QVERIFY(xdo.click(at.row(0)));
-        QVERIFY(wait_until([&] { return energy(dir) == 0; }, 10));
+        QVERIFY(e2e::wait_until([&] { return energy(dir) == 0; }, 10000));
         QThread::msleep(600);
         QVERIFY(xdo.click(at.header_menu()));
         QThread::msleep(500);
@@ -365,7 +338,7 @@ class E2eEndgameTest : public QObject {
         QVERIFY(xdo.click(at.row(0)));
         QThread::msleep(600);
         const QImage prompt = shot();
-        prompt.save(QStringLiteral(XQ_SHOT_DIR "/e2e_endgame_prompt.png"));
+        prompt.save(e2e::shot_path(QStringLiteral("e2e_endgame_prompt.png")));
         // The prompt's shade darkens the page around its card.
         const QRect corner(4, H - 120, 100, 100);
         QVERIFY2(mean_lightness(prompt, corner) < mean_lightness(before_tap, corner) - 25,

@@ -2,20 +2,15 @@
 // engine named, the computer's moves come from the engine back end; `--engine builtin`
 // keeps the built-in opponent even then. The game's log says which back end was chosen
 // and names each move the engine answered; the save file shows the computer's move.
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-#include <functional>
 
+#include "e2e_support.h"
 #include "ui/kit/classic_ui.h"
 #include "ui/panels/level_picker.h"
 #include "ui/screens/menu_fx.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -26,25 +21,10 @@ constexpr int W = 540, H = 960;
 const QString FAIRY = QStringLiteral("/usr/games/fairy-stockfish");
 
 int moves_saved(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return QJsonDocument::fromJson(f.readAll())
-        .object()
-        .value(QStringLiteral("active_game_v1"))
-        .toObject()
-        .value(QStringLiteral("moves"))
-        .toArray()
-        .size();
-}
-
-bool wait_until(const std::function<bool()>& ok, int seconds) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok()) {
-        if (t.elapsed() > seconds * 1000) return false;
-        QTest::qWait(100);
-    }
-    return true;
+    const nlohmann::json game = e2e::saved_game(dir);
+    return game.is_object() && game.contains("moves") && game["moves"].is_array()
+               ? int(game["moves"].size())
+               : 0;
 }
 
 // A picker control's window position: the panel scaled about its centre in the window.
@@ -61,28 +41,17 @@ QPoint picker_point(const QWidget* control) {
 // string when something failed (the reason is in `why`).
 QString computer_opens(const QStringList& extra, QString& why) {
     QTemporaryDir data;
-    {
-        QFile seed(data.path() + QStringLiteral("/save.json"));
-        if (!seed.open(QIODevice::WriteOnly))
-            return why = QStringLiteral("no save file"), QString();
-        seed.write(R"({"privacy_accepted":true})");
-    }
+    if (!e2e::write_save(data.path())) return why = QStringLiteral("no save file"), QString();
     const LevelPicker picker;
     e2e::XdoDriver xdo;
-    if (!xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                   QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                               QStringLiteral("%1x%2").arg(W).arg(H)} +
-                       extra,
-                   true))
-        return why = QStringLiteral("the game did not start"), QString();
-    if (!xdo.find_window()) return why = QStringLiteral("no window"), QString();
-    QThread::msleep(700);  // the entrance fade
+    why = e2e::launch(xdo, {data.path(), QSize(W, H), extra, true});
+    if (!why.isEmpty()) return {};
     xdo.click(MenuFx::control_rect(QStringLiteral("btn_ai"), QSizeF(W, H)).center().toPoint());
     QThread::msleep(400);
     xdo.click(picker_point(picker.black_button()));
     QThread::msleep(200);
     xdo.click(picker_point(picker.level_button(0)));
-    if (!wait_until([&] { return moves_saved(data.path()) == 1; }, 30)) {
+    if (!e2e::wait_until([&] { return moves_saved(data.path()) == 1; }, 30000)) {
         why = QStringLiteral("the computer did not open the game:\n") + xdo.errors();
         return {};
     }

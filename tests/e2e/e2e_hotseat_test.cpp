@@ -9,13 +9,7 @@
 //      stored game (its snapshot unchanged), which then goes on from where it stood.
 // Every press on the board is checked against the saved game, so a press that misses
 // fails where it happened rather than somewhere later.
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -23,11 +17,11 @@
 #include <optional>
 
 #include "duel/duel_setup.h"
+#include "e2e_support.h"
 #include "rules/board_state.h"
 #include "rules/game_rules.h"
 #include "ui/kit/palette.h"
 #include "window_points.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -105,17 +99,8 @@ Point point_of(const std::string& code, bool to) {
 
 // ---- the save file -------------------------------------------------------------------
 
-Json read_save(const QString& dir) {
-    QFile f(dir + QStringLiteral("/save.json"));
-    if (!f.open(QIODevice::ReadOnly)) return Json::object();
-    Json j = Json::parse(f.readAll().toStdString(), nullptr, false);
-    return j.is_object() ? j : Json::object();
-}
-
 Json snapshot(const QString& dir) {
-    const Json save = read_save(dir);
-    const auto it = save.find("active_game_v1");
-    return it == save.end() ? Json() : *it;
+    return e2e::saved_game(dir);
 }
 
 std::size_t moves_saved(const QString& dir) {
@@ -126,40 +111,10 @@ std::size_t moves_saved(const QString& dir) {
 // Waits until the saved game holds `count` moves (a move is saved once its slide and
 // pause are over).
 bool wait_for_moves(const QString& dir, std::size_t count, int ms = 6000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (moves_saved(dir) == count) return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return e2e::wait_until([&] { return moves_saved(dir) == count; }, ms);
 }
 
 // ---- pictures ------------------------------------------------------------------------
-
-QImage grab(const e2e::XdoDriver& xdo) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    return screen->grabWindow(WId(xdo.window_id().toULongLong()))
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// Mean absolute channel difference of two pictures inside `r`.
-double difference(const QImage& a, const QImage& b, const QRect& r) {
-    double sum = 0;
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!a.valid(x, y) || !b.valid(x, y)) continue;
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-            ++n;
-        }
-    }
-    return n ? sum / (3.0 * n) : 0.0;
-}
 
 // Share of the pixels inside `r` within `tolerance` of `colour` on every channel.
 double share_of(const QImage& img, const QRect& r, const QColor& colour, int tolerance) {
@@ -178,33 +133,6 @@ double share_of(const QImage& img, const QRect& r, const QColor& colour, int tol
     return n ? double(hits) / n : 0.0;
 }
 
-// A picture of the window once it has stopped changing (two grabs a quarter second apart
-// agree), so fades and slides on a loaded machine do not decide the checks. With `from`,
-// the picture must first have changed from it (the press has been handled).
-QImage settled(const e2e::XdoDriver& xdo, const QImage& from = QImage(), int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    QImage last = grab(xdo);
-    while (!from.isNull() && t.elapsed() < ms && difference(last, from, last.rect()) < 0.05) {
-        QThread::msleep(100);
-        last = grab(xdo);
-    }
-    while (t.elapsed() < ms) {
-        QThread::msleep(250);
-        QImage now = grab(xdo);
-        if (!now.isNull() && now.size() == last.size() && difference(now, last, now.rect()) < 0.05)
-            return now;
-        last = now;
-    }
-    return last;
-}
-
-QString shot_dir() {
-    const QString d = QStringLiteral(XQ_BINARY_DIR "/screenshots/e2e");
-    QDir().mkpath(d);
-    return d;
-}
-
 }  // namespace
 
 class E2eHotseatTest : public QObject {
@@ -213,15 +141,7 @@ class E2eHotseatTest : public QObject {
     QTemporaryDir _data;
     std::unique_ptr<e2e::WindowPoints> _at;
 
-    bool launch(e2e::XdoDriver& xdo) {
-        if (!xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                       {QStringLiteral("--data-dir"), _data.path(), QStringLiteral("--size"),
-                        QStringLiteral("%1x%2").arg(W).arg(H)}))
-            return false;
-        if (!xdo.find_window()) return false;
-        QThread::msleep(800);  // the menu's entrance fade
-        return true;
-    }
+    QString launch(e2e::XdoDriver& xdo) { return e2e::launch(xdo, {_data.path(), QSize(W, H)}); }
 
     // Both presses of one move, then the wait until the session has saved it.
     void play(e2e::XdoDriver& xdo, const std::string& code, std::size_t count) {
@@ -248,9 +168,7 @@ class E2eHotseatTest : public QObject {
         }
         QVERIFY(xdo.click(_at->local_start()));
         // The configured game is saved as soon as it is set up.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000 && !snapshot(_data.path()).is_object()) QThread::msleep(100);
+        e2e::wait_until([&] { return snapshot(_data.path()).is_object(); }, 5000);
         const Json s = snapshot(_data.path());
         QVERIFY2(s.is_object(), "the hot-seat game did not start");
         QCOMPARE(s["initial_fen"], Json(DuelSetup::starting_fen(config)));
@@ -269,12 +187,8 @@ class E2eHotseatTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(_data.isValid());
-        QFile seed(_data.path() + QStringLiteral("/save.json"));
-        QVERIFY(seed.open(QIODevice::WriteOnly));
-        seed.write(R"({"privacy_accepted":true})");  // a returning player: no consent panel
-        seed.close();
-        _at = std::make_unique<e2e::WindowPoints>(QSize(W, H),
-                                                  QStringLiteral(XQ_BINARY_DIR "/assets"));
+        QVERIFY(e2e::write_save(_data.path()));  // a returning player: no consent panel
+        _at = std::make_unique<e2e::WindowPoints>(QSize(W, H), e2e::assets_dir());
         QVERIFY2(_at->local_page_fits(), "the local page needs scrolling at this size");
     }
 
@@ -311,25 +225,26 @@ class E2eHotseatTest : public QObject {
 
     void mate_overlay_and_review() {
         e2e::XdoDriver xdo;
-        QVERIFY2(launch(xdo), "the game window did not appear");
+        {
+            const QString launched = launch(xdo);
+            QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        }
         start_hotseat(xdo, LONE_KING, false);
         if (QTest::currentTestFailed()) return;
         for (std::size_t i = 0; i + 1 < MATE_LINE.size() && !QTest::currentTestFailed(); ++i)
             play(xdo, MATE_LINE[i], i + 1);
         if (QTest::currentTestFailed()) return;
-        const QImage before = settled(xdo);
+        const QImage before = e2e::settled(xdo);
         QVERIFY(!before.isNull());
 
         // The mating move: the game ends, so its snapshot is removed.
         QVERIFY(xdo.click(_at->board(point_of(MATE_LINE.back(), false))));
         QThread::msleep(250);
         QVERIFY(xdo.click(_at->board(point_of(MATE_LINE.back(), true))));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 6000 && snapshot(_data.path()).is_object()) QThread::msleep(100);
+        e2e::wait_until([&] { return !snapshot(_data.path()).is_object(); }, 6000);
         QVERIFY2(!snapshot(_data.path()).is_object(), "a finished game is still saved");
-        const QImage result = settled(xdo, before);
-        QVERIFY(result.save(shot_dir() + QStringLiteral("/hotseat_result.png")));
+        const QImage result = e2e::settled(xdo, before);
+        QVERIFY(result.save(e2e::shot_path(QStringLiteral("hotseat_result.png"))));
         // The card: paper where the board was, and the title in cinnabar (Red won).
         const QRect card = _at->overlay_card().adjusted(12, 12, -12, -12);
         const double paper_after = share_of(result, card, Palette::PAPER, 10);
@@ -346,19 +261,19 @@ class E2eHotseatTest : public QObject {
         // Review opens at the start; its last step shows the mate, one step back undoes the
         // mating move on the board, one step forward shows it again.
         QVERIFY(xdo.click(_at->overlay(QStringLiteral("review"))));
-        const QImage opening = settled(xdo, result);
+        const QImage opening = e2e::settled(xdo, result);
         QVERIFY(xdo.click(_at->review(QStringLiteral("last"))));
-        const QImage last = settled(xdo, opening);
+        const QImage last = e2e::settled(xdo, opening);
         const Point to = point_of(MATE_LINE.back(), true), from = point_of(MATE_LINE.back(), false);
         QVERIFY(xdo.click(_at->review(QStringLiteral("prev"))));
-        const QImage back = settled(xdo, last);
-        QVERIFY(back.save(shot_dir() + QStringLiteral("/hotseat_review_back.png")));
+        const QImage back = e2e::settled(xdo, last);
+        QVERIFY(back.save(e2e::shot_path(QStringLiteral("hotseat_review_back.png"))));
         QVERIFY(xdo.click(_at->review(QStringLiteral("next"))));
-        const QImage forward = settled(xdo, back);
+        const QImage forward = e2e::settled(xdo, back);
         for (const Point p : {from, to}) {
             const QRect cell = _at->board_cell(p, true);
-            QVERIFY2(difference(last, back, cell) > 8.0, "stepping back changed nothing");
-            QVERIFY2(difference(last, forward, cell) < 2.0, "stepping forward did not return");
+            QVERIFY2(e2e::difference(last, back, cell) > 8.0, "stepping back changed nothing");
+            QVERIFY2(e2e::difference(last, forward, cell) < 2.0, "stepping forward did not return");
         }
         quit_from_game(xdo, false);
         QVERIFY(!snapshot(_data.path()).is_object());
@@ -368,7 +283,10 @@ class E2eHotseatTest : public QObject {
         Json stored;
         {
             e2e::XdoDriver xdo;
-            QVERIFY2(launch(xdo), "the game window did not appear");
+            {
+                const QString launched = launch(xdo);
+                QVERIFY2(launched.isEmpty(), qPrintable(launched));
+            }
             start_hotseat(xdo, BLACK_FIRST, false);
             if (QTest::currentTestFailed()) return;
             for (std::size_t i = 0; i < OPENING.size() && !QTest::currentTestFailed(); ++i)
@@ -383,7 +301,10 @@ class E2eHotseatTest : public QObject {
         QCOMPARE(stored["fen"], Json(opening->positions.back()));
 
         e2e::XdoDriver xdo;
-        QVERIFY2(launch(xdo), "the game window did not appear");
+        {
+            const QString launched = launch(xdo);
+            QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        }
         QVERIFY(xdo.click(_at->menu(QStringLiteral("continue_btn"), true)));
         QThread::msleep(800);
         QCOMPARE(snapshot(_data.path()), stored);

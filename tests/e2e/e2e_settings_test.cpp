@@ -1,17 +1,15 @@
 // The real window under Xvfb: open the settings from the menu, switch the music off,
 // move the volume, close the panel, quit from the menu — and the save file must hold
 // what the player chose.
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include "e2e_support.h"
 #include "ui/kit/classic_ui.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/screens/menu_fx.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -44,19 +42,11 @@ class E2eSettingsTest : public QObject {
     void music_off_and_volume_are_saved() {
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            // A returning player: the consent panel of a first run stays closed.
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
+        QVERIFY(e2e::write_save(data.path()));
         e2e::XdoDriver xdo;
-        QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY),
-                          {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--size"),
-                           QStringLiteral("%1x%2").arg(W).arg(H)}));
-        QVERIFY2(xdo.find_window(), "the game window did not appear");
+        const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H)});
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QCOMPARE(xdo.window_geometry().size(), QSize(W, H));
-        QThread::msleep(700);  // the entrance fade
 
         QVERIFY(xdo.click(menu_point(QStringLiteral("settings_btn"))));
         QThread::msleep(300);
@@ -75,9 +65,7 @@ class E2eSettingsTest : public QObject {
         QVERIFY2(xdo.wait_for_exit(15), "the exit button did not end the game");
         QCOMPARE(xdo.game().exitStatus(), QProcess::NormalExit);
 
-        QFile f(data.path() + QStringLiteral("/save.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonObject save = QJsonDocument::fromJson(f.readAll()).object();
+        const QJsonObject save = e2e::read_save_object(data.path());
         QVERIFY2(save.value(QStringLiteral("bgm_enabled")).isBool(), "no bgm_enabled");
         QCOMPARE(save.value(QStringLiteral("bgm_enabled")).toBool(), false);
         QCOMPARE(save.value(QStringLiteral("bgm_volume")).toDouble(), 0.35);

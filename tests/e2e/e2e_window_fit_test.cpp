@@ -1,13 +1,12 @@
 // The real window on a laptop-sized X screen (the screen size comes from XQ_SCREEN, as the
 // test runs once per screen): a first start opens a portrait window wholly inside the
 // screen, centred; the player moves it and quits; the next start reopens it there.
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include "e2e_support.h"
 #include "ui/screens/menu_fx.h"
-#include "xdo_driver.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -28,7 +27,6 @@ QPoint menu_point(QSize size, const QString& name) {
 // On a loaded machine the menu may still be fading in when the first click arrives:
 // click again until the game has ended.
 bool quit_from_menu(e2e::XdoDriver& xdo, QSize size) {
-    QThread::msleep(700);  // the entrance fade
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!xdo.click(menu_point(size, QStringLiteral("exit_btn")))) return false;
         if (xdo.game().waitForFinished(4000)) return true;
@@ -40,11 +38,8 @@ bool quit_from_menu(e2e::XdoDriver& xdo, QSize size) {
 // manager-less server applies moves and first placements asynchronously).
 template <class Ok>
 QRect geometry_when(e2e::XdoDriver& xdo, Ok ok) {
-    QRect r = xdo.window_geometry();
-    for (int i = 0; i < 50 && !ok(r); ++i) {
-        QThread::msleep(100);
-        r = xdo.window_geometry();
-    }
+    QRect r;
+    e2e::wait_until([&] { return ok(r = xdo.window_geometry()); }, 5000);
     return r;
 }
 
@@ -58,17 +53,12 @@ class E2eWindowFitTest : public QObject {
         QVERIFY2(screen.isValid(), "XQ_SCREEN (WxH) is not set");
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            QFile seed(data.path() + QStringLiteral("/save.json"));
-            QVERIFY(seed.open(QIODevice::WriteOnly));
-            seed.write(R"({"privacy_accepted":true})");
-        }
-        const QStringList args = {QStringLiteral("--data-dir"), data.path()};
+        QVERIFY(e2e::write_save(data.path()));
         QRect first;
         {
             e2e::XdoDriver xdo;
-            QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
-            QVERIFY2(xdo.find_window(), "the game window did not appear");
+            const QString launched = e2e::launch(xdo, {data.path()});
+            QVERIFY2(launched.isEmpty(), qPrintable(launched));
             first = geometry_when(xdo, [&](const QRect& r) {
                 return r.height() > r.width() && QRect(QPoint(0, 0), screen).contains(r);
             });
@@ -91,8 +81,8 @@ class E2eWindowFitTest : public QObject {
         }
         {
             e2e::XdoDriver xdo;
-            QVERIFY(xdo.start(QStringLiteral(XQ_GAME_BINARY), args));
-            QVERIFY2(xdo.find_window(), "the game window did not appear again");
+            const QString launched = e2e::launch(xdo, {data.path()});
+            QVERIFY2(launched.isEmpty(), qPrintable("again: " + launched));
             const QRect again = geometry_when(
                 xdo, [&](const QRect& r) { return r.size() == first.size() && r.x() == 40; });
             QCOMPARE(again.size(), first.size());
