@@ -5,6 +5,7 @@
 // messages). Promises
 // checked after every message: the session's snapshot describes exactly its own game,
 // that game replays legally from the room's start position, and revisions never go back.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,37 @@ using Json = nlohmann::json;
 
 namespace {
 
-void check(const xq::LanSession& s, std::int64_t& last_revision) {
-    const Json snap = s.get_snapshot();
-    const xq::Game* game = s.game();
-    if (!game || snap.empty()) return;
-    require(snap["moves"] == Json(game->codes()), "the snapshot's moves are the game's");
-    require(snap["fen"] == game->fen(), "the snapshot's position is the game's");
-    auto replay = xq::lan::start_game(xq::DuelSetup::starting_fen(snap["config"]),
-                                      snap["config"].value("first_side", 1));
-    require(replay.has_value(), "the room's start position parses");
-    for (const auto& code : game->codes()) require(replay->play(code), "every move is legal");
-    require(replay->fen() == game->fen(), "the replay reaches the same position");
-    const std::int64_t revision = snap["revision"].get<std::int64_t>();
-    require(revision >= last_revision, "revisions never go back");
-    last_revision = revision;
-}
+// The referee's copy of the session's game, replayed from the room's start position. It is
+// kept between messages and only the moves that changed are played or taken back, so a long
+// game followed by many short messages costs one replay, not one full replay per message.
+struct Referee {
+    Json config;
+    std::optional<xq::Game> replay;
+    std::int64_t last_revision = -1;
+
+    void check(const Json& snap, const xq::Game* game) {
+        if (!game || snap.empty()) return;
+        require(snap["moves"] == Json(game->codes()), "the snapshot's moves are the game's");
+        require(snap["fen"] == game->fen(), "the snapshot's position is the game's");
+        if (!replay || snap["config"] != config) {
+            config = snap["config"];
+            replay = xq::lan::start_game(xq::DuelSetup::starting_fen(config),
+                                         config.value("first_side", 1));
+            require(replay.has_value(), "the room's start position parses");
+        }
+        const auto& codes = game->codes();
+        std::size_t same = 0;
+        while (same < replay->size() && same < codes.size() && replay->codes()[same] == codes[same])
+            ++same;
+        while (replay->size() > same) require(replay->take_back(), "a replayed move takes back");
+        for (std::size_t i = same; i < codes.size(); ++i)
+            require(replay->play(codes[i]), "every move is legal");
+        require(replay->fen() == game->fen(), "the replay reaches the same position");
+        const std::int64_t revision = snap["revision"].get<std::int64_t>();
+        require(revision >= last_revision, "revisions never go back");
+        last_revision = revision;
+    }
+};
 
 }  // namespace
 
@@ -74,15 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         peer->service(events, 100000);
         for (const auto& e : events) {
             if (e.kind == xq::net::ChannelEvent::Kind::CONNECTED) id = e.peer;
-            if (e.kind != xq::net::ChannelEvent::Kind::MESSAGE || !host_side) continue;
+            // Only the welcome is read (for the session id): parsing every later message
+            // of the host would cost the harness as much as the session under test.
+            if (e.kind != xq::net::ChannelEvent::Kind::MESSAGE || !host_side || !session_id.empty())
+                continue;
             const Json m = Json::parse(e.text, nullptr, false);
             if (m.is_object() && m.value("type", "") == "welcome") session_id = m["session"];
         }
     };
     drain();
-    std::int64_t last_revision = -1;
+    Referee referee;
+    Json snap = session.get_snapshot();
     for (auto line : lines) {
-        const std::string round = session.get_snapshot().value("round_id", "");
+        const std::string round = snap.value("round_id", "");
         for (std::size_t p; host_side && (p = line.find("@R")) != std::string::npos;)
             line.replace(p, 2, round);
         for (std::size_t p; host_side && (p = line.find("@S")) != std::string::npos;)
@@ -98,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (lobby["guest_ready"] == true) session.start_match();
             }
         }
-        check(session, last_revision);
+        snap = session.get_snapshot();
+        referee.check(snap, session.game());
     }
     return 0;
 }

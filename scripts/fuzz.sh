@@ -23,7 +23,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release 
   { tail -20 "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets > "$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log"; exit 1; }
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Options already in the environment come last and win (a long campaign may pass
+# malloc_context_size=0, say: crash inputs are kept and replay with full stacks).
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_one() {  # NAME SECONDS WORK_DIR [options...]
   local name=$1 seconds=$2 work=$3
