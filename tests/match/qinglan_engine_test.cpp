@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -218,13 +219,15 @@ TEST_F(EngineTest, AnEndlessLineIsCutAndTheNextLineAnswered) {
 }
 
 // "go infinite" and "go ponder" answer only after "stop" (ponder also after "ponderhit"),
-// even when the move is ready at once: a mate in one, a depth-1 search.
+// even when the move is ready at once: a book move, a mate in one, a depth-1 search.
 TEST_F(EngineTest, InfiniteAndPonderAnswerOnlyWhenToldTo) {
     struct Case {
         std::string position, go, release;
+        bool from_book = false;
     };
     const std::string quiet = "position fen " + out_of_book(true);
     const Case cases[] = {
+        {"position fen " + after({}).fen(), "go infinite", "stop", true},
         {std::string("position fen ") + MATE_IN_ONE, "go infinite", "stop"},
         {quiet, "go infinite depth 1", "stop"},
         {quiet, "go ponder depth 1", "stop"},
@@ -236,9 +239,15 @@ TEST_F(EngineTest, InfiniteAndPonderAnswerOnlyWhenToldTo) {
         SCOPED_TRACE(c.go + " / " + c.release);
         send(c.position);
         send(c.go);
-        EXPECT_FALSE(has_bestmove(lines_within(*_engine, 400)));
+        std::vector<std::string> held = lines_within(*_engine, 400);
+        EXPECT_FALSE(has_bestmove(held));
         send("isready");
-        EXPECT_FALSE(has_bestmove(until("readyok")));
+        for (const auto& line : until("readyok")) held.push_back(line);
+        EXPECT_FALSE(has_bestmove(held));
+        if (c.from_book) {
+            EXPECT_NE(std::find(held.begin(), held.end(), "info string chosen without search"),
+                      held.end());
+        }
         send(c.release);
         const std::string best = bestmove();
         play::GameTrack game = *play::GameTrack::from_fen(c.position.substr(13));
