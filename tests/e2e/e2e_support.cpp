@@ -15,9 +15,13 @@
 
 namespace xq::e2e {
 
-QString game_binary() { return QStringLiteral(XQ_GAME_BINARY); }
+QString game_binary() {
+    return QStringLiteral(XQ_GAME_BINARY);
+}
 
-QString assets_dir() { return QStringLiteral(XQ_BINARY_DIR "/assets"); }
+QString assets_dir() {
+    return QStringLiteral(XQ_BINARY_DIR "/assets");
+}
 
 QString shot_path(const QString& file) {
     const QString dir = QStringLiteral(XQ_BINARY_DIR "/screenshots/e2e");

@@ -12,8 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "xdo_driver.h"
 
