@@ -24,6 +24,13 @@ struct MainScreen::Animation {
 MainScreen::MainScreen(Services services)
     : _s(std::move(services)),
       _view(*_s.view),
+      _flow(_view,
+            ScreenFlow::Hooks{[this] { return _s.lan && _s.lan->handle_back(); },
+                              [this] { return _s.duel_handle_back && _s.duel_handle_back(); },
+                              [this] { return _top_ups.dialog().visible(); },
+                              [this] { _close_offer_dialog(); },
+                              [this] { return _review.active(); }, [this] { _stop_review(true); },
+                              [this] { _close_end_overlay(); }, [this] { _show_menu(); }}),
       _scheduler(*_s.scheduler),
       _hint_thread(_scheduler, [this] { _poll_hint_search(); }),
       _computer(ComputerTurn::Shared{_game, _game_generation, ai_thinking, game_over}, _view,
@@ -46,7 +53,7 @@ MainScreen::MainScreen(Services services)
                              [this](const std::string& line) { _log(line); },
                              [this] { _update_use_badges(); }}),
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
-                    [this](bool open) { _set_panel(Panel::ENERGY_PROMPT, open); }) {
+                    [this](bool open) { _flow.set_panel(Panel::ENERGY_PROMPT, open); }) {
     if (_s.engine)
         _s.engine->analysis_ready = [this](const EngineAnswer& answer) {
             auto batch = _view.batch();
@@ -95,8 +102,8 @@ int MainScreen::_ai_side_for_game() const {
 // ---- clicks and selection ---------------------------------------------------------------
 
 void MainScreen::on_board_press(Point point) {
-    if (game_over || ai_thinking || _animating || _hint_requested || _menu_shown ||
-        _overlay_shown || _open_panels.count(Panel::DUEL) || _is_ai_turn())
+    if (game_over || ai_thinking || _animating || _hint_requested || _flow.menu_shown() ||
+        _flow.overlay_shown() || _flow.panel_open(Panel::DUEL) || _is_ai_turn())
         return;
     if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
     _handle_click(point);
@@ -285,7 +292,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
                                              static_cast<int>(_game.size()), _hints_used_this_game);
 
     _view.clear_targets();
-    _hide_menu();
+    _flow.hide_menu();
 
     ResultOverlayView overlay;
     if (drawn || winner == 0) {
@@ -301,8 +308,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
             overlay.subtitle = reason.empty() ? "已记录通关" : reason + " · 已记录通关";
     }
     _overlay = overlay;
-    _overlay_shown = true;
-    _view.show_result_overlay(overlay);
+    _flow.show_overlay(overlay);
     _view.set_turn_text("对局结束", TextInk::NORMAL);
     _set_status(overlay.title, overlay.title_ink);
     _hide_check_notice();
@@ -321,8 +327,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
 void MainScreen::_undo_move() {
     if (_review.active()) _stop_review(false);
     if (mode == MODE_LAN) {
-        _overlay_shown = false;
-        _view.hide_result_overlay();
+        _flow.hide_overlay();
         if (_s.lan) _s.lan->request_operation("undo");
         return;
     }
@@ -366,8 +371,7 @@ void MainScreen::_undo_last() {
     _view.clear_targets();
     _view.clear_last_move();
     game_over = false;
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.hide_overlay();
     _set_status("");
 }
 
@@ -380,7 +384,7 @@ void MainScreen::_start_new_game() {
     _has_active_game = true;
     _computer.reset_label();
     _endgame_play.set_display_visible(false);
-    _set_panel(Panel::ENERGY_PROMPT, false);
+    _flow.set_panel(Panel::ENERGY_PROMPT, false);
     _current_endgame = Json::object();
     _endgame_title.clear();
     _game = Game();
@@ -388,8 +392,7 @@ void MainScreen::_start_new_game() {
     _flipped = mode == MODE_AI && _player_side == BoardState::BLACK;
     _view.set_flipped(_flipped);
     game_over = false;
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.hide_overlay();
     _clear_game_state();
     _set_status("");
     _relayout();
@@ -416,7 +419,7 @@ void MainScreen::_start_configured_hotseat(const Json& config) {
         _set_status("");
         return;
     }
-    _set_panel(Panel::DUEL, false);
+    _flow.set_panel(Panel::DUEL, false);
     _save_current_game();
 }
 
@@ -448,10 +451,9 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
     // is announced even when the same side was in check there.
     _clear_game_state();
     _endgame_play.set_display_visible(false);
-    _set_panel(Panel::ENERGY_PROMPT, false);
-    _hide_menu();
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.set_panel(Panel::ENERGY_PROMPT, false);
+    _flow.hide_menu();
+    _flow.hide_overlay();
     _restart_caption = mode == MODE_LAN ? "重开对局" : "新开局";
     _view.set_restart_caption(_restart_caption);
     _badges_visible = false;

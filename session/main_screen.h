@@ -16,7 +16,8 @@
 //   main_screen_texts.cpp   header texts, check notice, overlay, buttons, bar, trays
 //   main_screen_resume.cpp  saving and restoring the unfinished game
 //   main_screen_review.cpp  replaying a finished game
-//   main_screen_flow.cpp    start-up, menu, panels, back key, background, restart, levels
+//   main_screen_flow.cpp    start-up, leaving for the menu, background, restart, levels
+//                           (menu, panels, overlay and back key: ScreenFlow, screen_flow.h)
 //   main_screen_engine.cpp  starting the computer's turn (ComputerTurn plays it,
 //                           computer_turn.h), the engine request shared with hints
 //   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
@@ -54,6 +55,7 @@
 #include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
+#include "session/screen_flow.h"
 #include "session/screen_publisher.h"
 #include "session/search_slot.h"
 #include "session/top_ups.h"
@@ -209,7 +211,7 @@ class MainScreen {
     // EndgameSession (hand_over) starts, else the menu shows (clear_puzzle first).
     void return_from_endgames();
     // The menu ignores presses while a panel or dialog lies over it.
-    bool menu_input_blocked() const { return _menu_input_blocked(); }
+    bool menu_input_blocked() const { return _flow.menu_input_blocked(); }
 
     // ---- for a network game's controller ------------------------------------------------------
     bool load_lan_position(const Json& snapshot, bool flipped) {
@@ -270,23 +272,14 @@ class MainScreen {
     static constexpr int TOP_UP_AMOUNT = TopUps::TOP_UP_AMOUNT;
 
   private:
-    // ---- start-up and screen flow -------------------------------------------------------
+    // ---- screen flow as it touches the game (the layers are ScreenFlow's) ---------------
     void _show_menu(bool force_leave = false);
-    void _handle_back();
     void _quit_game();
     void _on_app_paused();
     void _on_app_resumed();
-    void _open_level_picker();
-    void _open_duel_menu();
-    void _open_settings();
-    void _open_rules();
-    void _open_privacy();
-    void _open_consent();
-    void on_panel_closed(Panel panel);
     void _on_difficulty_selected(int level);
     void _set_difficulty(int level);
     void _on_player_side_selected(int side);
-    bool _menu_input_blocked() const;
 
     // ---- game operations ------------------------------------------------------------------
     void _start_new_game();
@@ -379,11 +372,8 @@ class MainScreen {
     int _undo_uses = 1;
     int _hints_used_this_game = 0;
     std::string _last_saved_game_payload;
-    // Screen.
-    bool _menu_shown = false;
-    bool _overlay_shown = false;
+    // Screen. `_overlay`: the result of the game that ended (shown or not).
     ResultOverlayView _overlay;
-    std::set<Panel> _open_panels;
     bool _background_suspended = false;
     bool _flipped = false;
     std::string _status_text;
@@ -416,9 +406,6 @@ class MainScreen {
     void _hide_check_notice();
     void _refresh_bottom_bar();
     bool _can_undo() const;
-    void _set_game_view_active(bool active);
-    void _set_panel(Panel panel, bool visible);
-    void _hide_menu();
     void _finish_animation(const std::shared_ptr<Animation>& anim);
     void _log(const std::string& line) const;
     void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
@@ -429,6 +416,7 @@ class MainScreen {
     Services _s;
     ScreenPublisher _view;
     GameReview _review{_game, _view};
+    ScreenFlow _flow;
     Scheduler& _scheduler;
     std::shared_ptr<Animation> _animation;
     std::optional<EngineJob> _engine_job;

@@ -41,7 +41,7 @@ GameTextHeader MainScreen::_game_text_header() const {
 
 void MainScreen::copy_position() {
     auto batch = _view.batch();
-    _set_panel(Panel::SETTINGS, false);
+    _flow.set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string& fen = _review.active() ? _review.fen() : _game.fen();
     const bool ok = _s.write_clipboard && _s.write_clipboard(fen);
@@ -50,7 +50,7 @@ void MainScreen::copy_position() {
 
 void MainScreen::copy_game() {
     auto batch = _view.batch();
-    _set_panel(Panel::SETTINGS, false);
+    _flow.set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string text = format_game_text(_game, _game_text_header());
     const bool ok = _s.write_clipboard && _s.write_clipboard(text);
@@ -59,7 +59,7 @@ void MainScreen::copy_game() {
 
 void MainScreen::paste(PasteTarget target) {
     auto batch = _view.batch();
-    const bool in_game = _has_active_game && !_menu_shown;
+    const bool in_game = _has_active_game && !_flow.menu_shown();
     if (mode == MODE_LAN && in_game) return _set_status("局域网对局中不能粘贴局面或棋谱");
     if (!_s.read_clipboard) return _set_status(NO_CLIPBOARD);
     const PastedText pasted = read_pasted_text(_s.read_clipboard());
@@ -74,7 +74,7 @@ void MainScreen::paste(PasteTarget target) {
         target = mode == MODE_AI && in_game && pasted.kind == PastedText::Kind::POSITION
                      ? PasteTarget::COMPUTER
                      : PasteTarget::TWO_PLAYER;
-    _set_panel(Panel::SETTINGS, false);
+    _flow.set_panel(Panel::SETTINGS, false);
     _hotseat_config.reset();
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false))
         return _set_status("棋盘数据无效。");

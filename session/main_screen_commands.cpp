@@ -13,7 +13,7 @@ void MainScreen::press(ScreenButton button) {
     auto batch = _view.batch();
     switch (button) {
         case ScreenButton::SETTINGS:
-            return _open_settings();
+            return _flow.open(Panel::SETTINGS);
         case ScreenButton::RESTART:
         case ScreenButton::RESULT_AGAIN:
             return _on_restart();
@@ -33,17 +33,17 @@ void MainScreen::press(ScreenButton button) {
         case ScreenButton::CONTINUE:
             return _resume_saved_game();
         case ScreenButton::PLAY_COMPUTER:
-            return _open_level_picker();
+            return _flow.open(Panel::LEVEL_PICKER);
         case ScreenButton::PLAY_TWO:
-            return _open_duel_menu();
+            return _flow.open(Panel::DUEL);
         case ScreenButton::QUIT:
             return _quit_game();
         case ScreenButton::RULES:
-            return _open_rules();
+            return _flow.open(Panel::RULES);
         case ScreenButton::PRIVACY:
-            return _open_privacy();
+            return _flow.open(Panel::PRIVACY);
         case ScreenButton::CONSENT:
-            return _open_consent();
+            return _flow.open(Panel::CONSENT);
         case ScreenButton::OFFER_WATCH:
             return _top_ups.dialog().press_watch();
         case ScreenButton::OFFER_CLOSE:
@@ -51,7 +51,7 @@ void MainScreen::press(ScreenButton button) {
         case ScreenButton::ENDGAMES:
             return _open_endgames();
         case ScreenButton::NOTICE_CLOSE:
-            return _view.set_menu_notice({});
+            return _flow.set_notice({});
     }
 }
 
@@ -62,7 +62,7 @@ void MainScreen::seek_review(int index) {
 
 void MainScreen::back() {
     auto batch = _view.batch();
-    _handle_back();
+    _flow.back();
 }
 
 void MainScreen::go_background() {
@@ -92,23 +92,7 @@ void MainScreen::start_duel(const Json& config) {
 
 void MainScreen::open_panel(Panel panel) {
     auto batch = _view.batch();
-    switch (panel) {
-        case Panel::LEVEL_PICKER:
-            return _open_level_picker();
-        case Panel::SETTINGS:
-            return _open_settings();
-        case Panel::RULES:
-            return _open_rules();
-        case Panel::PRIVACY:
-            return _open_privacy();
-        case Panel::CONSENT:
-            return _open_consent();
-        case Panel::DUEL:
-            return _open_duel_menu();
-        case Panel::ENERGY_PROMPT:
-        case Panel::ENGINE_REPORT:
-            return _set_panel(panel, true);
-    }
+    _flow.open(panel);
 }
 
 bool MainScreen::start_endgame(const Json& puzzle, bool energy_spent) {
@@ -126,7 +110,7 @@ void MainScreen::return_from_endgames() {
 
 void MainScreen::panel_closed(Panel panel) {
     auto batch = _view.batch();
-    on_panel_closed(panel);
+    _flow.closed(panel);
 }
 
 }  // namespace xq

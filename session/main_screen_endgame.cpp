@@ -47,10 +47,9 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     game_over = false;
     _clear_game_state();
 
-    _set_panel(Panel::ENERGY_PROMPT, false);
-    _hide_menu();
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.set_panel(Panel::ENERGY_PROMPT, false);
+    _flow.hide_menu();
+    _flow.hide_overlay();
     _badges_visible = true;
     _update_use_badges();
     _set_status("");
@@ -74,9 +73,8 @@ void MainScreen::_restart_endgame() {
         if (!player_moved) return;
     }
     if (!_endgame_play.spend()) return;  // the prompt is open; the game stays as it is
-    _overlay_shown = false;
-    _view.hide_result_overlay();
-    _hide_menu();
+    _flow.hide_overlay();
+    _flow.hide_menu();
     _reset_use_counts();
     const Json puzzle = _current_endgame;
     if (_start_endgame(puzzle)) _endgame_play.show_notice();

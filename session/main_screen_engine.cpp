@@ -7,7 +7,7 @@
 namespace xq {
 
 void MainScreen::_run_ai() {
-    if (ai_thinking || game_over || _menu_shown) return;
+    if (ai_thinking || game_over || _flow.menu_shown()) return;
     ai_thinking = true;
     _update_history_btn();
     _computer.run(difficulty, !_endgame_title.empty());

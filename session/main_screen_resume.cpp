@@ -50,7 +50,7 @@ void MainScreen::_resume_saved_game() {
         _refresh_continue_button();
         // The press came from the menu, where the status line is out of sight.
         _set_status("上次棋局无法恢复，请开始新局");
-        _view.set_menu_notice("上次棋局无法恢复，请开始新局");
+        _flow.set_notice("上次棋局无法恢复，请开始新局");
         return;
     }
     _invalidate_async_work();
@@ -96,9 +96,8 @@ void MainScreen::_resume_saved_game() {
     _view.clear_targets();
     _view.clear_last_move();
 
-    _hide_menu();
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.hide_menu();
+    _flow.hide_overlay();
     _endgame_play.set_display_visible(!_endgame_title.empty());
     _badges_visible = mode == MODE_AI;
     _view.set_level_highlight(difficulty);

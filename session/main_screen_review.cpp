@@ -14,8 +14,7 @@ void MainScreen::_start_review() {
     _view.clear_targets();
     _view.set_selected(Point{});
     _hide_check_notice();
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.hide_overlay();
     _review.start();
     _refresh_captured_trays();
     _relayout();
@@ -33,8 +32,7 @@ void MainScreen::_stop_review(bool show_result) {
     _refresh_captured_trays();
     _set_status(_overlay.title, _overlay.title_ink);
     if (show_result && game_over) {
-        _overlay_shown = true;
-        _view.show_result_overlay(_overlay);
+        _flow.show_overlay(_overlay);
     }
     _update_history_btn();
     _relayout();

@@ -110,7 +110,7 @@ void MainScreen::_update_history_btn() {
 
 void MainScreen::_refresh_bottom_bar() {
     BottomBarView bar;
-    bar.visible = _has_active_game && !_menu_shown && !_review.active();
+    bar.visible = _has_active_game && !_flow.menu_shown() && !_review.active();
     if (game_over)
         bar.buttons = {BarButton::REVIEW, BarButton::UNDO};
     else if (mode == MODE_AI)
@@ -157,8 +157,7 @@ void MainScreen::_refresh_captured_trays() {
 }
 
 void MainScreen::_close_end_overlay() {
-    _overlay_shown = false;
-    _view.hide_result_overlay();
+    _flow.hide_overlay();
     if (!_overlay.title.empty()) _set_status(_overlay.title, _overlay.title_ink);
     _update_history_btn();
 }
