@@ -2,7 +2,8 @@
 
 namespace xq {
 
-ScreenFlow::ScreenFlow(ScreenPublisher& view, Hooks hooks) : _view(view), _hooks(std::move(hooks)) {}
+ScreenFlow::ScreenFlow(ScreenPublisher& view, Hooks hooks)
+    : _view(view), _hooks(std::move(hooks)) {}
 
 // ---- layers --------------------------------------------------------------------------------
 

@@ -75,8 +75,8 @@ class ScreenFlowTest : public ::testing::Test {
         return "?";
     }
     static constexpr std::array<Panel, 8> PANELS = {
-        Panel::LEVEL_PICKER, Panel::RULES,   Panel::SETTINGS,      Panel::PRIVACY,
-        Panel::CONSENT,      Panel::DUEL,    Panel::ENERGY_PROMPT, Panel::ENGINE_REPORT};
+        Panel::LEVEL_PICKER, Panel::RULES, Panel::SETTINGS,      Panel::PRIVACY,
+        Panel::CONSENT,      Panel::DUEL,  Panel::ENERGY_PROMPT, Panel::ENGINE_REPORT};
 
     testing::RecordingScreen screen;
     ScreenPublisher view{screen};
@@ -87,14 +87,13 @@ class ScreenFlowTest : public ::testing::Test {
 
 TEST_F(ScreenFlowTest, BackClosesOneLayerPerPressInItsOrder) {
     // Over the game, every layer at once.
-    for (Panel p : {Panel::RULES, Panel::DUEL, Panel::PRIVACY, Panel::SETTINGS,
-                    Panel::ENERGY_PROMPT})
+    for (Panel p :
+         {Panel::RULES, Panel::DUEL, Panel::PRIVACY, Panel::SETTINGS, Panel::ENERGY_PROMPT})
         flow.set_panel(p, true);
     lan_dialog = duel_step = offer = review = true;
     flow.show_overlay(ResultOverlayView{});
-    for (const char* want :
-         {"rules", "network dialog", "two-player step", "privacy", "settings", "offer",
-          "energy prompt", "review", "overlay", "to the menu"})
+    for (const char* want : {"rules", "network dialog", "two-player step", "privacy", "settings",
+                             "offer", "energy prompt", "review", "overlay", "to the menu"})
         EXPECT_EQ(back(), want);
     EXPECT_TRUE(flow.menu_shown());
     EXPECT_TRUE(screen.shown().menu_visible);
