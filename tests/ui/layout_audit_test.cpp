@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "ui/kit/painted_text.h"
 #include "ui/kit/panel_host.h"
 #include "ui/kit/text_roles.h"
 
@@ -40,6 +41,21 @@ QPushButton* button(QWidget* parent, const QString& text, QRect at, int px = 16)
     b->setGeometry(at);
     return b;
 }
+// A widget that paints its own text, of the given size and role.
+class PaintedWidget : public QWidget, public PaintedTextSource {
+  public:
+    PaintedWidget(QWidget* parent, double px, TextRole role)
+        : QWidget(parent), _px(px), _role(role) {
+        setGeometry(10, 10, 100, 30);
+    }
+    std::vector<PaintedText> painted_texts() const override {
+        return {{QStringLiteral("painted"), _px, _role}};
+    }
+
+  private:
+    double _px;
+    TextRole _role;
+};
 }  // namespace
 
 class LayoutAuditTest : public QObject {
@@ -157,6 +173,16 @@ class LayoutAuditTest : public QObject {
                    sized_label(r, QStringLiteral("见"), 16, {10, 90, 100, 30});
                })
             << 16.0 << QString();
+        // Text painted by hand is judged like a label's, by the role it names.
+        QTest::newRow("painted note below the floor")
+            << QSize(400, 720) << B([](QWidget* r) { new PaintedWidget(r, 11, TextRole::NOTE); })
+            << 11.0 << QStringLiteral("(painted): text 11.0 px, the note floor");
+        QTest::newRow("painted body text at the note size")
+            << QSize(400, 720) << B([](QWidget* r) { new PaintedWidget(r, 15, TextRole::BODY); })
+            << 15.0 << QStringLiteral("body floor");
+        QTest::newRow("painted note at the floor")
+            << QSize(400, 720) << B([](QWidget* r) { new PaintedWidget(r, 15, TextRole::NOTE); })
+            << 15.0 << QString();
         // A panel twice as wide as the room it gets is drawn at half size, its text too.
         QTest::newRow("text in a shrunk panel") << QSize(400, 720) << B([](QWidget* r) {
             auto* panel = new QWidget;

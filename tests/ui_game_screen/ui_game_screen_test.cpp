@@ -114,26 +114,40 @@ class UiGameScreenTest : public QObject {
                     QStringLiteral("%1x%2 review=%3").arg(s.width()).arg(s.height()).arg(review);
                 QVERIFY2(L.compact == (s.width() < 600), qPrintable(at));
                 QVERIFY2(L.board_scale <= GameLayout::MAX_BOARD_SCALE + 1e-9, qPrintable(at));
-                // "返回菜单" where it fits at no less than the note size, else "菜单"; no
-                // text of the screen below the window's note size.
+                // The header's and the bar's captions at the button role's size;
+                // "返回菜单" where it fits at that size, else "菜单"; no text of the screen
+                // below the window's note size.
                 const int note = TextRoles::px(TextRole::NOTE, s);
+                const int button = TextRoles::px(TextRole::BUTTON, s);
+                QVERIFY2(L.button_font == button,
+                         qPrintable(at + QStringLiteral(" button font %1").arg(L.button_font)));
                 QVERIFY2(L.long_menu_caption == (L.buttons[2].width() >= 120 &&
-                                                 (L.buttons[2].width() - 30) / 4.3 >= note),
+                                                 (L.buttons[2].width() - 30) / 4.3 >= button),
                          qPrintable(at));
+                // The pieces' characters read at the note size; a window too small for
+                // that with the trays gives their room to the board.
+                QVERIFY2(
+                    GameLayout::PIECE_GLYPH_UNITS * L.board_scale + 0.5 >= note || L.trays_shown,
+                    qPrintable(at));
+                if (!L.trays_shown) {
+                    QVERIFY2(L.tray_top.isEmpty() && L.tray_bottom.isEmpty(), qPrintable(at));
+                }
                 for (int font : {L.title_font, L.text_font, L.status_font, L.mode_font}) {
                     QVERIFY2(font >= note, qPrintable(at));
                 }
                 const QRectF window(QPointF(0, 0), s);
-                for (const QRectF& r : {L.board, L.tray_top, L.tray_bottom}) {
-                    QVERIFY2(window.contains(r), qPrintable(at));
+                QVERIFY2(window.contains(L.board), qPrintable(at));
+                if (L.trays_shown) {
+                    for (const QRectF& r : {L.tray_top, L.tray_bottom})
+                        QVERIFY2(window.contains(r), qPrintable(at));
+                    QVERIFY2(L.tray_top.bottom() <= L.board.top() + 1e-6, qPrintable(at));
+                    QVERIFY2(L.tray_bottom.top() >= L.board.bottom() - 1e-6, qPrintable(at));
                 }
-                QVERIFY2(L.tray_top.bottom() <= L.board.top() + 1e-6, qPrintable(at));
-                QVERIFY2(L.tray_bottom.top() >= L.board.bottom() - 1e-6, qPrintable(at));
                 const QRectF below = review ? L.review : L.bar;
                 QVERIFY2(!below.isEmpty(), qPrintable(at));
                 QVERIFY2(review ? L.bar.isEmpty() : L.review.isEmpty(), qPrintable(at));
                 // No text, button, bar or review panel lies on the board or its trays.
-                const QRectF group = L.tray_top.united(L.tray_bottom);
+                const QRectF group = L.trays_shown ? L.tray_top.united(L.tray_bottom) : L.board;
                 for (const QRectF& r : {L.title, L.mode, L.turn, L.status, below, L.buttons[0],
                                         L.buttons[1], L.buttons[2]}) {
                     QVERIFY2(!r.intersects(group), qPrintable(at));
@@ -144,8 +158,8 @@ class UiGameScreenTest : public QObject {
                     QVERIFY2(below.top() >= L.buttons[0].bottom(), qPrintable(at));
                     QVERIFY2(window.contains(below), qPrintable(at));
                 } else {
-                    QVERIFY2(L.tray_top.top() >= L.header.bottom() - 1e-6, qPrintable(at));
-                    QVERIFY2(L.tray_bottom.bottom() <= below.top() + 1e-6, qPrintable(at));
+                    QVERIFY2(group.top() >= L.header.bottom() - 1e-6, qPrintable(at));
+                    QVERIFY2(group.bottom() <= below.top() + 1e-6, qPrintable(at));
                     QVERIFY2(near(L.board.center().x(), s.width() / 2), qPrintable(at));
                 }
                 // The move list: a strip under the header in the stacked layouts, in the

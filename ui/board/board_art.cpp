@@ -51,7 +51,8 @@ void draw_centered_text(QPainter& painter, const QString& text, QPointF centre, 
     painter.drawText(QPointF(centre.x() - w / 2.0, baseline), text);
 }
 
-void paint_board_art(QPainter& p, const CoordinateLabels& labels, const QPixmap* grain) {
+void paint_board_art(QPainter& p, const CoordinateLabels& labels, const QPixmap* grain,
+                     double label_size) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -131,14 +132,15 @@ void paint_board_art(QPainter& p, const CoordinateLabels& labels, const QPixmap*
     const double ry = river.center().y();
     const QString chu = QString::fromUtf8("楚"), he = QString::fromUtf8("河");
     const QString han = QString::fromUtf8("漢"), jie = QString::fromUtf8("界");
-    draw_centered_text(p, chu, QPointF(pt(1, 0).x() + 16, ry), 40, river_ink);
-    draw_centered_text(p, he, QPointF(pt(2, 0).x() + 40, ry), 40, river_ink);
-    draw_centered_text(p, han, QPointF(pt(5, 0).x() + 24, ry), 40, river_ink);
-    draw_centered_text(p, jie, QPointF(pt(7, 0).x() - 16, ry), 40, river_ink);
+    draw_centered_text(p, chu, QPointF(pt(1, 0).x() + 16, ry), RIVER_TEXT_SIZE, river_ink);
+    draw_centered_text(p, he, QPointF(pt(2, 0).x() + 40, ry), RIVER_TEXT_SIZE, river_ink);
+    draw_centered_text(p, han, QPointF(pt(5, 0).x() + 24, ry), RIVER_TEXT_SIZE, river_ink);
+    draw_centered_text(p, jie, QPointF(pt(7, 0).x() - 16, ry), RIVER_TEXT_SIZE, river_ink);
 
     // 4. File labels along both edges.
     const QColor label_ink = alpha(Palette::INK_SOFT, 0.85);
-    for (const auto& l : labels.labels()) draw_centered_text(p, l.text, l.centre, 21, label_ink);
+    for (const auto& l : labels.labels())
+        draw_centered_text(p, l.text, l.centre, label_size, label_ink);
     p.restore();
 }
 

@@ -8,8 +8,16 @@
 
 namespace xq::ui {
 
-// `grain`: a rice-paper fibre tile laid over the field (may be null).
-void paint_board_art(QPainter& painter, const CoordinateLabels& labels, const QPixmap* grain);
+// Text sizes in board units: the river's names, and the file labels, which a board drawn
+// small may raise (BoardArtText) up to what the margin holds.
+constexpr double RIVER_TEXT_SIZE = 40.0;
+constexpr double FILE_LABEL_SIZE = 21.0;
+constexpr double FILE_LABEL_MOST = 36.0;
+
+// `grain`: a rice-paper fibre tile laid over the field (may be null); file labels
+// `label_size` units tall.
+void paint_board_art(QPainter& painter, const CoordinateLabels& labels, const QPixmap* grain,
+                     double label_size = FILE_LABEL_SIZE);
 
 // Draws one line of text with its middle on `centre` (board units), brush font.
 void draw_centered_text(QPainter& painter, const QString& text, QPointF centre, double size,

@@ -278,6 +278,22 @@ QSize BoardView::minimumSizeHint() const {
     return QSize(int(DESIGN_WIDTH * 0.4), int(DESIGN_HEIGHT * 0.4));
 }
 
+double BoardView::file_label_size() const {
+    return readable_units(this, TextRole::NOTE, FILE_LABEL_SIZE, board_geometry().scale(),
+                          FILE_LABEL_MOST);
+}
+
+std::vector<PaintedText> BoardView::painted_texts() const {
+    const double s = board_geometry().scale();
+    std::vector<PaintedText> out{
+        {QStringLiteral("楚河漢界"), RIVER_TEXT_SIZE * s, TextRole::NOTE},
+        {QStringLiteral("路数"), std::lround(file_label_size()) * s, TextRole::NOTE}};
+    if (!_pieces.empty())
+        out.push_back(
+            {QStringLiteral("棋子"), std::lround(PieceView::GLYPH_SIZE * s) * 1.0, TextRole::NOTE});
+    return out;
+}
+
 int BoardView::heightForWidth(int w) const {
     return int(w * DESIGN_HEIGHT / DESIGN_WIDTH);
 }
@@ -294,7 +310,7 @@ void BoardView::_render_art() {
     _art.fill(Qt::transparent);
     QPainter p(&_art);
     p.setTransform(board_geometry().to_pixel());
-    paint_board_art(p, _labels, &grain_tile());
+    paint_board_art(p, _labels, &grain_tile(), file_label_size());
     _art_dirty = false;
 }
 

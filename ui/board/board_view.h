@@ -18,10 +18,11 @@
 #include "ui/board/board_geometry.h"
 #include "ui/board/move_markers.h"
 #include "ui/board/piece_view.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class BoardView : public QWidget {
+class BoardView : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     static constexpr double CELL = BoardGeometry::CELL;
@@ -46,6 +47,11 @@ class BoardView : public QWidget {
     // The fit follows the widget's size even before it is shown.
     const BoardGeometry& board_geometry() const;
     const CoordinateLabels& labels() const { return _labels; }
+    // The file labels' size in board units: raised from their design size where the
+    // board is drawn small, so they still read at the note floor.
+    double file_label_size() const;
+    // The river's names, the file labels and the pieces' characters as drawn now.
+    std::vector<PaintedText> painted_texts() const override;
 
     // ---- pieces ----
     PieceView* add_piece(int type, int side, Point p);

@@ -39,7 +39,7 @@ void CapturedPieceToken::setup(int code) {
     _text = QString::fromStdString(captured_token_text(code));
 }
 
-void CapturedPieceToken::paint(QPainter& p, QPointF at) const {
+void CapturedPieceToken::paint(QPainter& p, QPointF at, double glyph) const {
     if (_code == 0) return;
     const QPointF c = at + QPointF(WIDTH / 2.0, HEIGHT / 2.0);
     const double r = WIDTH / 2.0 - 1.0;
@@ -58,7 +58,7 @@ void CapturedPieceToken::paint(QPainter& p, QPointF at) const {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(alpha(ink, 0.85), 1.2));
     p.drawEllipse(c, r - 3.2, r - 3.2);
-    draw_centered_text(p, _text, c, 21, ink);
+    draw_centered_text(p, _text, c, glyph, ink);
     p.restore();
 }
 
@@ -171,27 +171,50 @@ void CapturedBambooTray::paintEvent(QPaintEvent*) {
     // The slip shrinks with the board (to under half its size on a small phone), so its
     // texts are as large as the slip allows and the placeholder is soft ink, not the
     // disabled grey, which vanishes on the cane.
-    const QFont f = Fonts::chinese(CAPTION_SIZE);
+    const double caption_size = _units(CAPTION_SIZE, 40);
+    const QFont f = Fonts::chinese(int(std::lround(caption_size)));
     const double caption_w = QFontMetricsF(f).horizontalAdvance(_caption);
-    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), CAPTION_SIZE,
+    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), caption_size,
                        _caption_colour);
     double x = caption_x + caption_w + 14;
     if (_tokens.empty()) {
+        const double size = _units(PLACEHOLDER_SIZE, 40);
         const double w =
-            QFontMetricsF(Fonts::chinese(PLACEHOLDER_SIZE)).horizontalAdvance(_placeholder);
-        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), PLACEHOLDER_SIZE,
+            QFontMetricsF(Fonts::chinese(int(std::lround(size)))).horizontalAdvance(_placeholder);
+        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), size,
                            alpha(Palette::INK_SOFT, 0.8));
         return;
     }
+    const double glyph = _units(CapturedPieceToken::GLYPH_SIZE, CapturedPieceToken::GLYPH_MOST);
     // Tokens overlap their neighbour a little; a long list squeezes closer rather than
     // running past the second cord.
     const double room = DESIGN_WIDTH - 48 - x - CapturedPieceToken::WIDTH;
     const double step =
         _tokens.size() > 1 ? std::min(TOKEN_STEP, room / double(_tokens.size() - 1)) : TOKEN_STEP;
     for (const CapturedPieceToken& t : _tokens) {
-        t.paint(p, QPointF(x, cy - CapturedPieceToken::HEIGHT / 2.0));
+        t.paint(p, QPointF(x, cy - CapturedPieceToken::HEIGHT / 2.0), glyph);
         x += step;
     }
+}
+
+double CapturedBambooTray::_units(double design, double most) const {
+    return readable_units(this, TextRole::NOTE, design, width() / DESIGN_WIDTH, most);
+}
+
+std::vector<PaintedText> CapturedBambooTray::painted_texts() const {
+    const double s = width() / DESIGN_WIDTH;
+    auto drawn = [s](double units) { return std::lround(units) * s; };
+    std::vector<PaintedText> out;
+    if (!_caption.isEmpty())
+        out.push_back({_caption, drawn(_units(CAPTION_SIZE, 40)), TextRole::NOTE});
+    if (_tokens.empty() && !_placeholder.isEmpty())
+        out.push_back({_placeholder, drawn(_units(PLACEHOLDER_SIZE, 40)), TextRole::NOTE});
+    if (!_tokens.empty())
+        out.push_back(
+            {QStringLiteral("吃子"),
+             drawn(_units(CapturedPieceToken::GLYPH_SIZE, CapturedPieceToken::GLYPH_MOST)),
+             TextRole::NOTE});
+    return out;
 }
 
 }  // namespace xq::ui

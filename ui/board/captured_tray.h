@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/kit/painted_text.h"
+
 class QPainter;
 
 namespace xq::ui {
@@ -23,15 +25,18 @@ class CapturedPieceToken {
     int code() const { return _code; }
     // The token's character ("帅", "车", "卒", …; "子" for an unknown code; empty for 0).
     QString text() const { return _text; }
-    // Draws the token in design units with its box's top-left corner at `at`.
-    void paint(QPainter& painter, QPointF at) const;
+    static constexpr double GLYPH_SIZE = 21.0;  // design units, and at most...
+    static constexpr double GLYPH_MOST = 28.0;  // ...within the inner ring
+    // Draws the token in design units with its box's top-left corner at `at`, its
+    // character `glyph` units tall.
+    void paint(QPainter& painter, QPointF at, double glyph = GLYPH_SIZE) const;
 
   private:
     int _code = 0;
     QString _text;
 };
 
-class CapturedBambooTray : public QWidget {
+class CapturedBambooTray : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     static constexpr double DESIGN_WIDTH = 648.0;
@@ -53,11 +58,17 @@ class CapturedBambooTray : public QWidget {
     // built-in grain.
     static void set_grain_image(const QImage& image);
 
+    // The caption, the placeholder or the tokens' characters at their drawn sizes: each
+    // at its design size, raised to the note floor where the slip is drawn small.
+    std::vector<PaintedText> painted_texts() const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Design size of a text of `design` units at the slip's present scale.
+    double _units(double design, double most) const;
     void _render_slip();
     QString _caption;
     QColor _caption_colour;

@@ -55,7 +55,7 @@ QPixmap piece_sprite(int type, int side, double scale, qreal dpr) {
     p.drawEllipse(c, r - 5.0 * scale, r - 5.0 * scale);
 
     // The glyph's middle on the centre: baseline = centre + (ascent - descent) / 2 - descent / 4.
-    const QFont font = Fonts::chinese(int(std::lround(34.0 * scale)));
+    const QFont font = Fonts::chinese(int(std::lround(PieceView::GLYPH_SIZE * scale)));
     p.setFont(font);
     const QFontMetricsF fm(font);
     const QString text = PieceView::char_text(type, side);

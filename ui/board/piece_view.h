@@ -19,6 +19,7 @@ class PieceView : public QObject {
     Q_OBJECT
   public:
     static constexpr double RADIUS = 30.0;         // disc radius, board units
+    static constexpr double GLYPH_SIZE = 34.0;     // the character, board units
     static constexpr double LIFT_UNITS = 4.0;      // drawing raised by this × lift
     static constexpr double LIFT_SECONDS = 0.18;   // selection lift animation
     static constexpr double WASH_VISIBLE = 0.015;  // the wash shows only above this lift

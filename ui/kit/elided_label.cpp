@@ -1,5 +1,6 @@
 #include "ui/kit/elided_label.h"
 
+#include <QFontInfo>
 #include <QPainter>
 
 #include "ui/kit/palette.h"
@@ -31,6 +32,11 @@ void ElidedLabel::set_colour(const QColor& c) {
 void ElidedLabel::set_alignment(Qt::Alignment a) {
     _align = a;
     update();
+}
+
+std::vector<PaintedText> ElidedLabel::painted_texts() const {
+    if (_text.trimmed().isEmpty()) return {};
+    return {{_text.left(12), double(QFontInfo(font()).pixelSize()), TextRoles::role_of(this)}};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QWidget>
 
+#include "ui/kit/painted_text.h"
+
 namespace xq::ui {
 
-class ElidedLabel : public QWidget {
+class ElidedLabel : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     explicit ElidedLabel(QWidget* parent = nullptr);
@@ -19,6 +21,8 @@ class ElidedLabel : public QWidget {
     void set_colour(const QColor& c);
     QColor colour() const { return _colour; }
     void set_alignment(Qt::Alignment a);
+    // The status line, at its role (body unless tagged otherwise).
+    std::vector<PaintedText> painted_texts() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/kit/painted_text.h"
 #include "ui/kit/panel_host.h"
 #include "ui/kit/text_roles.h"
 
@@ -226,6 +227,24 @@ QString shown_text(const QWidget* w) {
     return {};
 }
 
+// One text of `drawn` pixels against its role's floor.
+void judge_size(const QString& name, double drawn, TextRole role, double scale,
+                TextSizeReport& report) {
+    const double floor = TextRoles::floor_units(role) * scale;
+    if (report.smallest.isEmpty() || drawn < report.smallest_px) {
+        report.smallest_px = drawn;
+        report.smallest = name;
+    }
+    // Half a pixel of rounding is not a fault.
+    if (drawn + 0.5 < floor) {
+        report.problems << QStringLiteral("%1: text %2 px, the %3 floor here is %4 px")
+                               .arg(name)
+                               .arg(drawn, 0, 'f', 1)
+                               .arg(QLatin1String(TextRoles::name(role)))
+                               .arg(floor, 0, 'f', 1);
+    }
+}
+
 void collect_text_sizes(QWidget* parent, QWidget* root, double factor, double scale,
                         TextSizeReport& report) {
     for (QObject* o : parent->children()) {
@@ -240,22 +259,13 @@ void collect_text_sizes(QWidget* parent, QWidget* root, double factor, double sc
         }
         w->ensurePolished();
         const QString text = shown_text(w).trimmed();
-        if (!text.isEmpty()) {
-            const double drawn = QFontInfo(w->font()).pixelSize() * factor;
-            const TextRole role = TextRoles::role_of(w);
-            const double floor = TextRoles::floor_units(role) * scale;
-            if (report.smallest.isEmpty() || drawn < report.smallest_px) {
-                report.smallest_px = drawn;
-                report.smallest = name_of(w);
-            }
-            // Half a pixel of rounding is not a fault.
-            if (drawn + 0.5 < floor) {
-                report.problems << QStringLiteral("%1: text %2 px, the %3 floor here is %4 px")
-                                       .arg(name_of(w))
-                                       .arg(drawn, 0, 'f', 1)
-                                       .arg(QLatin1String(TextRoles::name(role)))
-                                       .arg(floor, 0, 'f', 1);
-            }
+        if (!text.isEmpty())
+            judge_size(name_of(w), QFontInfo(w->font()).pixelSize() * factor, TextRoles::role_of(w),
+                       scale, report);
+        if (const auto* painter = dynamic_cast<const PaintedTextSource*>(w)) {
+            for (const PaintedText& t : painter->painted_texts())
+                judge_size(name_of(w) + QStringLiteral(" (%1)").arg(t.what), t.px * factor, t.role,
+                           scale, report);
         }
         collect_text_sizes(w, root, factor, scale, report);
     }

@@ -20,7 +20,8 @@ QStringList layout_problems(QWidget* window);
 
 // Text too small to read: every visible label, button or text field with text whose drawn pixel
 // size (times its panel's factor) is below the floor of its text role (TextRoles; the
-// note floor when untagged) at the window's scale. The report also names the smallest
+// note floor when untagged) at the window's scale, and every text a widget paints by hand
+// (PaintedTextSource) against the role it names. The report also names the smallest
 // text even when it passes, so a screenshot run shows how close each screen came.
 struct TextSizeReport {
     double smallest_px = 0;  // drawn size of the smallest text; 0 when there is none

@@ -196,6 +196,26 @@ void LevelButton::set_selected(bool selected) {
     update();
 }
 
+int LevelButton::_name_size() const {
+    return std::max(10, font().pixelSize() > 0 ? font().pixelSize() : 24);
+}
+
+// The second line (and the strength) at note size beside a button-size name.
+int LevelButton::_note_size() const {
+    return std::max(10,
+                    static_cast<int>(std::lround(_name_size() * TextRoles::units(TextRole::NOTE) /
+                                                 TextRoles::units(TextRole::BUTTON))));
+}
+
+std::vector<PaintedText> LevelButton::painted_texts() const {
+    if (!_shown) return {};
+    std::vector<PaintedText> out;
+    if (!_description.isEmpty())
+        out.push_back({_description, double(_note_size()), TextRole::NOTE});
+    if (!_strength.isEmpty()) out.push_back({_strength, double(_note_size()), TextRole::NOTE});
+    return out;
+}
+
 void LevelButton::paintEvent(QPaintEvent*) {
     // The frame from the style, without text; then the two lines in two sizes.
     QStyleOptionButton opt;
@@ -206,13 +226,10 @@ void LevelButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool hot = underMouse() || isDown();
     const QColor name_colour = hot ? Palette::CINNABAR : Palette::INK;
-    const int name_size = std::max(10, font().pixelSize() > 0 ? font().pixelSize() : 24);
+    const int name_size = _name_size();
     const QRectF r = rect();
     if (_shown) {
-        // The second line (and the strength) at note size beside a button-size name.
-        const int desc_size =
-            std::max(10, static_cast<int>(std::lround(name_size * TextRoles::units(TextRole::NOTE) /
-                                                      TextRoles::units(TextRole::BUTTON))));
+        const int desc_size = _note_size();
         const double name_y = r.top() + r.height() * 0.36;
         if (_strength.isEmpty()) {
             Fonts::draw_centered(p, Fonts::chinese(name_size), name_size, _name,

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/kit/painted_text.h"
+
 class QLabel;
 
 namespace xq::ui {
@@ -72,7 +74,7 @@ class LevelPicker : public QWidget {
 };
 
 // A level: its name, and under it the description when there is room.
-class LevelButton : public QPushButton {
+class LevelButton : public QPushButton, public PaintedTextSource {
     Q_OBJECT
   public:
     LevelButton(const QString& name, const QString& description, QWidget* parent);
@@ -82,12 +84,16 @@ class LevelButton : public QPushButton {
     QString headline() const;
     bool description_shown() const { return _shown; }
     void set_selected(bool selected);
+    // The second line and the strength, painted at the note size beside the name.
+    std::vector<PaintedText> painted_texts() const override;
 
   protected:
     void paintEvent(QPaintEvent* ev) override;
 
   private:
     void _refresh_text();
+    int _name_size() const;
+    int _note_size() const;
 
     QString _name;
     QString _description;

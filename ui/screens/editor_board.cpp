@@ -82,8 +82,18 @@ void EditorBoard::_render_art() {
     QPainter p(&_art);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale(), scale());
-    paint_board_art(p, _labels, &grain_tile());
+    paint_board_art(
+        p, _labels, &grain_tile(),
+        readable_units(this, TextRole::NOTE, FILE_LABEL_SIZE, scale(), FILE_LABEL_MOST));
     _art_key = r.size();
+}
+
+std::vector<PaintedText> EditorBoard::painted_texts() const {
+    const double s = scale();
+    const double labels = readable_units(this, TextRole::NOTE, FILE_LABEL_SIZE, s, FILE_LABEL_MOST);
+    return {{QStringLiteral("楚河漢界"), RIVER_TEXT_SIZE * s, TextRole::NOTE},
+            {QStringLiteral("路数"), std::lround(labels) * s, TextRole::NOTE},
+            {QStringLiteral("棋子"), std::lround(PieceView::GLYPH_SIZE * s) * 1.0, TextRole::NOTE}};
 }
 
 void EditorBoard::resizeEvent(QResizeEvent* ev) {

@@ -18,10 +18,11 @@
 
 #include "endgames/custom_board_model.h"
 #include "ui/board/board_geometry.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class EditorBoard : public QWidget {
+class EditorBoard : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     explicit EditorBoard(QWidget* parent = nullptr);
@@ -39,6 +40,8 @@ class EditorBoard : public QWidget {
     QPointF pixel_of(Point p) const;
     Point point_at(QPointF pixel) const;
     bool dragging() const { return _dragging; }
+    // The board's file labels and river names, and the pieces' characters, as drawn now.
+    std::vector<PaintedText> painted_texts() const override;
 
     QSize sizeHint() const override { return {328, 360}; }
     QSize minimumSizeHint() const override { return {120, 120}; }

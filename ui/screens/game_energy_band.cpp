@@ -30,6 +30,12 @@ double GameEnergyBand::fill_ratio() const {
     return std::clamp(double(_view.current) / double(_view.maximum), 0.0, 1.0);
 }
 
+std::vector<PaintedText> GameEnergyBand::painted_texts() const {
+    if (_view.caption.empty()) return {};
+    return {{QString::fromStdString(_view.caption),
+             double(TextRoles::px(TextRole::NOTE, QSizeF(window()->size()))), TextRole::NOTE}};
+}
+
 void GameEnergyBand::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -5,10 +5,11 @@
 #include <QWidget>
 
 #include "session/game_screen_model.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class GameEnergyBand : public QWidget {
+class GameEnergyBand : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     explicit GameEnergyBand(QWidget* parent = nullptr);
@@ -17,6 +18,10 @@ class GameEnergyBand : public QWidget {
     const EnergyDisplayView& view() const { return _view; }
     // current / maximum, 0 with no maximum.
     double fill_ratio() const;
+
+  public:
+    // The caption, count and countdown, one line of notes.
+    std::vector<PaintedText> painted_texts() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

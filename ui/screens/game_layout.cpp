@@ -10,6 +10,8 @@ namespace xq::ui {
 
 namespace {
 
+constexpr double PIECE_GLYPH_UNITS = GameLayout::PIECE_GLYPH_UNITS;
+
 // Width of the title "青岚弈苑" in brush-font ems, with a little room for the side bearings.
 constexpr double TITLE_EMS = 4.2;
 
@@ -19,7 +21,8 @@ double page_unit(double w, double h) {
     return std::min(InkUI::unit(QSizeF(w, h)), std::max(0.8, h / 560.0));
 }
 
-double column_design_height() {
+double column_design_height(bool trays = true) {
+    if (!trays) return GameLayout::BOARD_DESIGN_H;
     return GameLayout::BOARD_DESIGN_H + 2 * (GameLayout::TRAY_DESIGN_H + GameLayout::TRAY_GAP);
 }
 
@@ -30,7 +33,6 @@ double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, do
     const double u = L.unit, gap = 6.0 * u;
     L.title_font = int(std::lround(38 * u));
     L.text_font = L.status_font = int(std::lround(18 * u));
-    L.button_font = int(std::lround(20 * u));
     const double title_h = 54 * u, line_h = 26 * u;
     L.title = QRectF(x0, y, title_w, title_h);
     // Next to buttons that keep their share of a narrow header the four-character title
@@ -60,16 +62,18 @@ double wide_header_texts(GameLayout& L, const GameLayoutInput& in, double x0, do
     return y;
 }
 
-// The menu caption follows the buttons' width, and the longest caption (four
-// characters) stays inside its frame, whose side margins are 14 each. The long caption
-// is used only where it fits at no less than the note size: "菜单" at a readable size
-// beats "返回菜单" squeezed.
-void fit_button_captions(GameLayout& L, int note_px) {
+// The header's and the bar's captions are in the button role's size, like every
+// button of the kit. The menu caption follows the buttons' width, and the longest caption
+// (four characters) stays inside its frame, whose side margins are 14 each. The long
+// caption is used only where it fits at the button size: "菜单" at a readable size beats
+// "返回菜单" squeezed.
+void fit_button_captions(GameLayout& L, QSizeF view) {
+    const int wanted = TextRoles::px(TextRole::BUTTON, view);
     const double room = L.buttons[2].width() - 30.0;
     L.long_menu_caption =
-        L.buttons[2].width() >= GameLayout::MENU_CAPTION_WIDTH && room / 4.3 >= note_px;
+        L.buttons[2].width() >= GameLayout::MENU_CAPTION_WIDTH && room / 4.3 >= wanted;
     const int fit = int(std::floor(room / (L.long_menu_caption ? 4.3 : 3.3)));
-    L.button_font = std::max(10, std::min(std::max(L.button_font, note_px), fit));
+    L.button_font = std::max(10, std::min(wanted, fit));
 }
 
 // No text of the screen below the note size of the window.
@@ -84,6 +88,12 @@ void apply_note_floor(GameLayout& L, int note_px) {
 // `top` down; trays are never wider than `max_tray_w`.
 void place_board(GameLayout& L, double s, double cx, double top, double max_tray_w) {
     L.board_scale = s;
+    if (!L.trays_shown) {
+        L.board = QRectF(cx - GameLayout::BOARD_DESIGN_W * s / 2, top,
+                         GameLayout::BOARD_DESIGN_W * s, GameLayout::BOARD_DESIGN_H * s);
+        L.tray_top = L.tray_bottom = QRectF();
+        return;
+    }
     const double bw = GameLayout::BOARD_DESIGN_W * s, bh = GameLayout::BOARD_DESIGN_H * s;
     const double tw = std::min(GameLayout::TRAY_DESIGN_W * s, max_tray_w);
     const double th = GameLayout::TRAY_DESIGN_H * tw / GameLayout::TRAY_DESIGN_W;
@@ -105,7 +115,8 @@ void place_notice(GameLayout& L) {
     L.notice = QRectF(row.center().x() - nw / 2, row.center().y() - nh / 2, nw, nh);
 }
 
-double group_height(double s, double tray_w) {
+double group_height(double s, double tray_w, bool trays = true) {
+    if (!trays) return GameLayout::BOARD_DESIGN_H * s;
     return GameLayout::BOARD_DESIGN_H * s +
            2 * (GameLayout::TRAY_DESIGN_H * tray_w / GameLayout::TRAY_DESIGN_W +
                 GameLayout::TRAY_GAP * s);
@@ -115,6 +126,7 @@ double group_height(double s, double tray_w) {
 // (or the review panel) at the bottom.
 GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     GameLayout L;
+    L.trays_shown = in.trays;
     const double u = page_unit(w, h);
     L.unit = u;
     L.compact = w < GameLayout::COMPACT_WIDTH;
@@ -128,7 +140,6 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     if (L.compact) {
         L.title_font = int(std::lround(28 * u));
         L.text_font = L.status_font = int(std::lround(15 * u));
-        L.button_font = int(std::lround(17 * u));
         const double title_h = 40 * u, line_h = 22 * u, button_h = 44 * u;
         L.title = QRectF(x0, y, cw, title_h);  // centred by the widget's alignment
         y += title_h;
@@ -147,7 +158,12 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
         y += button_h;
     } else {
         const double button_h = 46 * u, title_h = 54 * u;
-        const double bw = std::min(150.0 * u, (cw * 0.62 - 2 * gap) / 3.0);
+        // Wide enough for a three-character caption at the button size (frame margins
+        // 15 each), taking from the title's share where the width unit falls behind the
+        // role sizes (tall phones, 4K).
+        const double caption_w = TextRoles::px(TextRole::BUTTON, QSizeF(w, h)) * 3.3 + 32.0;
+        const double bw = std::max(std::min(150.0 * u, (cw * 0.62 - 2 * gap) / 3.0),
+                                   std::min(caption_w, (cw * 0.8 - 2 * gap) / 3.0));
         const double buttons_w = 3 * bw + 2 * gap;
         for (int i = 0; i < 3; ++i) {
             L.buttons[i] = QRectF(x0 + cw - buttons_w + i * (bw + gap),
@@ -156,7 +172,7 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
         y = wide_header_texts(L, in, x0, y, cw, cw - buttons_w - gap);
     }
     L.header = QRectF(0, 0, w, y + gap);
-    fit_button_captions(L, TextRoles::px(TextRole::NOTE, QSizeF(w, h)));
+    fit_button_captions(L, QSizeF(w, h));
 
     // 2. Bottom bar or review panel.
     const double bottom_margin = std::min(content.top(), 14.0 * u);
@@ -182,7 +198,7 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     double area_h = std::max(1.0, bottom - gap - area_top);
     const double area_w = std::max(1.0, w - 8 * u);
     double s = std::min({GameLayout::MAX_BOARD_SCALE, area_w / GameLayout::BOARD_DESIGN_W,
-                         area_h / column_design_height()});
+                         area_h / column_design_height(in.trays)});
     s = std::max(s, 0.05);
     const double tray_w = std::min(GameLayout::TRAY_DESIGN_W * s, w - 2 * 4 * u);
     // The move list's strip under the header: in the height the board leaves, else taken
@@ -194,9 +210,9 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
     auto scale_for = [&](double height) {
         return std::max(0.05,
                         std::min({GameLayout::MAX_BOARD_SCALE, area_w / GameLayout::BOARD_DESIGN_W,
-                                  height / column_design_height()}));
+                                  height / column_design_height(in.trays)}));
     };
-    bool under_header = area_h - group_height(s, tray_w) >= strip_h + gap;
+    bool under_header = area_h - group_height(s, tray_w, in.trays) >= strip_h + gap;
     if (!under_header) {
         double shrunk = scale_for(area_h - strip_h - gap);
         if (in.review_visible) {
@@ -224,8 +240,8 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
         area_h -= strip_h + gap;
     }
     L.move_list_foldable = true;
-    place_board(L, s, w / 2.0, area_top + std::max(0.0, (area_h - group_height(s, tray)) / 2.0),
-                tray);
+    place_board(L, s, w / 2.0,
+                area_top + std::max(0.0, (area_h - group_height(s, tray, in.trays)) / 2.0), tray);
     return L;
 }
 
@@ -263,7 +279,7 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
         L.buttons[i] = QRectF(left + i * (button_w + gap), y, button_w, button_h);
     y += button_h;
     L.header = QRectF(left, top, side_w, y - top);
-    fit_button_captions(L, TextRoles::px(TextRole::NOTE, QSizeF(w, h)));
+    fit_button_captions(L, QSizeF(w, h));
     double foot = y;
     if (in.review_visible) {
         L.review = QRectF(left, bottom - 150 * u, side_w, 150 * u);
@@ -286,6 +302,15 @@ GameLayout compute_game_layout(QSizeF view, const GameLayoutInput& in) {
     const double h = std::max(1.0, view.height());
     const int note_px = TextRoles::px(TextRole::NOTE, QSizeF(w, h));
     GameLayout stacked = stacked_layout(w, h, in);
+    if (in.trays && PIECE_GLYPH_UNITS * stacked.board_scale + 0.5 < note_px) {
+        // A board drawn so small that its pieces' characters fall below the note size
+        // gives the captured-piece trays' room to the board (the move list still tells
+        // every capture).
+        GameLayoutInput bare = in;
+        bare.trays = false;
+        stacked = stacked_layout(w, h, bare);
+        stacked.trays_shown = false;
+    }
     place_notice(stacked);
     apply_note_floor(stacked, note_px);
     if (stacked.compact || w <= h) return stacked;

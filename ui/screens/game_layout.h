@@ -25,6 +25,7 @@ struct GameLayoutInput {
     bool energy_visible = false;  // an endgame is being played
     bool review_visible = false;  // the review panel replaces the bottom bar
     bool bar_visible = true;
+    bool trays = true;  // room for the captured-piece trays (the layout may drop them)
 };
 
 struct GameLayout {
@@ -44,6 +45,7 @@ struct GameLayout {
     static constexpr double SIDE_GAP = 28.0;         // units between that column and the board
     static constexpr double MOVE_ROW_H = 32.0;       // units, one row of the move list
     static constexpr double MOVE_LIST_MIN_H = 3 * MOVE_ROW_H;  // the side column's list
+    static constexpr double PIECE_GLYPH_UNITS = 34.0;          // a piece's character, board units
 
     double unit = 1.0;
     bool compact = false;
@@ -66,6 +68,7 @@ struct GameLayout {
     bool move_list_on_status = false;  // the strip stands in the status line's place
     QRectF notice;  // the check notice banner, on the header's turn and status row
     double board_scale = 1.0;
+    bool trays_shown = true;  // false: the window is too small to give the trays room
     // Font pixel sizes.
     int title_font = 40;
     int text_font = 18;

@@ -79,6 +79,8 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     _restart_btn->setObjectName("restart_btn");
     _menu_btn = new QPushButton(QString::fromUtf8("返回菜单"), _content);
     _menu_btn->setObjectName("menu_btn");
+    for (QPushButton* b : {_settings_btn, _restart_btn, _menu_btn})
+        TextRoles::tag(b, TextRole::BUTTON);
     _energy = new GameEnergyBand(_content);
     _energy->setObjectName("energy_area");
     _energy->hide();
@@ -99,6 +101,7 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     for (BarButton r : roles) {
         auto* b = new QPushButton(QString::fromUtf8(bar_caption(r)), _content);
         b->setObjectName(QStringLiteral("bar_%1").arg(int(r)));
+        TextRoles::tag(b, TextRole::BUTTON);
         b->hide();
         _bar_buttons[std::size_t(r)] = b;
     }
@@ -341,8 +344,8 @@ void GameScreen::set_trays(const TrayView& top, const TrayView& bottom) {
 
 void GameScreen::set_trays_visible(bool visible) {
     _trays_visible = visible;
-    _tray_top->setVisible(visible);
-    _tray_bottom->setVisible(visible);
+    _tray_top->setVisible(visible && _layout.trays_shown);
+    _tray_bottom->setVisible(visible && _layout.trays_shown);
 }
 
 // ---- bottom bar and badges ------------------------------------------------------------
@@ -564,8 +567,8 @@ void GameScreen::relayout() {
 
     _tray_top->setGeometry(L.tray_top.toRect());
     _tray_bottom->setGeometry(L.tray_bottom.toRect());
-    _tray_top->setVisible(_trays_visible);
-    _tray_bottom->setVisible(_trays_visible);
+    _tray_top->setVisible(_trays_visible && L.trays_shown);
+    _tray_bottom->setVisible(_trays_visible && L.trays_shown);
     _board->setGeometry(L.board.toRect());
     _notice->setGeometry(L.notice.toRect());
     _notice->raise();

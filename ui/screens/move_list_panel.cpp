@@ -120,6 +120,10 @@ void MoveListPanel::resizeEvent(QResizeEvent* event) {
     _follow_marked();
 }
 
+std::vector<PaintedText> MoveListPanel::painted_texts() const {
+    return {{QStringLiteral("棋谱"), double(_text_px), TextRole::BODY}};
+}
+
 void MoveListPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

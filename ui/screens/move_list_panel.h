@@ -8,10 +8,11 @@
 #include <QWidget>
 
 #include "session/game_screen_model.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class MoveListPanel : public QWidget {
+class MoveListPanel : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     // Rows of the unfolded portrait list.
@@ -43,6 +44,10 @@ class MoveListPanel : public QWidget {
   signals:
     void seek_requested(int index);
     void unfolded_changed(bool unfolded);
+
+  public:
+    // Its title, toggle and moves, all at the body size it was given.
+    std::vector<PaintedText> painted_texts() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
