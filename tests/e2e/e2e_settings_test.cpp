@@ -87,9 +87,9 @@ class E2eSettingsTest : public QObject {
         QVERIFY(xdo.click(settings_point(QStringLiteral("volume_slider"), handle).toPoint()));
         QVERIFY(xdo.key(QStringLiteral("Home")));
         QVERIFY(xdo.key(QStringLiteral("Right"), 35));
-        QVERIFY2(e2e::wait_until([&] { return saved("bgm_volume").toDouble() == 0.35; }, STEP_MS),
-                 qPrintable(QStringLiteral("volume saved as %1")
-                                .arg(saved("bgm_volume").toDouble())));
+        QVERIFY2(
+            e2e::wait_until([&] { return saved("bgm_volume").toDouble() == 0.35; }, STEP_MS),
+            qPrintable(QStringLiteral("volume saved as %1").arg(saved("bgm_volume").toDouble())));
         QVERIFY(xdo.click(settings_point(QStringLiteral("close_btn")).toPoint()));
         QVERIFY2(e2e::wait_until([&] { return !shaded(); }, STEP_MS),
                  "the settings panel did not close");

@@ -13,8 +13,8 @@ class QWidget;
 namespace xq::ui {
 
 struct PaintedText {
-    QString what;      // names the text in a report ("file labels", a caption)
-    double px = 0;     // the drawn pixel size, after the widget's own scaling
+    QString what;   // names the text in a report ("file labels", a caption)
+    double px = 0;  // the drawn pixel size, after the widget's own scaling
     TextRole role = TextRole::NOTE;
 };
 
