@@ -160,7 +160,7 @@ void MainWindow::_build_session() {
     s.solution_moves = [](const nlohmann::json& puzzle) {
         return EndgameData::solution_moves(puzzle);
     };
-    s.open_duel_local = [this](const nlohmann::json& config) { duel_model()->open_local(config); };
+    s.open_duel_local = [this](const DuelConfig& config) { duel_model()->open_local(config); };
     s.duel_handle_back = [this] { return duel_model()->is_open() && duel_model()->handle_back(); };
     s.lan = lan_controller();
     s.leave_room = [this] { lan_controller()->leave_room(); };

@@ -78,8 +78,7 @@ std::string removed_names(const nlohmann::json& list) {
 
 }  // namespace
 
-DuelPanelModel::DuelPanelModel(LanSession& session)
-    : _session(session), _local_config(DuelSetup::default_config()) {}
+DuelPanelModel::DuelPanelModel(LanSession& session) : _session(session) {}
 
 void DuelPanelModel::setup(Hooks hooks) {
     _hooks = std::move(hooks);
@@ -102,9 +101,9 @@ void DuelPanelModel::open() {
     _show(Page::CHOICE);
 }
 
-void DuelPanelModel::open_local(const Json& config) {
+void DuelPanelModel::open_local(const DuelConfig& config) {
     _session.stop_discovery();
-    _local_config = DuelSetup::normalize(config);
+    _local_config = config;
     _open = true;
     _show(Page::LOCAL);
 }

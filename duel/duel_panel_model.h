@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "duel/duel_setup.h"
 #include "duel/lan_session.h"
 
 namespace xq {
@@ -77,7 +78,7 @@ class DuelPanelModel {
 
     // ---- the panel --------------------------------------------------------------------
     void open();
-    void open_local(const Json& config = Json::object());
+    void open_local(const DuelConfig& config = {});
     void open_lan();
     void hide_panel();
     void close();
@@ -93,7 +94,7 @@ class DuelPanelModel {
     const std::string& nickname() const { return _nickname; }
     const std::string& room_name() const { return _room_name; }
     // The configuration the local page's editor is filled with on opening.
-    const Json& local_config() const { return _local_config; }
+    const DuelConfig& local_config() const { return _local_config; }
     std::vector<RoomCard> room_cards() const;
     bool rooms_empty() const { return _rooms.empty(); }
     bool create_rules_shown() const { return _create_rules_shown; }
@@ -152,7 +153,7 @@ class DuelPanelModel {
     std::string _status;
     std::string _nickname = DEFAULT_NAME;
     std::string _room_name = DEFAULT_ROOM;
-    Json _local_config;
+    DuelConfig _local_config;
     std::vector<Json> _rooms;
     bool _create_rules_shown = false;
     bool _lobby_rules_shown = false;

@@ -109,7 +109,7 @@ class MainScreen {
         // Network game controller (absent until a network game is set up).
         LanBoardHooks* lan = nullptr;
         // Duel screens: open their local-game page with a configuration; the back key.
-        std::function<void(const Json&)> open_duel_local;
+        std::function<void(const DuelConfig&)> open_duel_local;
         std::function<bool()> duel_handle_back;
         // Leaves any network room.
         std::function<void()> leave_room;

@@ -98,7 +98,7 @@ void MainScreen::_on_restart() {
         return;
     }
     if (mode == MODE_HOTSEAT && _hotseat_config) {
-        if (_s.open_duel_local) _s.open_duel_local(_hotseat_config->to_json());
+        if (_s.open_duel_local) _s.open_duel_local(*_hotseat_config);
         _flow.set_panel(Panel::DUEL, true);
         return;
     }

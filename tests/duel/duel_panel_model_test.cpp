@@ -152,11 +152,11 @@ TEST_F(DuelPanelTest, BackKeyWalksThePagesAndClosingFromTheChoiceLeavesAnIdleRoo
 }
 
 TEST_F(DuelPanelTest, LocalPageOpensWithTheDefaultRulesAndRefusesFacingKings) {
-    host.open_local({{"first_side", -1}, {"red_removed", {"rook_left"}}});
-    EXPECT_EQ(host.local_config()["first_side"], -1);
+    host.open_local(*DuelSetup::read({{"first_side", -1}, {"red_removed", {"rook_left"}}}));
+    EXPECT_EQ(host.local_config().first_side, -1);
     host.handle_back();
     host.choose_local();
-    EXPECT_EQ(host.local_config(), DuelSetup::default_config());
+    EXPECT_EQ(host.local_config().to_json(), DuelSetup::default_config());
     host.start_local({{"red_removed", {"soldier_3"}}, {"black_removed", {"soldier_3"}}});
     EXPECT_EQ(host.status(), "双方中兵不能同时移除，否则将帅照面；请至少保留一方中兵");
     EXPECT_TRUE(local_games.empty());

@@ -349,7 +349,7 @@ void DuelPanel::render() {
     const bool entering = int(page) != _shown_page;
     _shown_page = int(page);
     if (page == Page::LOCAL) {
-        if (entering) _local->fill(_model.local_config());
+        if (entering) _local->fill(_model.local_config().to_json());
         _stack->setCurrentWidget(_local);
         return;
     }
