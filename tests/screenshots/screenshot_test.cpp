@@ -52,6 +52,27 @@ Stats analyse(const QImage& src) {
     return s;
 }
 
+// The screen rows run in shards, several ctest tests side by side on the machine's cores:
+// XQ_SCREENSHOT_ROWS=K/N keeps every N-th row from the K-th (1-based), "none" keeps none
+// (the test of the other checks); unset, all rows.
+struct Shard {
+    int index = 0, count = 1;
+    int next = 0;  // rows seen so far
+    bool take() { return count > 0 && next++ % count == index; }
+};
+
+Shard shard_from_environment() {
+    const QString rows = qEnvironmentVariable("XQ_SCREENSHOT_ROWS");
+    if (rows == QLatin1String("none")) return {0, 0};
+    const QStringList kn = rows.split(QLatin1Char('/'));
+    const int k = kn.size() == 2 ? kn[0].toInt() : 0, n = kn.size() == 2 ? kn[1].toInt() : 0;
+    if (k < 1 || k > n) {
+        if (!rows.isEmpty()) qFatal("XQ_SCREENSHOT_ROWS is none or K/N, not %s", qPrintable(rows));
+        return {};
+    }
+    return {k - 1, n};
+}
+
 }  // namespace
 
 class ScreenshotTest : public QObject {
@@ -86,25 +107,28 @@ class ScreenshotTest : public QObject {
             QStringLiteral("360x780"),   QStringLiteral("540x960"),  QStringLiteral("1080x2340"),
             QStringLiteral("1920x1080"), QStringLiteral("1280x800"), QStringLiteral("1366x768"),
             QStringLiteral("720x1280"),  QStringLiteral("320x480"),  QStringLiteral("3840x2160")};
-        for (const QString& screen : screens) {
-            for (const QString& size : sizes) {
+        Shard shard = shard_from_environment();
+        auto row = [&](const QString& screen, const QString& size) {
+            if (shard.take())
                 QTest::newRow(qPrintable(screen + QLatin1Char('_') + size)) << screen << size;
-            }
+        };
+        for (const QString& screen : screens) {
+            for (const QString& size : sizes) row(screen, size);
         }
         // The move list: the side column's list and the phone's unfolded strip.
         for (const char* size : {"1280x800", "360x780"})
-            QTest::newRow(qPrintable(QStringLiteral("moves_") + QLatin1String(size)))
-                << QStringLiteral("moves") << QString::fromLatin1(size);
+            row(QStringLiteral("moves"), QString::fromLatin1(size));
         // The two-player pages at the four sizes of the style checks.
         for (const char* screen :
              {"duel_choice", "duel_local", "duel_lan", "duel_join", "duel_create", "duel_lobby"})
-            for (const QString& size : sizes.mid(0, 4))
-                QTest::newRow(qPrintable(QLatin1String(screen) + QLatin1Char('_') + size))
-                    << QString::fromLatin1(screen) << size;
+            for (const QString& size : sizes.mid(0, 4)) row(QString::fromLatin1(screen), size);
+        if (shard.count == 0)  // QtTest wants a row; it skips below
+            QTest::newRow("run_by_the_shards") << QString() << QString();
     }
     void screen() {
         QFETCH(QString, screen);
         QFETCH(QString, size);
+        if (screen.isEmpty()) QSKIP("the screen rows run in the screenshot_screens tests");
         const QString out = QStringLiteral(XQ_SCREENSHOT_DIR "/%1_%2.png").arg(screen, size);
         QFile::remove(out);
         QProcess game;
