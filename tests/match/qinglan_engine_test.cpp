@@ -239,17 +239,20 @@ TEST_F(EngineTest, InfiniteAndPonderAnswerOnlyWhenToldTo) {
         SCOPED_TRACE(c.go + " / " + c.release);
         send(c.position);
         send(c.go);
-        std::vector<std::string> held = lines_within(*_engine, 400);
-        EXPECT_FALSE(has_bestmove(held));
+        std::vector<std::string> lines = lines_within(*_engine, 400);
+        EXPECT_FALSE(has_bestmove(lines));
         send("isready");
-        for (const auto& line : until("readyok")) held.push_back(line);
-        EXPECT_FALSE(has_bestmove(held));
-        if (c.from_book) {
-            EXPECT_NE(std::find(held.begin(), held.end(), "info string chosen without search"),
-                      held.end());
-        }
+        for (const auto& line : until("readyok")) lines.push_back(line);
+        EXPECT_FALSE(has_bestmove(lines));
         send(c.release);
-        const std::string best = bestmove();
+        for (const auto& line : until("bestmove")) lines.push_back(line);
+        std::istringstream words(lines.back());
+        std::string best;
+        words >> best >> best;
+        if (c.from_book) {  // said whenever the book answers, however slow the build
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "info string chosen without search"),
+                      lines.end());
+        }
         play::GameTrack game = *play::GameTrack::from_fen(c.position.substr(13));
         EXPECT_TRUE(game.play(best)) << best;
         if (c.position.find(MATE_IN_ONE) != std::string::npos) {
