@@ -88,6 +88,13 @@ ui::CustomEndgameLibrary* open_custom_library(MainWindow& window) {
             window.view()->refresh_page();
         }
     });
+    // A position or game pasted on the library is a new game, as on every other page.
+    QObject::connect(library, &ui::CustomEndgameLibrary::game_paste_requested, &window, [&window] {
+        drop_custom_pages(window.pages());
+        window.hand_back_to_session();
+        window.session().paste();
+        window.view()->refresh_page();
+    });
     show_page(window, library);
     return library;
 }

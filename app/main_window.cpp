@@ -247,7 +247,11 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
             return;
         }
         if (ctrl && ev->key() == Qt::Key_V) {
+            // On the endgame menu the pasted game would start behind the page: the
+            // session's pages come back first, as when the menu hands over a puzzle.
+            if (endgames_shown()) hand_back_to_session();
             _session->paste();
+            _view->refresh_page();
             ev->accept();
             return;
         }

@@ -3,6 +3,7 @@
 // the order in which the back key closes things.
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -192,6 +193,33 @@ class MainWindowTest : public QObject {
         const std::string fen = model.catalogue().at(model.matches().front()).value("fen", "");
         QCOMPARE(w->session().game().board().to_fen(1).substr(0, fen.find(' ')),
                  fen.substr(0, fen.find(' ')));
+    }
+
+    // Ctrl+V on the custom library: share codes open its import; a position is the game's
+    // own paste and starts a two-player game on it, as on the menu.
+    void a_position_pasted_on_the_custom_library_starts_a_game() {
+        Storage::set_value("privacy_accepted", true);
+        auto w = start();
+        w->menu()->endgame_btn()->click();
+        QTest::mouseClick(w->endgame_menu()->custom_button(), Qt::LeftButton);
+        auto* library = qobject_cast<CustomEndgameLibrary*>(w->pages()->currentWidget());
+        QVERIFY(library);
+        const std::string fen = "3k5/9/9/9/9/9/9/9/9/R3K4";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(fen + " w"));
+        QTest::keySequence(library, QKeySequence::Paste);
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
+        QCOMPARE(w->session().mode, MainScreen::MODE_HOTSEAT);
+        QCOMPARE(w->session().game().board().to_fen(1).substr(0, fen.size()), fen);
+
+        // The same on the endgame menu page.
+        press_back(w.get());
+        w->menu()->endgame_btn()->click();
+        QVERIFY(w->endgames_shown());
+        const std::string other = "3k5/9/9/9/9/9/9/9/9/4K3R";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(other + " w"));
+        QTest::keySequence(w->endgame_menu(), QKeySequence::Paste);
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
+        QCOMPARE(w->session().game().board().to_fen(1).substr(0, other.size()), other);
     }
 
     void energy_services_live_as_long_as_their_owner() {

@@ -424,6 +424,31 @@ class UiCustomTest : public QObject {
         QCOMPARE(lib->count_line(), QStringLiteral("已保存 1 局 · 当前 1 局"));
     }
 
+    // Ctrl+V on the library: share codes (and text that is neither codes nor a game) open
+    // the import with the clipboard's text; a position or a game goes to the game's paste.
+    void library_paste_tells_share_codes_from_game_texts_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("to_game");
+        QTest::newRow("share code") << QStringLiteral("QLYY1.abc.def") << false;
+        QTest::newRow("position") << QString::fromStdString(VALID) << true;
+        QTest::newRow("moves") << QStringLiteral("炮二平五 马８进７") << true;
+        QTest::newRow("neither") << QStringLiteral("hello") << false;
+    }
+    void library_paste_tells_share_codes_from_game_texts() {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, to_game);
+        auto lib = library();
+        QSignalSpy game(lib.get(), &CustomEndgameLibrary::game_paste_requested);
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keySequence(lib.get(), QKeySequence::Paste);
+        QCOMPARE(game.count(), to_game ? 1 : 0);
+        QCOMPARE(lib->dialog()->is_open(), !to_game);
+        if (!to_game) {
+            QCOMPARE(lib->dialog()->title(), QStringLiteral("导入残局"));
+            QCOMPARE(lib->dialog_text()->toPlainText(), clipboard);
+        }
+    }
+
     void library_selection_survives_a_search_and_back_leaves_modes_first() {
         for (int i = 0; i < 3; ++i) save("甲" + std::to_string(i), VALID);
         save("乙", VALID);

@@ -81,6 +81,10 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     _menu_btn->setObjectName("menu_btn");
     for (QPushButton* b : {_settings_btn, _restart_btn, _menu_btn})
         TextRoles::tag(b, TextRole::BUTTON);
+    // The keys that press them (handle_key, the window's back key), where a desktop
+    // player looks for them.
+    _restart_btn->setToolTip(QString::fromUtf8("新开局（N）"));
+    _menu_btn->setToolTip(QString::fromUtf8("返回菜单（Esc）"));
     _energy = new GameEnergyBand(_content);
     _energy->setObjectName("energy_area");
     _energy->hide();
@@ -105,6 +109,8 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
         b->hide();
         _bar_buttons[std::size_t(r)] = b;
     }
+    bar_button(BarButton::HINT)->setToolTip(QString::fromUtf8("提示（H）"));
+    bar_button(BarButton::UNDO)->setToolTip(QString::fromUtf8("悔棋（U）"));
     _hint_badge = new QLabel(_content);
     _undo_badge = new QLabel(_content);
     for (QLabel* badge : {_hint_badge, _undo_badge}) {
@@ -191,7 +197,10 @@ void GameScreen::render(const GameScreenModel& m) {
     if (m.mode_text != before.mode_text) set_mode_text(m.mode_text);
     if (m.turn != before.turn) set_turn_text(m.turn.text, m.turn.ink);
     if (m.status != before.status) set_status_text(m.status.text, m.status.ink);
-    if (m.restart_caption != before.restart_caption) _restart_btn->setText(q(m.restart_caption));
+    if (m.restart_caption != before.restart_caption) {
+        _restart_btn->setText(q(m.restart_caption));
+        _restart_btn->setToolTip(q(m.restart_caption) + QString::fromUtf8("（N）"));
+    }
     if (m.energy_display_visible != before.energy_display_visible)
         set_energy_display_visible(m.energy_display_visible);
     if (m.energy_display != before.energy_display) _energy->set_view(m.energy_display);

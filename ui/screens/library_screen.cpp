@@ -24,6 +24,7 @@
 #include "endgames/custom_endgames.h"
 #include "energy/energy_system.h"
 #include "energy/rewarded_ads.h"
+#include "session/game_text.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/packaged_image.h"
@@ -671,12 +672,20 @@ void CustomEndgameLibrary::keyPressEvent(QKeyEvent* ev) {
         ev->accept();
         return;
     }
-    // Ctrl+V opens the import dialog with the clipboard's text; neither key reaches the
-    // game behind the page.
+    // Ctrl+V opens the import dialog with the clipboard's share codes; a position or a
+    // game text there is what the game's own paste reads, so it goes there (a new game)
+    // instead of failing as a code. Anything else opens the import too, whose 导入 says
+    // what is wrong with it. Copy has nothing to copy here and never reaches the game.
     if (ev->matches(QKeySequence::Paste)) {
-        if (!_model->blocked()) {
-            open_import();
-            if (_dialog_text) _dialog_text->setPlainText(QGuiApplication::clipboard()->text());
+        if (!_model->blocked() && !(_dialog && _dialog->is_open())) {
+            const QString text = QGuiApplication::clipboard()->text();
+            const bool codes = text.contains(QLatin1String(CustomEndgames::PREFIX));
+            if (!codes && read_pasted_text(text.toStdString()).kind != PastedText::Kind::NONE) {
+                emit game_paste_requested();
+            } else {
+                open_import();
+                if (_dialog_text) _dialog_text->setPlainText(text);
+            }
         }
         ev->accept();
         return;

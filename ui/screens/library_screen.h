@@ -89,6 +89,9 @@ class CustomEndgameLibrary : public QWidget {
     void challenge_started();
     // The back action outside any dialog or mode.
     void menu_requested();
+    // Ctrl+V with a position or a game on the clipboard (not share codes): the game's
+    // own paste, which starts a game with it.
+    void game_paste_requested();
 
   protected:
     void paintEvent(QPaintEvent* ev) override;
