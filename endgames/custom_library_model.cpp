@@ -2,7 +2,6 @@
 #include "endgames/custom_library_model.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "endgames/custom_endgames.h"
 #include "endgames/endgame_data.h"
@@ -13,12 +12,6 @@
 namespace xq {
 
 namespace {
-
-std::string two_digit(std::size_t n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02zu", n);
-    return buf;
-}
 
 CustomLibraryModel::Outcome message(std::string text, std::string title = "操作提示") {
     CustomLibraryModel::Outcome out;
@@ -67,7 +60,7 @@ void CustomLibraryModel::refresh() {
         if (_filter == COMPLETED && !_completed[i]) continue;
         _filtered.push_back(i);
     }
-    _shown = std::min(CARD_BATCH_SIZE, _filtered.size());
+    _batches.reset(_filtered.size());
     ++_generation;
     if (changed) changed();
 }
@@ -93,13 +86,14 @@ void CustomLibraryModel::set_status_filter(int filter) {
 
 std::vector<CustomLibraryModel::Card> CustomLibraryModel::cards() const {
     std::vector<Card> out;
-    out.reserve(_shown);
-    for (std::size_t n = 0; n < _shown; ++n) {
+    out.reserve(_batches.shown());
+    for (std::size_t n = 0; n < _batches.shown(); ++n) {
         const std::size_t i = _filtered[n];
         Card card;
         card.id = _records[i]["id"];
         card.number = n + 1;
-        card.title_line = two_digit(n + 1) + "  " + _records[i]["title"].get<std::string>();
+        card.title_line =
+            endgame_text::two_digit(n + 1) + "  " + _records[i]["title"].get<std::string>();
         card.completed = _completed[i];
         card.status_line = std::string("红方先行 · ") + (card.completed ? "已通关" : "未通关");
         card.selected = _selection.count(card.id) > 0;
@@ -120,16 +114,14 @@ std::string CustomLibraryModel::empty_notice() const {
 }
 
 bool CustomLibraryModel::load_more() {
-    if (_shown >= _filtered.size()) return false;
-    _shown = std::min(_shown + CARD_BATCH_SIZE, _filtered.size());
+    if (!_batches.grow()) return false;
     if (changed) changed();
     return true;
 }
 
 bool CustomLibraryModel::needs_more(int scroll_position, int visible_height,
                                     int content_height) const {
-    return _shown < _filtered.size() &&
-           scroll_position + visible_height >= content_height - LOAD_MARGIN;
+    return _batches.near_end(scroll_position, visible_height, content_height);
 }
 
 void CustomLibraryModel::toggle_management() {

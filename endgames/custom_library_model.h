@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "endgames/list_batches.h"
 #include "platform/scheduler.h"
 
 namespace xq {
@@ -22,8 +23,6 @@ class CustomLibraryModel {
     using Json = nlohmann::json;
 
     static constexpr std::int64_t SEARCH_DELAY_MS = 180;
-    static constexpr std::size_t CARD_BATCH_SIZE = 24;
-    static constexpr int LOAD_MARGIN = 120;
     static constexpr std::size_t COPY_TITLE_CHARS = 36;
 
     enum StatusFilter { ALL = 0, NOT_COMPLETED = 1, COMPLETED = 2 };
@@ -77,7 +76,7 @@ class CustomLibraryModel {
 
     const std::vector<Json>& records() const { return _records; }  // newest first
     const std::vector<std::size_t>& filtered() const { return _filtered; }
-    std::size_t shown_count() const { return _shown; }
+    std::size_t shown_count() const { return _batches.shown(); }
     std::vector<Card> cards() const;
     // "已保存 %d 局 · 当前 %d 局"
     std::string count_line() const;
@@ -116,7 +115,7 @@ class CustomLibraryModel {
     std::vector<Json> _records;
     std::vector<char> _completed;
     std::vector<std::size_t> _filtered;
-    std::size_t _shown = 0;
+    ListBatches _batches;
     std::string _query_text;
     int _filter = ALL;
     bool _management = false;

@@ -7,6 +7,7 @@
 #include "endgames/endgame_data.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,12 @@ std::string text_member(const Json& record, const char* name) {
     if (!record.is_object()) return "";
     const auto it = record.find(name);
     return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string two_digit(std::size_t n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02zu", n);
+    return buf;
 }
 
 }  // namespace endgame_text

@@ -63,6 +63,8 @@ std::string trim(const std::string& text);
 std::string lower(std::string text);
 // The string member `name` of `record`, or "" when absent or not a text.
 std::string text_member(const nlohmann::json& record, const char* name);
+// A list's display number, at least two digits: "07", "123".
+std::string two_digit(std::size_t n);
 }  // namespace endgame_text
 
 }  // namespace xq

@@ -2,7 +2,6 @@
 #include "endgames/endgame_menu_model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "endgames/endgame_data.h"
@@ -12,12 +11,6 @@
 namespace xq {
 
 namespace {
-
-std::string two_digit(std::size_t n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02zu", n);
-    return buf;
-}
 
 std::string title_or_default(const nlohmann::json& puzzle) {
     const std::string title = endgame_text::text_member(puzzle, "title");
@@ -85,7 +78,7 @@ EndgameMenuModel::Row EndgameMenuModel::row_for(std::size_t index) const {
     row.favorite = _favorite[index];
     const std::string title = title_or_default(puzzle);
     const std::string& category = _category_of[index];
-    row.title_line = two_digit(row.display_number) + "  " + title;
+    row.title_line = endgame_text::two_digit(row.display_number) + "  " + title;
     row.status_line = std::string(row.completed ? "已通关" : "未通关") + " · " + category;
     row.tooltip = title + "\n" + category + "\n" + endgame_text::text_member(puzzle, "description");
     row.favorite_caption = row.favorite ? "已收藏" : "收藏";
@@ -95,8 +88,8 @@ EndgameMenuModel::Row EndgameMenuModel::row_for(std::size_t index) const {
 
 std::vector<EndgameMenuModel::Row> EndgameMenuModel::rows() const {
     std::vector<Row> out;
-    out.reserve(_shown);
-    for (std::size_t i = 0; i < _shown; ++i) out.push_back(row_for(_matches[i]));
+    out.reserve(_batches.shown());
+    for (std::size_t i = 0; i < _batches.shown(); ++i) out.push_back(row_for(_matches[i]));
     return out;
 }
 
@@ -137,7 +130,6 @@ void EndgameMenuModel::set_status_filter(int filter) {
 void EndgameMenuModel::rebuild() {
     const std::string query = endgame_text::lower(endgame_text::trim(_query_text));
     _matches.clear();
-    _shown = 0;
     for (std::size_t i = 0; i < _catalogue.size(); ++i) {
         if (_category_of[i] != _category) continue;
         if (!query.empty() && _search_texts[i].find(query) == std::string::npos) continue;
@@ -146,22 +138,21 @@ void EndgameMenuModel::rebuild() {
         if (_filter == FAVORITES && !_favorite[i]) continue;
         _matches.push_back(i);
     }
-    _shown = std::min(ROW_BATCH_SIZE, _matches.size());
+    _batches.reset(_matches.size());
     ++_generation;
     if (changed) changed();
 }
 
 bool EndgameMenuModel::load_more() {
-    if (_view != View::List || _shown >= _matches.size()) return false;
-    _shown = std::min(_shown + ROW_BATCH_SIZE, _matches.size());
+    if (_view != View::List || !_batches.grow()) return false;
     if (changed) changed();
     return true;
 }
 
 bool EndgameMenuModel::needs_more(int scroll_position, int visible_height,
                                   int content_height) const {
-    return _view == View::List && _shown < _matches.size() &&
-           content_height - scroll_position < visible_height + LOAD_MARGIN;
+    return _view == View::List &&
+           _batches.near_end(scroll_position, visible_height, content_height);
 }
 
 EndgameMenuModel::StartResult EndgameMenuModel::start(std::size_t index,

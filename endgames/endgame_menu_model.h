@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "endgames/list_batches.h"
 #include "platform/scheduler.h"
 
 namespace xq {
@@ -21,11 +22,7 @@ class EndgameMenuModel {
     using Json = nlohmann::json;
 
     static constexpr std::int64_t SEARCH_DELAY_MS = 180;
-    static constexpr std::size_t ROW_BATCH_SIZE = 24;
     static constexpr int MAX_CONTENT_WIDTH = 1120;
-    // More rows are added once the end of the list is nearer than the visible height
-    // plus this margin.
-    static constexpr int LOAD_MARGIN = 120;
 
     enum class View { Picker, List };
     enum StatusFilter { ALL = 0, NOT_COMPLETED = 1, COMPLETED = 2, FAVORITES = 3 };
@@ -73,7 +70,7 @@ class EndgameMenuModel {
     // "<matches> / <catalogue size> 局"
     std::string count_line() const;
     const std::vector<std::size_t>& matches() const { return _matches; }
-    std::size_t shown_count() const { return _shown; }
+    std::size_t shown_count() const { return _batches.shown(); }
     // Grows with every rebuild of the list (not with a batch or a mark), so the screen
     // knows when to stop scrolling and return to the top.
     std::size_t generation() const { return _generation; }
@@ -126,7 +123,7 @@ class EndgameMenuModel {
     int _filter = ALL;
     std::string _query_text;
     std::vector<std::size_t> _matches;
-    std::size_t _shown = 0;
+    ListBatches _batches;
     std::size_t _generation = 0;
     TimerId _search_timer = 0;
     TimerId _favorite_rebuild = 0;

@@ -1,7 +1,5 @@
 #include "endgames/endgame_panel_model.h"
 
-#include <cstdio>
-
 #include "endgames/endgame_data.h"
 
 namespace xq {
@@ -9,12 +7,6 @@ namespace xq {
 namespace {
 
 using endgame_text::text_member;
-
-std::string two_digit(std::size_t n) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02zu", n);
-    return buf;
-}
 
 }  // namespace
 
@@ -45,8 +37,8 @@ void EndgamePanelModel::_rebuild() {
     for (std::size_t i = 0; i < _catalogue.size(); ++i) {
         if (!query.empty() && _search_texts[i].find(query) == std::string::npos) continue;
         const Json& p = _catalogue[i];
-        _entries.push_back({i, two_digit(i + 1) + "  " + text_member(p, "title") + "\n" +
-                                   text_member(p, "category")});
+        _entries.push_back({i, endgame_text::two_digit(i + 1) + "  " + text_member(p, "title") +
+                                   "\n" + text_member(p, "category")});
     }
     _selected = _entries.empty() ? -1 : static_cast<long>(_entries.front().index);
 }
@@ -58,7 +50,7 @@ void EndgamePanelModel::select(std::size_t index) {
 std::string EndgamePanelModel::detail_title() const {
     if (_selected < 0) return "未找到残局";
     const auto i = static_cast<std::size_t>(_selected);
-    return two_digit(i + 1) + " · " + text_member(_catalogue[i], "title");
+    return endgame_text::two_digit(i + 1) + " · " + text_member(_catalogue[i], "title");
 }
 
 std::string EndgamePanelModel::detail_category() const {
