@@ -1,8 +1,8 @@
 // The packaged collections as shipped: every entry sound (placement rules, solution legal
-// move by move and reaching its target), every position once, stable ids, the length
-// categories in reading order under code-point sorting, one category per named pattern
-// plus the practical endings. With XQ_ENGINE_SAMPLE set, a sample of 50 mates is also
-// confirmed by fairy-stockfish finding a mate of the same length.
+// move by move and reaching its target, always a target the player's Red reaches), every
+// position once, stable ids, the length categories in reading order under code-point
+// sorting, one category per named pattern plus the practical endings. With XQ_ENGINE_SAMPLE set, a
+// sample of 50 mates is also confirmed by fairy-stockfish finding a mate of the same length.
 #include "tools/endgame_gen/collections.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "tools/endgame_gen/fairy_engine.h"
 #include "tools/endgame_gen/mate_patterns.h"
 #include "tools/endgame_gen/puzzle_json.h"
+#include "tools/endgame_gen/red_side.h"
 
 namespace xq::endgame {
 namespace {
@@ -26,6 +27,19 @@ nlohmann::json load(const char* name) {
     nlohmann::json j;
     in >> j;
     return j;
+}
+
+// The side mated at the end of the entry's solution, or 0 when its line mates nobody.
+int mated_side(const nlohmann::json& e) {
+    BoardState b;
+    b.from_fen(e["fen"].get<std::string>());
+    int mover = e["side"].get<int>();
+    for (const auto& code : e["solution"]) {
+        const Move m = BoardState::ucci_to_move(code.get<std::string>());
+        b.make_move(m.from(), m.to());
+        mover = -mover;
+    }
+    return b.is_in_check(mover) && b.generate_moves(mover).empty() ? mover : 0;
 }
 
 std::vector<std::string> categories_in_code_point_order(const nlohmann::json& list) {
@@ -47,8 +61,19 @@ TEST(PackagedCollections, EveryEntryIsSoundAndEveryPositionAppearsOnce) {
             // the other side to move either.
             EXPECT_TRUE(positions.insert(fen.substr(0, fen.find(' '))).second) << fen;
             EXPECT_TRUE(ids.insert(e["id"].get<std::string>()).second) << fen;
+            // The player is Red and must be the one who wins: a Black win would be the
+            // computer's, solved by doing nothing.
+            EXPECT_NE(e["target_result"], "black_win") << e.dump();
+            if (e["target_result"] == "red_win") {
+                EXPECT_EQ(mated_side(e), BoardState::BLACK) << fen;
+            }
+            // Ids follow the position, or for a puzzle first shipped from Black's side
+            // the colour-flipped form it had then.
             const std::string id = e["id"].get<std::string>();
-            EXPECT_EQ(id, puzzle_id(id.substr(0, 3), fen)) << "ids follow the position";
+            BoardState board;
+            board.from_fen(fen);
+            const int side = e["side"].get<int>();
+            EXPECT_EQ(id, puzzle_id(id.substr(0, 3), id_source_fen(board, side, id))) << fen;
         }
         total += list.size();
     }

@@ -7,6 +7,7 @@
 #include "tools/endgame_gen/puzzle_json.h"
 #include "tools/endgame_gen/puzzle_maker.h"
 #include "tools/endgame_gen/puzzle_text.h"
+#include "tools/endgame_gen/red_side.h"
 
 namespace xq::endgame {
 namespace {
@@ -39,19 +40,37 @@ TEST(PuzzleGenerator, KeptPuzzlesProveAgainAndASeedRepeatsThem) {
         EXPECT_NE(e["title"].get<std::string>(), "");
         const std::string d = e["description"].get<std::string>();
         EXPECT_EQ(d.find("。"), d.size() - std::string("。").size()) << d;  // one sentence
-        // Turned over, it is a Black-to-move puzzle that proves the same way.
+        // Found from Black's side (turned over top to bottom), it comes back as Red's
+        // mate: colour-flipped, proving the same way, under the Black form's id, which a
+        // refresh of its words keeps.
         BoardState b;
         b.from_fen(e["fen"].get<std::string>());
         Puzzle p;
         p.board = flipped(b);
         p.side = BoardState::BLACK;
         p.moves = n;
+        p.tempting_checks = e["tempting_checks"].get<int>();
+        p.ai_level = e["ai_level"].get<int>();
+        p.pattern = e["pattern"].get<std::string>();
         for (const auto& c : e["solution"])
             p.line.push_back(flipped(BoardState::ucci_to_move(c.get<std::string>())));
-        Entry black = puzzle_entry(p);
-        black["category"] = "test";
-        EXPECT_EQ(black["target_result"], "black_win");
-        EXPECT_EQ(entry_problem(black, true), "") << black.dump();
+        Entry red = puzzle_entry(p);
+        red["category"] = "test";
+        EXPECT_EQ(red["side"], BoardState::RED);
+        EXPECT_EQ(red["target_result"], "red_win");
+        EXPECT_EQ(red["id"], puzzle_id("qm-", p.board.to_fen(BoardState::BLACK)));
+        EXPECT_NE(red["fen"], e["fen"]) << "the first puzzle mirrored left to right";
+        EXPECT_EQ(red["difficulty"], e["difficulty"]);
+        EXPECT_EQ(entry_problem(red, true), "") << red.dump();
+        const std::string words = red["description"].get<std::string>();
+        EXPECT_EQ(words.rfind("红方先行", 0), 0u) << words;
+        Entry refreshed = red;
+        ASSERT_TRUE(refresh_mate_entry(refreshed));
+        EXPECT_EQ(refreshed, red);
+        // The solution moves mirror on both axes: the first key lands where the found
+        // one did, seen from the other side.
+        const Move key = BoardState::ucci_to_move(red["solution"][0].get<std::string>());
+        EXPECT_EQ(colour_flipped(key), p.line[0]);
     }
     const auto again = make_some(42, 4);
     ASSERT_EQ(again.size(), first.size());
@@ -86,7 +105,7 @@ TEST(PuzzleGenerator, EntryChecksCatchBrokenEntries) {
         {"fen", "3k5/9/R8/8R/9/9/9/9/9/3K5 w - - 0 1",
          "将帅不能直接照面，请错开位置或在中间放置棋子。"},
         {"difficulty", 6, "difficulty must be 1..5"},
-        {"target_result", "black_win", "the solution does not end in the winner's mate"},
+        {"target_result", "black_win", "the target is a win for the computer's side"},
         {"title", 5, "missing text field title"},
         {"mate_in", 2, "mate_in does not match the solution"},
     };

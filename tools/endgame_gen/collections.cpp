@@ -81,11 +81,12 @@ int assemble(const std::vector<std::string>& parts, const std::string& practical
     });
     std::vector<Entry> unique;
     for (auto& e : mates) {
-        if (!seen.insert(board_of(e)).second) continue;
+        // Refreshed first: a part's Black mate is judged as the Red mate it becomes.
         if (!refresh_mate_entry(e)) {
             std::fprintf(stderr, "dropped a broken entry: %s\n", e.dump().c_str());
             continue;
         }
+        if (!seen.insert(board_of(e)).second) continue;
         unique.push_back(e);
     }
     std::map<int, int> per_length;

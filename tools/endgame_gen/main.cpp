@@ -107,7 +107,9 @@ int generate(const std::map<std::string, std::string>& opt) {
         for (int n = 1; n <= 3; ++n)
             short_wanted = short_wanted || wanted[static_cast<std::size_t>(n)];
         const xq::BoardState b = maker.random_position(!short_wanted || t % 2 == 1);
-        // One puzzle in ten is played from Black's side: the same proof, turned over.
+        // One puzzle in ten is drawn from Black's side, the same proof turned over top to
+        // bottom. Its entry comes back colour-flipped to Red, the player (the first puzzle
+        // mirrored left to right), keeping the id of the Black form it was first shipped as.
         const bool black = maker.draw(10) == 0;
         auto p = maker.make(b, xq::BoardState::RED, wanted);
         if (!p) continue;

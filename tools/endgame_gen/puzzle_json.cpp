@@ -5,6 +5,7 @@
 #include "tools/endgame_gen/mate_patterns.h"
 #include "tools/endgame_gen/placement.h"
 #include "tools/endgame_gen/puzzle_text.h"
+#include "tools/endgame_gen/red_side.h"
 
 namespace xq::endgame {
 
@@ -31,9 +32,12 @@ std::string puzzle_id(const std::string& prefix, const std::string& fen) {
 
 bool refresh_mate_entry(Entry& e) {
     Puzzle p;
+    std::string id;
     try {
         p.side = e.at("side").get<int>();
+        if (p.side != B::RED && p.side != B::BLACK) return false;
         if (p.board.from_fen(e.at("fen").get<std::string>()) < 0) return false;
+        id = e.value("id", "");
         for (const auto& code : e.at("solution"))
             p.line.push_back(B::ucci_to_move(code.get<std::string>()));
         p.moves = e.at("mate_in").get<int>();
@@ -42,6 +46,7 @@ bool refresh_mate_entry(Entry& e) {
     } catch (const std::exception&) {
         return false;
     }
+    if (!id.empty()) p.id_fen = id_source_fen(p.board, p.side, id);
     BoardState end = p.board;
     int mover = p.side;
     int captured = 0;
@@ -63,15 +68,18 @@ bool refresh_mate_entry(Entry& e) {
     return true;
 }
 
-Entry puzzle_entry(const Puzzle& p) {
+Entry puzzle_entry(const Puzzle& found) {
+    // The player always plays Red: a mate found for Black becomes the same mate for Red.
+    const Puzzle p = found.side == B::BLACK ? colour_flipped(found) : found;
     const std::string fen = p.board.to_fen(p.side);
+    const std::string id_fen = p.id_fen.empty() ? fen : p.id_fen;
     PuzzleFacts facts;
     facts.side = p.side;
     facts.moves = p.moves;
     facts.pattern = p.pattern;
     facts.all_checks = p.all_checks;
     facts.tempting_checks = p.tempting_checks;
-    facts.salt = fnv(fen);
+    facts.salt = fnv(id_fen);
     Entry e;
     e["title"] = puzzle_title(p.board, facts);
     e["category"] = "";
@@ -80,8 +88,8 @@ Entry puzzle_entry(const Puzzle& p) {
     e["side"] = p.side;
     e["solution"] = nlohmann::json::array();
     for (const Move& m : p.line) e["solution"].push_back(B::move_to_ucci(m));
-    e["target_result"] = p.side == B::RED ? "red_win" : "black_win";
-    e["id"] = puzzle_id("qm-", fen);
+    e["target_result"] = "red_win";
+    e["id"] = puzzle_id("qm-", id_fen);
     e["difficulty"] = p.difficulty;
     e["mate_in"] = p.moves;
     e["tempting_checks"] = p.tempting_checks;
@@ -112,6 +120,8 @@ std::string entry_problem(const nlohmann::json& e, bool prove, MateSolver* solve
     const int winner = target == "red_win" ? B::RED : (target == "black_win" ? B::BLACK : 0);
     if (target != "red_win" && target != "black_win" && target != "draw")
         return "unknown target_result";
+    // The player always plays Red: a win for Black would be the computer's.
+    if (winner == B::BLACK) return "the target is a win for the computer's side";
 
     BoardState b = board;
     int mover = side;

@@ -34,6 +34,9 @@ struct Puzzle {
     int tempting_checks = 0;  // checking first moves other than the key (all fail)
     int ai_level = NO_LEVEL;  // lowest built-in level whose search finds the key move
     int difficulty = 1;       // 1..5 stars
+    // The position text its id and title words come from, when not its own start position
+    // (see red_side.h); empty for the start position.
+    std::string id_fen;
 };
 
 // Stars from the three grades: the level that finds the key (a weak level finding it
