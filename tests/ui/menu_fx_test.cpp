@@ -219,6 +219,12 @@ class MenuFxTest : public QObject {
                  QStringLiteral("萌新 约 600 分 轻松体验"));
         const QStringList problems = layout_problems(menu.picker());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        // The current level's seal stands beside its top line, never on it.
+        for (int level = 0; level < 6; ++level) {
+            const auto* b = menu.picker()->level_button(level);
+            QVERIFY2(!b->seal_rect().intersects(b->headline_rect()), qPrintable(b->headline()));
+            QVERIFY(QRectF(b->rect()).contains(b->seal_rect()));
+        }
         // Damaged text rates nothing.
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("{\"levels\": [{\"level\": 0, \"elo\"");

@@ -207,6 +207,26 @@ int LevelButton::_note_size() const {
                                                  TextRoles::units(TextRole::BUTTON))));
 }
 
+QRectF LevelButton::headline_rect() const {
+    const QRectF r = rect();
+    const int name = _name_size();
+    const double wn = QFontMetricsF(Fonts::chinese(name)).horizontalAdvance(_name);
+    double w = wn;
+    if (_shown && !_strength.isEmpty()) {
+        const int note = _note_size();
+        w += note * 0.5 + QFontMetricsF(Fonts::chinese(note)).horizontalAdvance(_strength);
+    }
+    const double cy = _shown ? r.top() + r.height() * 0.36 : r.center().y();
+    return QRectF(r.center().x() - w / 2, cy - name / 2.0, w, name);
+}
+
+QRectF LevelButton::seal_rect() const {
+    constexpr double R = 5.0, GAP = 8.0;
+    const QRectF line = headline_rect();
+    const double cx = std::max(R + 6.0, line.left() - GAP - R);
+    return QRectF(cx - R, line.center().y() - R, 2 * R, 2 * R);
+}
+
 std::vector<PaintedText> LevelButton::painted_texts() const {
     if (!_shown) return {};
     std::vector<PaintedText> out;
@@ -257,7 +277,7 @@ void LevelButton::paintEvent(QPaintEvent*) {
         // The current level carries a small cinnabar seal dot.
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::CINNABAR);
-        p.drawEllipse(QPointF(r.left() + 20, r.top() + 20), 6, 6);
+        p.drawEllipse(seal_rect());
     }
 }
 

@@ -86,6 +86,10 @@ class LevelButton : public QPushButton, public PaintedTextSource {
     void set_selected(bool selected);
     // The second line and the strength, painted at the note size beside the name.
     std::vector<PaintedText> painted_texts() const override;
+    // Where the top line is painted, and the current level's seal dot: on that line, left
+    // of the text, so it never sits on the name.
+    QRectF headline_rect() const;
+    QRectF seal_rect() const;
 
   protected:
     void paintEvent(QPaintEvent* ev) override;
