@@ -41,4 +41,7 @@ LinearModel fit_linear(const std::vector<PositionFeatures>& features,
 
 double cross_entropy(double target, double p);
 
+// Pearson correlation of two equally long series (0 when either is constant).
+double pearson(const std::vector<double>& a, const std::vector<double>& b);
+
 }  // namespace xq::train

@@ -26,6 +26,7 @@ nlohmann::json book_file_json(const std::vector<BookEntry>& book);
 // held-out positions of `labels` (marked by `held_out`).
 std::string held_out_report(const TrainConfig& config, const std::vector<LabelRecord>& labels);
 
+// FNV-1a of the position text: one position in ten is held out, the same ones every run.
 bool is_held_out(const std::string& fen);
 
 }  // namespace xq::train

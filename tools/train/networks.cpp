@@ -122,6 +122,19 @@ void hidden_of(const std::vector<double>& embedding, const std::vector<double>& 
     for (int h = 0; h < H; ++h) hidden[h] = std::tanh(hidden[h]);
 }
 
+// Back through the tanh hidden layer of either network: `dhid` is the loss gradient at the
+// hidden units, added into the bias and into the embedding rows of the pieces present.
+void hidden_backward(const std::vector<double>& hid, const std::vector<double>& dhid,
+                     const std::vector<int>& pieces, std::vector<double>& gb,
+                     std::vector<double>& gE) {
+    const std::size_t HS = hid.size();
+    for (std::size_t h = 0; h < HS; ++h) {
+        const double dpre = dhid[h] * (1 - hid[h] * hid[h]);
+        gb[h] += dpre;
+        for (int f : pieces) gE[static_cast<std::size_t>(f) * HS + h] += dpre;
+    }
+}
+
 }  // namespace
 
 void value_hidden(const ValueNet& net, const std::vector<int>& pieces, double* hidden) {
@@ -217,11 +230,7 @@ double train_value_net(ValueNet& net, const std::vector<NetSample>& samples,
                     }
                 }
             }
-            for (std::size_t h = 0; h < HS; ++h) {
-                const double dpre = dhid[h] * (1 - hid[h] * hid[h]);
-                gb[h] += dpre;
-                for (int f : s.pieces) gE[static_cast<std::size_t>(f) * HS + h] += dpre;
-            }
+            hidden_backward(hid, dhid, s.pieces, gb, gE);
             if ((k + 1) % BATCH == 0 || k + 1 == idx.size()) {
                 aE.step(net.embedding, gE, rate);
                 ab.step(net.hidden_bias, gb, rate);
@@ -286,11 +295,7 @@ double train_policy_net(PolicyNet& net, const std::vector<NetSample>& samples,
                     dhid[h] += dpre * net.projection[h * LS + l];
                 }
             }
-            for (std::size_t h = 0; h < HS; ++h) {
-                const double dpre = dhid[h] * (1 - hid[h] * hid[h]);
-                gb[h] += dpre;
-                for (int f : s.pieces) gE[static_cast<std::size_t>(f) * HS + h] += dpre;
-            }
+            hidden_backward(hid, dhid, s.pieces, gb, gE);
             if ((k + 1) % BATCH == 0 || k + 1 == idx.size()) {
                 aE.step(net.embedding, gE, rate);
                 ab.step(net.hidden_bias, gb, rate);

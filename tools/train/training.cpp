@@ -25,10 +25,6 @@ std::string in_work(const TrainConfig& c, const char* name) {
     return c.work_dir + "/" + name;
 }
 
-// FNV-1a of the position text: one position in ten is held out, the same ones every run.
-bool held_out(const std::string& fen) {
-    return is_held_out(fen);
-}
 struct Dataset {
     std::vector<LabelRecord> labels;
     std::vector<BoardState> boards;
@@ -48,27 +44,13 @@ bool load_dataset(const TrainConfig& c, Dataset& d) {
         d.boards.push_back(b);
         d.sides.push_back(l.fen.find(" b ") != std::string::npos ? BoardState::BLACK
                                                                  : BoardState::RED);
-        d.holdout.push_back(held_out(l.fen));
+        d.holdout.push_back(is_held_out(l.fen));
         const int side = d.sides.back();
         const Move best = BoardState::ucci_to_move(l.moves.empty() ? "" : l.moves.front().code);
         d.quiet.push_back(!b.is_in_check(side) && !best.is_none() &&
                           b.board[best.to_y][best.to_x] == 0 && std::abs(l.cp) < MATE_CP);
     }
     return true;
-}
-
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
-    const double n = static_cast<double>(a.size());
-    double ma = 0, mb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
-    ma /= n, mb /= n;
-    double sab = 0, saa = 0, sbb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        sab += (a[i] - ma) * (b[i] - mb);
-        saa += (a[i] - ma) * (a[i] - ma);
-        sbb += (b[i] - mb) * (b[i] - mb);
-    }
-    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
 }
 
 // Teacher scores are compared within +-1500 (mates and lost positions as their bound).
