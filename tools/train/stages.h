@@ -31,10 +31,10 @@ struct TrainConfig {
     int hidden = 32;
     int latent = 16;
     int epochs = 12;
-    // Whether the value network's output joins the evaluation. Off: in matches at equal
-    // nodes it scored no better than the linear terms alone (-44 and -9 Elo against the
-    // file-less level 3, 40 games each, well inside the noise) while it costs a third of
-    // the node rate; its hidden layer still drives the move heads.
+    // Whether the value network's output joins the evaluation. Off: switched on it lost
+    // level 5 -147 +- 117 Elo at 300 ms a move (40 games against the same files with it
+    // off), and at level 3 and equal nodes it scored no better than the linear terms
+    // alone; its hidden layer still drives the move heads.
     bool value_head = false;
 };
 
