@@ -20,6 +20,7 @@
 #include "ui/kit/animation_scale.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/layout_audit.h"
 #include "ui/kit/text_roles.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/screens/energy_notice_banner.h"
@@ -285,6 +286,28 @@ class UiGameScreenTest : public QObject {
         feed([](GameScreenModel& m) { m.turn = {"黑方行棋", TextInk::BLACK}; });
         QCOMPARE(reddish(), 0);
         QCOMPARE(screen.turn_label()->text(), QString::fromUtf8("黑方行棋"));
+    }
+
+    // The check notice paints its word by hand; it reads at the note size on a phone
+    // and on a desktop.
+    void check_notice_text_reads_at_the_note_size() {
+        for (QSize size : {QSize(320, 480), QSize(360, 780), QSize(1280, 800)}) {
+            VirtualScheduler sched;
+            GameScreen screen(sched);
+            screen.resize(size);
+            screen.show();
+            ScreenEffect check;
+            check.kind = ScreenEffect::Kind::CHECK_NOTICE;
+            check.text = "你被将军了！";
+            screen.play(check);
+            sched.advance(1000);
+            const TextSizeReport report = text_size_report(&screen);
+            bool found = false;
+            for (const PaintedText& t : screen.check_notice()->painted_texts())
+                found = found || t.what == QString::fromUtf8("你被将军了！");
+            QVERIFY(found);
+            QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+        }
     }
 
     void status_line_is_cut_with_an_ellipsis() {

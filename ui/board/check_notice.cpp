@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/board/board_art.h"
 #include "ui/board/ink_brush.h"
@@ -89,7 +90,16 @@ void CheckNotice::paintEvent(QPaintEvent*) {
     p.fillPath(path, Palette::PAPER);
     p.setPen(QPen(Palette::CINNABAR, 2.0));
     p.drawPath(path);
-    draw_centered_text(p, _text, c, std::max(12.0, height() * 0.46), Palette::CINNABAR);
+    draw_centered_text(p, _text, c, text_size(), Palette::CINNABAR);
+}
+
+double CheckNotice::text_size() const {
+    return std::max(12.0, height() * 0.46);
+}
+
+std::vector<PaintedText> CheckNotice::painted_texts() const {
+    if (_text.isEmpty()) return {};
+    return {{_text, double(std::lround(text_size())), TextRole::NOTE}};
 }
 
 }  // namespace xq::ui

@@ -6,10 +6,11 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class CheckNotice : public QWidget {
+class CheckNotice : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     static constexpr double FADE_IN = 0.16;
@@ -30,6 +31,10 @@ class CheckNotice : public QWidget {
     double opacity() const;
     double grow() const;
     double elapsed() const { return _elapsed; }
+
+    // The notice's word at its resting size (the entrance grows it to that).
+    std::vector<PaintedText> painted_texts() const override;
+    double text_size() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
