@@ -2,25 +2,26 @@
 # Fuzzing with libFuzzer (Debian's clang, AddressSanitizer + UndefinedBehaviorSanitizer).
 #
 #   scripts/fuzz.sh NAME SECONDS [LIBFUZZER OPTIONS...]
-#       fuzzes one target; new inputs collect in build-fuzz/corpus/NAME (seeded from
-#       fuzz/corpus/NAME), a crash is written as build-fuzz/crash-NAME-* .
+#       fuzzes one target; new inputs collect in build-asan/corpus/NAME (seeded from
+#       fuzz/corpus/NAME), a crash is written as build-asan/crash-NAME-* .
 #   scripts/fuzz.sh --ci SECONDS
-#       every target for SECONDS over its seed corpus and kept crash inputs; fails on the
-#       first finding (CI runs this).
+#       every target for SECONDS over its seed corpus and kept crash inputs, one per core
+#       at a time; fails on any finding (CI runs this).
 #
-# Targets are the table in fuzz/CMakeLists.txt (a new line there is picked up here);
-# XQ_FUZZ_BUILD_DIR overrides build-fuzz.
+# Targets are the table in fuzz/CMakeLists.txt (a new line there is picked up here). The
+# targets live in the sanitizer build of scripts/sanitize.sh (scripts/sanitizer-build.sh;
+# XQ_SAN_BUILD_DIR or XQ_FUZZ_BUILD_DIR overrides build-asan): after it, only the targets
+# are left to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${XQ_FUZZ_BUILD_DIR:-build-fuzz}
 if [[ $# -lt 2 ]]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
-mkdir -p "$build"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="${XQ_FUZZ_FLAGS:--O1 -g}" -DXQ_FUZZ=ON > "$build/configure.log" 2>&1 ||
-  { tail -20 "$build/configure.log"; exit 1; }
+source scripts/sanitizer-build.sh
+san_build=${XQ_FUZZ_BUILD_DIR:-$san_build}
+build=$san_build
+configure_sanitizer_build "$build/configure.log"
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets > "$build/build.log" 2>&1 ||
   { tail -40 "$build/build.log"; exit 1; }
 # Options already in the environment come last and win (a long campaign may pass
@@ -37,19 +38,36 @@ run_one() {  # NAME SECONDS WORK_DIR [options...]
     "$work" "fuzz/corpus/$name" "fuzz/regressions/$name"
 }
 
+ci_one() {  # NAME SECONDS: one target's CI run; its report in $build/ci-NAME.result
+  local name=$1 work
+  work=$(mktemp -d)
+  if run_one "$name" "$2" "$work" > "$build/ci-$name.log" 2>&1; then
+    echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/ci-$name.log" | grep -o '[0-9]*$') runs, no finding" > "$build/ci-$name.result"
+  else
+    { echo "fuzz $name: FINDING"; tail -40 "$build/ci-$name.log"; } > "$build/ci-$name.result"
+  fi
+  rm -rf "$work"
+}
+
 if [[ $1 == --ci ]]; then
+  # The targets run side by side, one per core: each fuzzes for its wall-clock SECONDS.
   seconds=$2
-  failed=0
-  for name in $(cat "$build/fuzz/targets.txt"); do
-    work=$(mktemp -d)
-    if run_one "$name" "$seconds" "$work" > "$build/ci-$name.log" 2>&1; then
-      echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/ci-$name.log" | grep -o '[0-9]*$') runs, no finding"
-    else
-      echo "fuzz $name: FINDING"
-      tail -40 "$build/ci-$name.log"
-      failed=$((failed + 1))
+  names=$(cat "$build/fuzz/targets.txt")
+  rm -f "$build"/ci-*.result
+  running=0
+  for name in $names; do
+    if ((running >= $(nproc))); then
+      wait -n
+      running=$((running - 1))
     fi
-    rm -rf "$work"
+    ci_one "$name" "$seconds" &
+    running=$((running + 1))
+  done
+  wait
+  failed=0
+  for name in $names; do
+    cat "$build/ci-$name.result"
+    if grep -q "^fuzz $name: FINDING" "$build/ci-$name.result"; then failed=$((failed + 1)); fi
   done
   exit $((failed > 0))
 fi
