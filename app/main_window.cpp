@@ -171,6 +171,7 @@ void MainWindow::_build_session() {
     s.write_clipboard = [](const std::string& text) { return set_clipboard_text(text); };
     static const SystemWallClock wall_clock;
     s.clock = &wall_clock;
+    s.review_search = _make_review_search();
     _session = std::make_unique<MainScreen>(std::move(s));
     _view->attach(*_session);
     _attach_duel();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "session/background_search.h"
+#include "session/review_analyzer.h"
 #include "ui/kit/panel_style_sheet.h"
 
 namespace xq {
@@ -106,6 +107,9 @@ class MainWindow : public QWidget {
     // The computer opponents (main_window_engine.cpp).
     BuiltinSearchFn _make_search();
     void _build_engine();
+    // The review's analysis search (main_window_review.cpp): the engine when one is
+    // usable, else the built-in search at the review depth.
+    PositionSearchFn _make_review_search();
     void _show_engine_report(const std::string& trigger);
     // Privacy and consent (main_window_consent.cpp).
     // The two-player pages and the network room (main_window_duel.cpp).

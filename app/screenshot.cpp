@@ -100,6 +100,32 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
     return {};
 }
 
+// A short game from the opening that Black loses by a bad reply (marked by the review's
+// analysis), reviewed once the analysis is done, shown two moves in, before the first
+// capture, with the whole curve and the reply's mark ahead of the position shown.
+QString show_review(MainScreen& s, const GameScreen& screen) {
+    const QString err = load_position(s, QString::fromStdString(Game::standard_start_fen()));
+    if (!err.isEmpty()) return err;
+    for (const char* code : {"b2c2", "f9e8", "c2c6", "b7c7", "c6c9"}) {
+        const Move m = BoardState::ucci_to_move(code);
+        if (!s.game().is_legal(m))
+            return QStringLiteral("illegal move in the sample: %1").arg(code);
+        play(s, m);
+    }
+    if (!s.game_over) return QStringLiteral("the sample game did not end");
+    s.press(MainScreen::ScreenButton::REVIEW);
+    QElapsedTimer t;
+    t.start();
+    const auto done = [&] {
+        const auto& curve = screen.rendered().review_curve;
+        return curve && curve->analysed == curve->total;
+    };
+    while (!done() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!done()) return QStringLiteral("the review's analysis did not finish");
+    s.seek_review(2);
+    return {};
+}
+
 // The custom library with a few records (in the screenshot's own temporary store), or
 // the editor on a position being composed with the soldier tool in hand (its guides
 // showing) and the palette open.
@@ -192,9 +218,12 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         opening.reset();
         err = show_board(s, fen.isEmpty() ? QString::fromStdString(opening.to_fen(1)) : fen);
     }
-    if (name == QLatin1String("result") || name == QLatin1String("review"))
+    if (name == QLatin1String("review") && fen.isEmpty()) {
+        err = show_review(s, *window.game_screen());
+    } else if (name == QLatin1String("result") || name == QLatin1String("review")) {
         err = show_result(s, fen.isEmpty() ? QString::fromLatin1(MATE_IN_ONE) : fen,
                           name == QLatin1String("review"));
+    }
     if (name == QLatin1String("moves")) err = show_moves(window, s);
     if (name == QLatin1String("offer")) {
         // The offer of more hints over a game against the computer, the only kind of game

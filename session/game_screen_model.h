@@ -38,6 +38,9 @@ struct ResultOverlayView {
     std::string title;  // "红方获胜", "黑方获胜", "和棋"
     TextInk title_ink = TextInk::NORMAL;
     std::string subtitle;
+    // The reviewed game's analysis of the player's moves (mistakes, blunders, accuracy);
+    // "" until a review has analysed the whole game.
+    std::string analysis;
     friend bool operator==(const ResultOverlayView&, const ResultOverlayView&) = default;
 };
 
@@ -110,6 +113,27 @@ struct ReviewPanelView {
     bool slider_enabled = false;
     int slider_max = 1;  // at least 1
     friend bool operator==(const ReviewPanelView&, const ReviewPanelView&) = default;
+};
+
+// The review's analysis under the board: how far it got, Red's winning chance in every
+// analysed position (0..1, from the start), the marks of the judged moves (marks[i] is
+// the move that led to position i + 1) and the position shown. A click on the curve
+// seeks through the session's seek_review.
+struct ReviewCurveView {
+    int analysed = 0;
+    int total = 0;                    // positions: moves + 1
+    std::string progress_text;        // "分析中  12 / 101" while it runs, "" when done
+    std::vector<double> red_chances;  // 0..1, one per analysed position
+    std::vector<int> marks;           // per move: 0 fine, 1 mistake, 2 blunder
+    int index = 0;
+    std::string note;  // the shown move's mark and better move ("失误  更佳：…"), or ""
+    friend bool operator==(const ReviewCurveView&, const ReviewCurveView&) = default;
+};
+
+// An arrow on the board from one point to another (the review's better move).
+struct MoveArrowView {
+    Point from, to;
+    friend bool operator==(const MoveArrowView&, const MoveArrowView&) = default;
 };
 
 // Panels laid over the game screen whose visibility the session decides (the offer
@@ -193,17 +217,10 @@ struct MoveListView {
     std::vector<MovePair> pairs;
     int played = 0;  // moves shown as played: the game's length, or the review's index
     bool seekable = false;
+    // During review, the analysis's marks of the moves (marks[ply]: 0 fine, 1 mistake,
+    // 2 blunder; 0 for a move not judged yet).
+    std::vector<int> marks;
     friend bool operator==(const MoveListView&, const MoveListView&) = default;
-};
-
-// The review's evaluation curve: Red's winning chance in each position analysed so far,
-// the moves judged mistakes and blunders, and the analysis' progress.
-struct ReviewCurveView {
-    std::vector<double> red_chances;  // 0..1, one per analysed position
-    std::vector<int> marks;           // per move: 0 fine, 1 mistake, 2 blunder
-    int analysed = 0;                 // positions analysed
-    int total = 0;                    // positions to analyse
-    friend bool operator==(const ReviewCurveView&, const ReviewCurveView&) = default;
 };
 
 // The pieces of an empty board: what the screen shows before the first game.
@@ -240,7 +257,8 @@ struct GameScreenModel {
     BadgesView badges;
     std::optional<ReviewPanelView> review_panel;  // shown while set, in place of the bar
     MoveListView move_list;
-    std::optional<ReviewCurveView> review_curve;  // while a review has (part of) an analysis
+    std::optional<ReviewCurveView> review_curve;  // under the board while reviewing
+    std::optional<MoveArrowView> better_move;     // the shown marked move's better move
 
     // --- Menu, panels, dialogs -----------------------------------------------------------
     // While the menu is shown the game view (background, board, trays) is switched off.

@@ -53,7 +53,8 @@ MainScreen::MainScreen(Services services)
                              [this](const std::string& line) { _log(line); },
                              [this] { _update_use_badges(); }}),
       _endgame_play(_view, _scheduler, _s.energy, _s.rewarded_ads, _s.solution_moves,
-                    [this](bool open) { _flow.set_panel(Panel::ENERGY_PROMPT, open); }) {
+                    [this](bool open) { _flow.set_panel(Panel::ENERGY_PROMPT, open); }),
+      _review_eval(_scheduler, _s.review_search, [this] { _publish_review_analysis(); }) {
     if (_s.engine)
         _s.engine->analysis_ready = [this](const EngineAnswer& answer) {
             auto batch = _view.batch();

@@ -55,6 +55,8 @@
 #include "session/game_screen_model.h"
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
+#include "session/review_analyzer.h"
+#include "session/review_evaluation.h"
 #include "session/screen_flow.h"
 #include "session/screen_publisher.h"
 #include "session/search_slot.h"
@@ -122,6 +124,9 @@ class MainScreen {
         std::function<bool(const std::string&)> write_clipboard;
         // The date written into a copied game (absent: no date line).
         const WallClock* clock = nullptr;
+        // The search a reviewed game's positions are analysed with, on a background
+        // thread (review_search.h; absent: the review shows no analysis).
+        PositionSearchFn review_search;
     };
 
     explicit MainScreen(Services services);
@@ -324,6 +329,8 @@ class MainScreen {
     void _start_review();
     void _seek_review(int index);
     void _stop_review(bool show_result = true);
+    // The analysis under the board and the better-move arrow for the shown position.
+    void _publish_review_analysis();
 
     // ---- computer turn (played by ComputerTurn) -------------------------------------------
     void _run_ai();
@@ -428,6 +435,7 @@ class MainScreen {
     bool _badges_visible = false;
     EndgamePlay _endgame_play;
     MoveListBuilder _move_list;
+    ReviewEvaluation _review_eval;
 };
 
 }  // namespace xq

@@ -11,6 +11,7 @@ void MainScreen::_fill_move_list(GameScreenModel& model) {
     }
     const int played = _review.active() ? _review.index() : static_cast<int>(_game.size());
     model.move_list = _move_list.build(_game, played, _review.active());
+    if (model.review_curve) model.move_list.marks = model.review_curve->marks;
 }
 
 }  // namespace xq

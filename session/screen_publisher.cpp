@@ -133,6 +133,14 @@ void ScreenPublisher::hide_review_panel() {
     _set(_model.review_panel, std::nullopt);
 }
 
+void ScreenPublisher::set_review_curve(const std::optional<ReviewCurveView>& curve) {
+    _set(_model.review_curve, curve);
+}
+
+void ScreenPublisher::set_better_move(const std::optional<MoveArrowView>& arrow) {
+    _set(_model.better_move, arrow);
+}
+
 // ---- menu, panels, dialogs -------------------------------------------------------------------
 
 void ScreenPublisher::set_menu_visible(bool visible) {

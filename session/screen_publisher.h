@@ -66,6 +66,8 @@ class ScreenPublisher {
     void set_badges(const BadgesView& badges);
     void show_review_panel(const ReviewPanelView& panel);
     void hide_review_panel();
+    void set_review_curve(const std::optional<ReviewCurveView>& curve);
+    void set_better_move(const std::optional<MoveArrowView>& arrow);
 
     // --- Menu, panels, dialogs -----------------------------------------------------------
     void set_menu_visible(bool visible);

@@ -136,6 +136,10 @@ QRect WindowPoints::board_cell(Point p, bool review_shown) const {
     return cell;
 }
 
+QRect WindowPoints::review_curve() const {
+    return game_layout(_window, true).curve.toRect();
+}
+
 QPoint WindowPoints::header_menu() const {
     return game_layout(_window, false).buttons[2].center().toPoint();
 }

@@ -54,6 +54,8 @@ class WindowPoints {
     QRect overlay_title() const;
     // Review panel: "first", "prev", "next", "last", "exit".
     QPoint review(const QString& control) const;
+    // The review's winning-chance curve above its panel.
+    QRect review_curve() const;
 
   private:
     QPoint _centre_of(const QWidget* w) const;

@@ -34,6 +34,23 @@ TEST(GameAnalysis, MovesAreJudgedByTheMoversLostChance) {
     judge_moves(g, same);
     EXPECT_EQ(same.marks, (std::vector<Mark>{Mark::MISTAKE, Mark::NONE, Mark::NONE, Mark::NONE}));
 
+    // An engine scores only its own line: a move it would have played loses nothing,
+    // whatever the next position says; the others are judged by the next position, and
+    // a move whose next position is not analysed yet is not judged at all.
+    GameAnalysis engine = a;
+    engine.best = {NO_MOVE, NO_MOVE, g.moves()[2].move(), NO_MOVE, NO_MOVE};
+    engine.played_red_scores = {-200, std::nullopt, std::nullopt, std::nullopt};
+    engine.red_scores.pop_back();
+    judge_moves(g, engine);
+    EXPECT_EQ(engine.marks, (std::vector<Mark>{Mark::MISTAKE, Mark::NONE, Mark::NONE, Mark::NONE}));
+    const SideSummary red = side_summary(g, engine, BoardState::RED);
+    const SideSummary black = side_summary(g, engine, BoardState::BLACK);
+    EXPECT_EQ(red.moves, 2);
+    EXPECT_EQ(red.mistakes, 1);
+    EXPECT_EQ(black.moves, 1) << "Black's last move waits for its next position";
+    EXPECT_EQ(black.mistakes + black.blunders, 0);
+    EXPECT_DOUBLE_EQ(black.accuracy, 100.0 * (1.0 - (win_chance(100) - 0.5)));
+
     const ReviewCurveView v = review_curve_view(a, 9, 5);
     EXPECT_EQ(v.analysed, 5) << "never more than there are scores";
     EXPECT_EQ(v.marks, (std::vector<int>{0, 0, 1, 2}));

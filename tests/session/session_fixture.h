@@ -150,6 +150,7 @@ class SessionFixture : public StoreFixture {
             return true;
         };
         s.clock = &clock;
+        s.review_search = review_search;
         s.solution_moves = [this](const nlohmann::json&) { return solution; };
         s.show_engine_error = [this](const std::string& trigger) {
             engine_reports.push_back(trigger);
@@ -265,6 +266,7 @@ class SessionFixture : public StoreFixture {
     VirtualScheduler sched;
     FakeWallClock clock{1798621200};  // 2026-12-30 09:00 UTC
     ScriptedSearch search;
+    PositionSearchFn review_search;  // set before make_screen; none: no review analysis
     FakeAdPluginProvider ad_provider;
     std::unique_ptr<EnergySystem> energy;
     std::unique_ptr<RewardedAds> rewarded_ads;

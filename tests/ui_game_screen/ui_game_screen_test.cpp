@@ -206,6 +206,15 @@ class UiGameScreenTest : public QObject {
                 QVERIFY2(L.status.top() >= L.turn.bottom() - 1e-6, qPrintable(at));
                 QVERIFY2(L.tray_bottom.bottom() - L.tray_top.top() >= 0.9 * s.height(),
                          qPrintable(at));
+                // A review on a desktop window shows the moves, the curve and the panel
+                // all at once, one under the other in the column.
+                if (review && s.height() >= 720) {
+                    QVERIFY2(!L.move_list.isEmpty() && !L.curve.isEmpty(), qPrintable(at));
+                    QVERIFY2(L.move_list.bottom() <= L.curve.top() + 1e-6, qPrintable(at));
+                    QVERIFY2(L.curve.bottom() <= L.review.top() + 1e-6, qPrintable(at));
+                    QVERIFY2(L.curve.height() >= GameLayout::SIDE_MIN_CURVE_H * L.unit - 1e-6,
+                             qPrintable(at));
+                }
             }
         }
         for (QSizeF s : {QSizeF(360, 780), QSizeF(720, 1280), QSizeF(1080, 1920), QSizeF(900, 900)})
@@ -214,15 +223,29 @@ class UiGameScreenTest : public QObject {
         const GameLayout big = compute_game_layout({3840, 2160}, {});
         QCOMPARE(big.board_scale, 1.75);
         QVERIFY(near(big.board.width(), 656 * 1.75));
-        // On a phone the review panel takes about the bar's room: the board keeps its size.
+        // On a phone the review panel takes about the bar's room: the board keeps its size,
+        // but for the analysis curve above the panel, which it never overlaps.
         GameLayoutInput rv;
         rv.review_visible = true;
         rv.bar_visible = false;
         for (QSizeF s : {QSizeF(360, 780), QSizeF(540, 960), QSizeF(1080, 2340)}) {
-            const double in_review = compute_game_layout(s, rv).board_scale;
+            const GameLayout review = compute_game_layout(s, rv);
+            const double in_review = review.board_scale;
             const double playing = compute_game_layout(s, {}).board_scale;
-            QVERIFY2(in_review >= 0.97 * playing && in_review <= playing + 1e-9,
-                     qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
+            const QString at = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+            QVERIFY2(!review.curve.isEmpty(), qPrintable(at));
+            QVERIFY2(!review.curve.intersects(review.board) &&
+                         !review.curve.intersects(review.tray_bottom) &&
+                         !review.curve.intersects(review.review),
+                     qPrintable(at));
+            QVERIFY2(in_review >= GameLayout::REVIEW_BOARD_SHARE * playing &&
+                         in_review <= playing + 1e-9,
+                     qPrintable(at));
+            // The board gives up only what the least curve needs (a 360-wide phone about
+            // 9 %, a 540-wide one 2 %, a tall one nothing).
+            if (in_review < playing - 1e-9)
+                QVERIFY2(near(review.curve.height(), GameLayout::MIN_CURVE_H * review.unit),
+                         qPrintable(at));
         }
         // The energy display makes the header taller.
         GameLayoutInput en;
@@ -419,7 +442,7 @@ class UiGameScreenTest : public QObject {
         screen.resize(540, 960);
         Feed feed{screen, {}};
         feed([](GameScreenModel& m) {
-            m.overlay = ResultOverlayView{"红方获胜", TextInk::CINNABAR, "将死"};
+            m.overlay = ResultOverlayView{"红方获胜", TextInk::CINNABAR, "将死", ""};
         });
         QVERIFY(screen.result_overlay_shown());
         ResultOverlay* o = screen.result_overlay();
@@ -649,7 +672,11 @@ class UiGameScreenTest : public QObject {
             QVERIFY2(!panel->isHidden(), qPrintable(at));
             QVERIFY2(screen.bar_button(BarButton::REVIEW)->isHidden(), qPrintable(at));
             QVERIFY2(screen.bar_button(BarButton::UNDO)->isHidden(), qPrintable(at));
-            QVERIFY2(screen.layout_now().board_scale >= 0.97 * bar_scale, qPrintable(at));
+            QVERIFY2(
+                screen.layout_now().board_scale >=
+                    (screen.layout_now().curve.isEmpty() ? 0.97 : GameLayout::REVIEW_BOARD_SHARE) *
+                        bar_scale,
+                qPrintable(at));
             QVERIFY2(!screen.board()->geometry().intersects(panel->geometry()), qPrintable(at));
             // Every control inside the panel, none on another, texts uncut, buttons of
             // full touch size.
@@ -897,7 +924,7 @@ class UiGameScreenTest : public QObject {
         screen.resize(540, 960);
         Feed feed{screen, {}};
         feed([](GameScreenModel& m) {
-            m.overlay = ResultOverlayView{"和棋", TextInk::DIM, "握手言和"};
+            m.overlay = ResultOverlayView{"和棋", TextInk::DIM, "握手言和", ""};
         });
         QVERIFY(screen.result_overlay_shown());
         feed([](GameScreenModel& m) { m.menu_visible = true; });

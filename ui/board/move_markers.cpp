@@ -8,6 +8,7 @@
 #include "rules/board_state.h"
 #include "ui/board/board_geometry.h"
 #include "ui/board/ink_brush.h"
+#include "ui/board/move_arrow.h"
 #include "ui/kit/animation_scale.h"
 #include "ui/kit/palette.h"
 
@@ -62,6 +63,16 @@ void MoveMarkers::set_hint(Point from, Point to) {
 
 void MoveMarkers::clear_hint() {
     _hint.reset();
+    emit changed();
+}
+
+void MoveMarkers::set_arrow(Point from, Point to) {
+    _arrow = std::make_pair(from, to);
+    emit changed();
+}
+
+void MoveMarkers::clear_arrow() {
+    _arrow.reset();
     emit changed();
 }
 
@@ -360,6 +371,10 @@ void MoveMarkers::paint_over_pieces(QPainter& painter) const {
     if (_hint) {
         blit(Mark::HINT_FROM, _hint->first);
         blit(Mark::HINT_TO, _hint->second);
+    }
+    if (_arrow) {
+        paint_move_arrow(painter, _geometry.grid_to_pixel(_arrow->first),
+                         _geometry.grid_to_pixel(_arrow->second), s);
     }
 }
 

@@ -41,6 +41,9 @@ class MoveMarkers : public QObject {
     void clear();
     void set_hint(Point from, Point to);
     void clear_hint();
+    // The review's better move, an arrow over the pieces (move_arrow.h).
+    void set_arrow(Point from, Point to);
+    void clear_arrow();
     void begin_move(Point from, int side);
     // `state`: the position in which empty path points get a trail mark (all of them when
     // null). `side` 0 takes the side of the piece on `to` in `state`, else Red.
@@ -66,6 +69,7 @@ class MoveMarkers : public QObject {
     Point last_from() const { return _last_from; }
     Point last_to() const { return _last_to; }
     std::optional<std::pair<Point, Point>> hint() const { return _hint; }
+    std::optional<std::pair<Point, Point>> arrow() const { return _arrow; }
 
     struct Trail {
         Point point;
@@ -112,6 +116,7 @@ class MoveMarkers : public QObject {
     std::vector<Point> _move_targets;
     std::vector<Point> _capture_targets;
     std::optional<std::pair<Point, Point>> _hint;
+    std::optional<std::pair<Point, Point>> _arrow;
     Point _last_from;
     Point _last_to;
     std::map<int, std::unique_ptr<Group>> _groups;

@@ -57,6 +57,13 @@ ResultOverlay::ResultOverlay(QWidget* parent) : QWidget(parent) {
     _subtitle->setFont(TextRoles::panel_font(TextRole::BODY));
     TextRoles::tag(_subtitle, TextRole::BODY);
     set_text_colour(_subtitle, Palette::INK_SOFT);
+    _analysis = new QLabel(this);
+    _analysis->setObjectName("result_analysis");
+    _analysis->setAlignment(Qt::AlignCenter);
+    _analysis->setFont(Fonts::chinese(TextRoles::panel_px(TextRole::NOTE)));
+    TextRoles::tag(_analysis, TextRole::NOTE);
+    set_text_colour(_analysis, Palette::INK_SOFT);
+    _analysis->hide();
     _review = new QPushButton(QString::fromUtf8("复盘本局"), this);
     _undo = new QPushButton(QString::fromUtf8("悔棋继续"), this);
     _again = new QPushButton(QString::fromUtf8("再来一局"), this);
@@ -82,6 +89,8 @@ ResultOverlay::ResultOverlay(QWidget* parent) : QWidget(parent) {
     _review->setGeometry(40 + bw + 20, BUTTONS_Y, bw, bh);
     _undo->setGeometry(40, BUTTONS_Y + bh + 18, bw, bh);
     _menu->setGeometry(40 + bw + 20, BUTTONS_Y + bh + 18, bw, bh);
+    _analysis->setGeometry(40, BUTTONS_Y + 2 * (bh + 18) - 4, int(DESIGN_WIDTH) - 80,
+                           int(ANALYSIS_HEIGHT));
 
     connect(_review, &QPushButton::clicked, this, &ResultOverlay::review_requested);
     connect(_undo, &QPushButton::clicked, this, &ResultOverlay::undo_requested);
@@ -94,6 +103,10 @@ void ResultOverlay::set_result(const ResultOverlayView& view) {
     _title->setText(QString::fromStdString(view.title));
     set_text_colour(_title, ink_colour(view.title_ink));
     _subtitle->setText(QString::fromStdString(view.subtitle));
+    _analysis->setText(QString::fromStdString(view.analysis));
+    _analysis->setVisible(!view.analysis.empty());
+    setFixedSize(int(DESIGN_WIDTH),
+                 int(DESIGN_HEIGHT + (view.analysis.empty() ? 0.0 : ANALYSIS_HEIGHT)));
 }
 
 void ResultOverlay::set_history(const HistoryButtonsView& buttons) {

@@ -3,8 +3,9 @@
 // "黑方获胜", "和棋") in its colour, the reason below it, and five controls — "复盘本局",
 // the take-back ("悔棋继续", or "申请悔棋" in a network game), "再来一局", "返回菜单" and
 // the close button "×". It only reports presses; the session fills it and decides which
-// controls are enabled. Designed at 440 x 360 units; GameScreen shows it through a
-// PanelHost so it scales down on small windows.
+// controls are enabled. Designed at 440 x 360 units (taller by ANALYSIS_HEIGHT when a
+// review's analysis of the moves is shown under the buttons); GameScreen shows it through
+// a PanelHost so it scales down on small windows.
 #include <QWidget>
 
 #include "session/game_screen_model.h"
@@ -19,6 +20,7 @@ class ResultOverlay : public QWidget {
   public:
     static constexpr double DESIGN_WIDTH = 600.0;
     static constexpr double DESIGN_HEIGHT = 520.0;
+    static constexpr double ANALYSIS_HEIGHT = 80.0;
 
     explicit ResultOverlay(QWidget* parent = nullptr);
 
@@ -27,6 +29,7 @@ class ResultOverlay : public QWidget {
 
     QLabel* title_label() const { return _title; }
     QLabel* subtitle_label() const { return _subtitle; }
+    QLabel* analysis_label() const { return _analysis; }
     QPushButton* review_button() const { return _review; }
     QPushButton* undo_button() const { return _undo; }
     QPushButton* again_button() const { return _again; }
@@ -46,6 +49,7 @@ class ResultOverlay : public QWidget {
   private:
     QLabel* _title;
     QLabel* _subtitle;
+    QLabel* _analysis;
     QPushButton* _review;
     QPushButton* _undo;
     QPushButton* _again;

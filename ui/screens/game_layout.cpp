@@ -201,6 +201,36 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
                          area_h / column_design_height(in.trays)});
     s = std::max(s, 0.05);
     const double tray_w = std::min(GameLayout::TRAY_DESIGN_W * s, w - 2 * 4 * u);
+    // In review the analysis curve stands above the panel in the height the board leaves
+    // at the size it has in play; the move list then shows in the status line's place.
+    // Where too little height is left the curve is not shown.
+    if (in.review_visible) {
+        GameLayoutInput play = in;
+        play.review_visible = false;
+        play.bar_visible = true;
+        const double playing = stacked_layout(w, h, play).board_scale;
+        double sr = std::min(s, playing);
+        double tr = std::min(GameLayout::TRAY_DESIGN_W * sr, w - 2 * 4 * u);
+        double ch = std::min(GameLayout::CURVE_H * u, area_h - group_height(sr, tr) - gap);
+        if (ch < GameLayout::MIN_CURVE_H * u) {
+            // The board gives up a little of its size (at most what review may cost it).
+            const double fit =
+                (area_h - GameLayout::MIN_CURVE_H * u - gap) / column_design_height();
+            sr = std::max(GameLayout::REVIEW_BOARD_SHARE * playing, std::min(sr, fit));
+            tr = std::min(GameLayout::TRAY_DESIGN_W * sr, w - 2 * 4 * u);
+            ch = std::min(GameLayout::CURVE_H * u, area_h - group_height(sr, tr) - gap);
+        }
+        if (ch >= GameLayout::MIN_CURVE_H * u) {
+            L.curve = QRectF(x0, bottom - gap / 2 - ch, cw, ch);
+            area_h -= ch + gap;
+            L.move_list = L.status;
+            L.move_list_on_status = true;
+            L.move_list_foldable = true;
+            place_board(L, sr, w / 2.0,
+                        area_top + std::max(0.0, (area_h - group_height(sr, tr)) / 2.0), tr);
+            return L;
+        }
+    }
     // The move list's strip under the header: in the height the board leaves, else taken
     // from the board. In review the board keeps the size it had in play (the panel is
     // taller than the bar), so where it would shrink the strip takes the status line's
@@ -281,17 +311,32 @@ GameLayout side_layout(double w, double h, const GameLayoutInput& in) {
     L.header = QRectF(left, top, side_w, y - top);
     fit_button_captions(L, QSizeF(w, h));
     double foot = y;
+    const double list_top = y + 3 * gap, list_min = GameLayout::MOVE_LIST_MIN_H * u;
     if (in.review_visible) {
-        L.review = QRectF(left, bottom - 150 * u, side_w, 150 * u);
-        foot = L.review.top();
+        // The move list, the curve and the review panel share the column's foot. The
+        // roomy panel only where the list and a full curve still fit beside it, else the
+        // compact one (its row of five buttons fits any column); the curve gives up
+        // height down to its least before the list would go.
+        auto curve_room = [&](double panel_h) {
+            return bottom - panel_h - gap - (list_top + list_min + 3 * gap);
+        };
+        const bool compact_fits = side_w >= 204.0 * u + 5 * 30.0;
+        double rh = GameLayout::SIDE_REVIEW_H * u;
+        if (curve_room(rh) < GameLayout::SIDE_CURVE_H * u && compact_fits)
+            rh = GameLayout::REVIEW_COMPACT_H * u;
+        L.review = QRectF(left, bottom - rh, side_w, rh);
+        const double ch = std::clamp(curve_room(rh), GameLayout::SIDE_MIN_CURVE_H * u,
+                                     GameLayout::SIDE_CURVE_H * u);
+        L.curve = QRectF(left, L.review.top() - gap - ch, side_w, ch);
+        foot = L.curve.top();
     } else if (in.bar_visible) {
         L.bar = QRectF(left, bottom - GameLayout::BAR_H * u, side_w, GameLayout::BAR_H * u);
         foot = L.bar.top();
     }
     if (foot < y + gap) L.board_scale = 0.0;  // the column is too short for the window
     // The move list fills the column between the buttons and the bar when it has room.
-    const QRectF list(left, y + 3 * gap, side_w, foot - 3 * gap - (y + 3 * gap));
-    if (list.height() >= GameLayout::MOVE_LIST_MIN_H * u) L.move_list = list;
+    const QRectF list(left, list_top, side_w, foot - 3 * gap - list_top);
+    if (list.height() >= list_min - 1e-6) L.move_list = list;
     return L;
 }
 

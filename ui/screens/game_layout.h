@@ -14,7 +14,8 @@
 //     column;
 //   - a landscape window whose board would grow by moving the header and the bar aside
 //     gets the side layout: header, buttons and bar (or review panel) in a column left of
-//     the board, so the board and its trays take the window's whole height.
+//     the board, so the board and its trays take the window's whole height; in review
+//     the move list, the curve and the panel share the column's foot, each shown.
 #include <QRectF>
 #include <QSizeF>
 #include <array>
@@ -36,9 +37,15 @@ struct GameLayout {
     static constexpr double BOARD_DESIGN_H = 720.0;
     static constexpr double TRAY_DESIGN_W = 648.0;
     static constexpr double TRAY_DESIGN_H = 88.0;
-    static constexpr double TRAY_GAP = 6.0;           // design units between tray and board
-    static constexpr double BAR_H = 56.0;             // units, the bottom bar...
-    static constexpr double REVIEW_COMPACT_H = 76.0;  // ...and the stacked review panel
+    static constexpr double TRAY_GAP = 6.0;             // design units between tray and board
+    static constexpr double BAR_H = 56.0;               // units, the bottom bar...
+    static constexpr double REVIEW_COMPACT_H = 76.0;    // ...and the stacked review panel
+    static constexpr double CURVE_H = 66.0;             // the review's curve, stacked...
+    static constexpr double MIN_CURVE_H = 30.0;         // ...where at least this is left...
+    static constexpr double REVIEW_BOARD_SHARE = 0.90;  // ...with the board at this share
+    static constexpr double SIDE_CURVE_H = 120.0;       // ...and in the side column,
+    static constexpr double SIDE_MIN_CURVE_H = 64.0;    // ...never under this there,
+    static constexpr double SIDE_REVIEW_H = 150.0;      // ...under it the roomy panel
 
     static constexpr double SIDE_WIDTH = 384.0;      // units, the side layout's column...
     static constexpr double SIDE_MIN_WIDTH = 300.0;  // ...and how far it may narrow
@@ -63,6 +70,7 @@ struct GameLayout {
     QRectF tray_bottom;
     QRectF bar;        // empty unless shown
     QRectF review;     // empty unless shown
+    QRectF curve;      // the review's winning-chance curve above its panel; empty unless shown
     QRectF move_list;  // the strip (stacked) or the column's list (side); empty when no room
     bool move_list_foldable = false;   // the stacked strip unfolds over the board
     bool move_list_on_status = false;  // the strip stands in the status line's place

@@ -20,6 +20,7 @@
 #include "ui/screens/game_energy_band.h"
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/move_list_panel.h"
+#include "ui/screens/review_curve.h"
 
 namespace xq::ui {
 
@@ -121,6 +122,8 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     }
     _review = new GameReviewPanel(_content);
     _review->hide();
+    _curve = new ReviewCurve(_content);
+    _curve->hide();
     _moves = new MoveListPanel(_content);
     _announcer = new QWidget(_content);
     _announcer->setObjectName("move_announcer");
@@ -154,6 +157,7 @@ GameScreen::GameScreen(Scheduler& scheduler, QWidget* parent)
     connect(_review, &GameReviewPanel::seek_requested, this, &GameScreen::review_seek_requested);
     connect(_review, &GameReviewPanel::exit_requested, this, &GameScreen::review_exit_requested);
     connect(_moves, &MoveListPanel::seek_requested, this, &GameScreen::review_seek_requested);
+    connect(_curve, &ReviewCurve::seek_requested, this, &GameScreen::review_seek_requested);
     connect(_moves, &MoveListPanel::unfolded_changed, this, [this] { _place_move_list(); });
 
     _shown.top_tray = TrayView{-1, "黑方所吃", TextInk::INK, {}, "尚未吃子"};
@@ -227,6 +231,16 @@ void GameScreen::render(const GameScreenModel& m) {
             show_review_panel(*m.review_panel);
         else
             hide_review_panel();
+    }
+    if (m.review_curve != before.review_curve) {
+        if (m.review_curve) _curve->apply(*m.review_curve);
+        _curve->setVisible(m.review_curve.has_value() && !_layout.curve.isEmpty());
+    }
+    if (m.better_move != before.better_move) {
+        if (m.better_move)
+            _board->markers().set_arrow(m.better_move->from, m.better_move->to);
+        else
+            _board->markers().clear_arrow();
     }
     if (m.menu_visible != before.menu_visible) set_menu_visible(m.menu_visible);
     if (m.move_list != before.move_list) {
@@ -592,6 +606,11 @@ void GameScreen::relayout() {
     if (_review_visible) {
         _review->setGeometry(L.review.toRect());
         _review->relayout(L.unit, L.note_font);
+    }
+    _curve->setVisible(_shown.review_curve.has_value() && !L.curve.isEmpty());
+    if (!L.curve.isEmpty()) {
+        _curve->setGeometry(L.curve.toRect());
+        _curve->set_metrics(L.unit, TextRoles::px(TextRole::NOTE, QSizeF(size())));
     }
     _apply_bar();
     _moves->set_unit(L.unit);

@@ -40,6 +40,7 @@ class GameBackground;
 class GameReviewPanel;
 class MoveListPanel;
 class ResultOverlay;
+class ReviewCurve;
 
 class GameScreen : public QWidget {
     Q_OBJECT
@@ -68,6 +69,7 @@ class GameScreen : public QWidget {
     CapturedBambooTray* bottom_tray() const { return _tray_bottom; }
     GameReviewPanel* review_panel() const { return _review; }
     MoveListPanel* move_list() const { return _moves; }
+    ReviewCurve* review_curve() const { return _curve; }
     ResultOverlay* result_overlay() const { return _overlay; }
     CheckNotice* check_notice() const { return _notice; }
     QLabel* title_label() const { return _title; }
@@ -159,6 +161,7 @@ class GameScreen : public QWidget {
     GameReviewPanel* _review;
     MoveListPanel* _moves;
     QWidget* _announcer;  // live text for screen readers: the move just shown
+    ReviewCurve* _curve;
     ResultOverlay* _overlay;
     PanelHost* _overlay_host = nullptr;
     BottomBarView _bar;

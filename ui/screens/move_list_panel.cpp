@@ -11,6 +11,7 @@
 #include "ui/kit/palette.h"
 #include "ui/kit/text_roles.h"
 #include "ui/screens/game_layout.h"
+#include "ui/screens/review_curve.h"
 
 namespace xq::ui {
 
@@ -202,6 +203,12 @@ void MoveListPanel::paintEvent(QPaintEvent*) {
             }
             p.setPen(marked ? Palette::CINNABAR : Palette::INK);
             p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, q(text));
+            // The review's verdict on the move, just after its text.
+            if (ply >= 0 && ply < static_cast<int>(_view.marks.size())) {
+                const double text_w = p.fontMetrics().horizontalAdvance(q(text));
+                paint_review_mark(p, QPointF(cell.left() + text_w + 9 * u, cell.center().y()),
+                                  4.5 * u, _view.marks[static_cast<std::size_t>(ply)]);
+            }
         }
     }
 }
