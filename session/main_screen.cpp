@@ -32,7 +32,6 @@ MainScreen::MainScreen(Services services)
                               [this] { return _review.active(); }, [this] { _stop_review(true); },
                               [this] { _close_end_overlay(); }, [this] { _show_menu(); }}),
       _scheduler(*_s.scheduler),
-      _hint_thread(_scheduler, [this] { _poll_hint_search(); }),
       _computer(ComputerTurn::Shared{_game, _game_generation, ai_thinking, game_over}, _view,
                 _scheduler,
                 ComputerTurn::Services{_s.builtin_search, _s.engine, _s.android, _s.seed, _s.log,
@@ -47,6 +46,19 @@ MainScreen::MainScreen(Services services)
                                     [this](int time_ms, int threads, int multipv) {
                                         _request_engine("ai", time_ms, threads, multipv);
                                     }}),
+      _hints(HintFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking, _animating,
+                              _has_active_game},
+             _view, _scheduler, _s.hint_search ? _s.hint_search : _s.builtin_search,
+             HintFlow::Hooks{[this] { return _human_side_for_game(); },
+                             [this] { return _endgame_solution_hint(); },
+                             [this] { return !_endgame_title.empty(); },
+                             [this] { return _computer.use_engine(); },
+                             [this](int time_ms, int threads, int multipv) {
+                                 _request_engine("hint", time_ms, threads, multipv);
+                             },
+                             [this](const std::string& text) { _set_status(text); },
+                             [this] { _top_ups.offer("hint"); }, [this] { _update_use_badges(); },
+                             [this] { _clear_selection(); }, [this] { _save_current_game(); }}),
       _top_ups(_view, _scheduler, _s.rewarded_ads,
                TopUps::Hooks{[this](const std::string& kind) { _grant_watch_reward(kind); },
                              [this](const std::string& text) { _set_status(text); },
@@ -69,9 +81,9 @@ MainScreen::~MainScreen() {
         _s.engine->analysis_ready = nullptr;
     }
     _computer.cancel();
-    _hint_thread.cancel();
+    _hints.stop();
     _computer.wait();
-    _hint_thread.search().wait();
+    _hints.wait();
 }
 
 void MainScreen::_log(const std::string& line) const {
@@ -103,7 +115,7 @@ int MainScreen::_ai_side_for_game() const {
 // ---- clicks and selection ---------------------------------------------------------------
 
 void MainScreen::on_board_press(Point point) {
-    if (game_over || ai_thinking || _animating || _hint_requested || _flow.menu_shown() ||
+    if (game_over || ai_thinking || _animating || _hints.requested() || _flow.menu_shown() ||
         _flow.overlay_shown() || _flow.panel_open(Panel::DUEL) || _is_ai_turn())
         return;
     if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
@@ -279,7 +291,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
 
     game_over = true;
     ai_thinking = false;
-    _hint_requested = false;
+    _hints.forget();
     _drop_engine_job();
 
     if (mode != MODE_LAN) {
@@ -290,7 +302,7 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
 
     const bool completion_recorded =
         _in_endgame() && _endgame_play.judge(_current_endgame, (drawn || winner == 0) ? 0 : winner,
-                                             static_cast<int>(_game.size()), _hints_used_this_game);
+                                             static_cast<int>(_game.size()), _hints.used());
 
     _view.clear_targets();
     _flow.hide_menu();
@@ -473,7 +485,7 @@ void MainScreen::_clear_game_state() {
     legal_captures.clear();
     ai_thinking = false;
     _computer.new_game();
-    _hints_used_this_game = 0;
+    _hints.new_game();
     _last_check_side = 0;
     _hide_check_notice();
     _refresh_captured_trays();
@@ -489,9 +501,8 @@ void MainScreen::_rebuild_piece_nodes() {
 }
 
 void MainScreen::_reset_use_counts() {
-    _hint_uses = 1;
     _undo_uses = 1;
-    _update_use_badges();
+    _hints.reset_uses();
 }
 
 // ---- invalidation -------------------------------------------------------------------------
@@ -504,15 +515,13 @@ void MainScreen::_invalidate_async_work() {
 void MainScreen::_drop_async_work() {
     if (_review.active()) _stop_review(false);
     ++_game_generation;
-    if (_hint_requested) _refund_hint();
     _drop_engine_job();
-    _hint_queued = false;
     // Whatever the searches find now is stale: they stop at their next node check, and
-    // a search asked for from here on starts as soon as they have.
+    // a search asked for from here on starts as soon as they have. A hint on its way is
+    // given back.
     _computer.cancel();
-    _hint_thread.cancel();
+    _hints.cancel();
     ai_thinking = false;
-    _hint_requested = false;
     _animating = false;
     _animation.reset();
     _view.stop_animations();

@@ -20,7 +20,8 @@
 //                           (menu, panels, overlay and back key: ScreenFlow, screen_flow.h)
 //   main_screen_engine.cpp  starting the computer's turn (ComputerTurn plays it,
 //                           computer_turn.h), the engine request shared with hints
-//   main_screen_hints.cpp   hints, allowances, the offer dialog, rewarded top-ups
+//   main_screen_hints.cpp   the hint button and the allowances' top-ups (HintFlow finds
+//                           the hints, hint_flow.h; TopUps the videos, top_ups.h)
 //   main_screen_clipboard.cpp  copying the position or game, pasting one
 //   main_screen_endgame.cpp starting, restarting and leaving endgame puzzles (the rest
 //                           of endgame play is EndgamePlay's, endgame_play.h)
@@ -53,6 +54,7 @@
 #include "session/game_mode.h"
 #include "session/game_review.h"
 #include "session/game_screen_model.h"
+#include "session/hint_flow.h"
 #include "session/lan_board_hooks.h"
 #include "session/move_list.h"
 #include "session/review_analyzer.h"
@@ -272,7 +274,7 @@ class MainScreen {
     bool game_over = false;
     bool ai_thinking = false;
 
-    static constexpr int HINT_ENGINE_MS = 1800;
+    static constexpr int HINT_ENGINE_MS = HintFlow::HINT_ENGINE_MS;
     static constexpr int TOP_UP_TIMEOUT_MS = TopUps::TIMEOUT_MS;
     static constexpr int TOP_UP_AMOUNT = TopUps::TOP_UP_AMOUNT;
 
@@ -339,13 +341,9 @@ class MainScreen {
     int _human_side_for_game() const;
     int _ai_side_for_game() const;
 
-    // ---- hints, take-back allowances, offer dialog, top-ups --------------------------------
-    void _on_hint_pressed();
+    // ---- hints (found by HintFlow), take-back allowances, offer dialog, top-ups -----------
+    void _on_hint_pressed() { _hints.press(); }
     Move _endgame_solution_hint();
-    void _start_hint_fallback();
-    // The hint search's poll (while its thread exists).
-    void _poll_hint_search();
-    void _show_hint_move(const Move& move);
     void _update_use_badges();
     // A watched video's reward: TOP_UP_AMOUNT more of "hint" or "undo".
     void _grant_watch_reward(const std::string& kind);
@@ -367,7 +365,6 @@ class MainScreen {
     Game _game;
     bool _game_started = false;
     bool _animating = false;
-    bool _hint_requested = false;
     bool _has_active_game = false;
     std::int64_t _game_generation = 0;
     Json _current_endgame = Json::object();
@@ -375,9 +372,7 @@ class MainScreen {
     // The configuration a hot-seat game was started with (none: pasted or loaded).
     std::optional<DuelConfig> _hotseat_config;
     int _last_check_side = 0;
-    int _hint_uses = 1;
     int _undo_uses = 1;
-    int _hints_used_this_game = 0;
     std::string _last_saved_game_payload;
     // Screen. `_overlay`: the result of the game that ended (shown or not).
     ResultOverlayView _overlay;
@@ -387,10 +382,6 @@ class MainScreen {
     std::string _restart_caption = "新开局";
 
     struct Animation;
-    struct BuiltinJob {
-        std::int64_t generation = 0;
-        std::string fen;
-    };
     struct EngineJob {
         std::int64_t generation = 0;
         std::string fen;
@@ -417,7 +408,6 @@ class MainScreen {
     void _log(const std::string& line) const;
     void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
     void _drop_engine_job();
-    void _refund_hint();
     TrayView _tray_for(int side) const;
 
     Services _s;
@@ -427,10 +417,8 @@ class MainScreen {
     Scheduler& _scheduler;
     std::shared_ptr<Animation> _animation;
     std::optional<EngineJob> _engine_job;
-    SearchSlot _hint_thread;
-    std::optional<BuiltinJob> _hint_job;
-    bool _hint_queued = false;  // a hint search waits for the cancelled one to end
     ComputerTurn _computer;
+    HintFlow _hints;
     TopUps _top_ups;
     bool _badges_visible = false;
     EndgamePlay _endgame_play;

@@ -39,10 +39,7 @@ void MainScreen::_on_engine_analysis(const EngineAnswer& answer) {
     if (job.generation != _game_generation || job.fen != _current_fen()) return;
     const Move move = answer.move;
     if (job.purpose == "hint") {
-        if (!move.is_none() && _legal(move))
-            _show_hint_move(move);
-        else
-            _start_hint_fallback();
+        _hints.on_engine_move(move);
         return;
     }
     _computer.on_engine_move(move);

@@ -81,7 +81,7 @@ void MainScreen::leave_screen() {
     if (_s.leave_room) _s.leave_room();
     _invalidate_async_work();
     _computer.wait();
-    _hint_thread.search().wait();
+    _hints.wait();
 }
 
 void MainScreen::_quit_game() {

@@ -15,9 +15,9 @@ MainScreen::Json MainScreen::build_snapshot() const {
     saved.difficulty = difficulty;
     saved.player_side = _player_side;
     saved.puzzle = _current_endgame;
-    saved.hint_uses = _hint_uses;
+    saved.hint_uses = _hints.uses();
     saved.undo_uses = _undo_uses;
-    saved.hints_used = _hints_used_this_game;
+    saved.hints_used = _hints.used();
     if (mode == MODE_HOTSEAT) saved.duel_config = _hotseat_config;
     return saved.to_json();
 }
@@ -79,9 +79,8 @@ void MainScreen::_resume_saved_game() {
     _flipped = mode == MODE_AI && _endgame_title.empty() && _player_side == BoardState::BLACK;
     _view.set_flipped(_flipped);
 
-    _hint_uses = std::max(0, decoded->hint_uses);
+    _hints.restore(decoded->hint_uses, decoded->hints_used);
     _undo_uses = std::max(0, decoded->undo_uses);
-    _hints_used_this_game = std::max(0, decoded->hints_used);
     _computer.reset_label();
     _computer.recount_checks(_ai_side_for_game());
     _last_check_side = 0;

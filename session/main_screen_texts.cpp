@@ -130,11 +130,11 @@ std::string use_badge_text(int uses) {
 void MainScreen::_update_use_badges() {
     BadgesView badges;
     badges.visible = _badges_visible;
-    badges.hint_uses = _hint_uses;
+    badges.hint_uses = _hints.uses();
     badges.undo_uses = _undo_uses;
-    badges.hint_text = use_badge_text(_hint_uses);
+    badges.hint_text = use_badge_text(_hints.uses());
     badges.undo_text = use_badge_text(_undo_uses);
-    badges.hint_ink = _hint_uses <= 0 ? TextInk::CINNABAR : TextInk::INK;
+    badges.hint_ink = _hints.uses() <= 0 ? TextInk::CINNABAR : TextInk::INK;
     badges.undo_ink = _undo_uses <= 0 ? TextInk::CINNABAR : TextInk::INK;
     _view.set_badges(badges);
 }

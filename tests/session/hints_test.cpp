@@ -1,5 +1,7 @@
-// Hints and allowances: spending, badges, refunds when overtaken, the engine and built-in
-// sources (top-ups are in top_ups_test.cpp).
+// Hints and allowances through the session: spending, badges, the offer, refunds when a
+// take-back overtakes a hint, the puzzle's stored line, the engine's answer on the screen.
+// The hint flow's own rules and sources are in hint_flow_test.cpp, top-ups in
+// top_ups_test.cpp.
 #include "fakes.h"
 #include "persistence/storage.h"
 #include "session/game_resume.h"
@@ -145,19 +147,6 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
     }
 }
 
-TEST_F(SessionFixture, UnusableHintIsRefundedWithAMessage) {
-    start_ai(1, BoardState::RED);
-    search.answers = {Move{0, 0, 0, 5}};  // not a legal move for Red
-    screen->press(B::HINT);
-    for (int i = 0; i < 200000 && hint_pending(); ++i) {
-        sched.run_frames(1);
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(view->shown().status.text, "暂时无法给出提示，次数已退回");
-    EXPECT_EQ(view->shown().badges.hint_uses, 1);
-    EXPECT_EQ(saved_hints_used(), 0);
-}
-
 class EngineHintSession : public SessionFixture {
   protected:
     void SetUp() override {
@@ -167,27 +156,18 @@ class EngineHintSession : public SessionFixture {
     FakeEngine fake;
 };
 
-TEST_F(EngineHintSession, EngineHintAndItsBuiltInFallback) {
+TEST_F(EngineHintSession, EngineHintReachesTheScreen) {
     start_ai(1, BoardState::RED);
     screen->press(B::HINT);
     const FakeEngine::Request r = fake.requests.back();
-    EXPECT_EQ(r.time_ms, 1800);
-    EXPECT_EQ(r.threads, 2);
-    EXPECT_EQ(r.multipv, 1);
+    EXPECT_EQ(r.time_ms, MainScreen::HINT_ENGINE_MS);
+    EXPECT_EQ(r.command.find(" moves"), std::string::npos);
     fake.answer_last("h2e2");
     ASSERT_TRUE(view->shown().hint);
     EXPECT_EQ(view->shown().status.text, "建议：砲二平五");
     EXPECT_EQ(view->shown().badges.hint_uses, 0);
-    // An illegal engine hint goes to the built-in search.
-    screen->press(B::RESTART);  // a new game with a hint
-    screen->press(B::HINT);
-    fake.answer_last("a0a9");
-    for (int i = 0; i < 200000 && hint_pending(); ++i) {
-        sched.run_frames(1);
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(search.started(), 1);
-    EXPECT_EQ(view->shown().status.text.rfind("建议：", 0), 0u);
+    EXPECT_EQ(Storage::get_value(GameResume::KEY)["hint_uses"], 0);
+    EXPECT_EQ(search.started(), 0);
 }
 
 TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer) {
