@@ -104,8 +104,7 @@ void HintFlow::_poll_hint_search() {
             _hint_queued = false;
             if (_hint_requested) _start_hint_fallback();
         } else {
-            if (_hint_job && _current(_hint_job->generation, _hint_job->fen))
-                _show_hint_move(move);
+            if (_hint_job && _current(_hint_job->generation, _hint_job->fen)) _show_hint_move(move);
             _hint_job.reset();
         }
     }

@@ -49,8 +49,8 @@ class HintFlow {
         std::function<bool()> use_engine;  // the engine answers hints
         std::function<void(int time_ms, int threads, int multipv)> ask_engine;
         std::function<void(const std::string&)> status;
-        std::function<void()> offer;           // no hint left: the offer of more
-        std::function<void()> uses_changed;    // uses() changed: the badges
+        std::function<void()> offer;         // no hint left: the offer of more
+        std::function<void()> uses_changed;  // uses() changed: the badges
         std::function<void()> clear_selection;
         std::function<void()> save;  // the unfinished game, with its counts
     };

@@ -23,8 +23,8 @@ class HintFlowTest : public StoreFixture {
     void SetUp() override {
         StoreFixture::SetUp();
         flow = std::make_unique<HintFlow>(
-            HintFlow::Shared{game, generation, mode, game_over, thinking, animating, active},
-            view, sched, search.fn(),
+            HintFlow::Shared{game, generation, mode, game_over, thinking, animating, active}, view,
+            sched, search.fn(),
             HintFlow::Hooks{[this] { return human; }, [this] { return solution; },
                             [this] { return puzzle; }, [this] { return engine; },
                             [this](int time_ms, int threads, int multipv) {
@@ -87,10 +87,8 @@ TEST_F(HintFlowTest, RefusedHintsSpendNothing) {
         {"move sliding", [this] { animating = true; }, UNTOUCHED, 0},
         {"no game", [this] { active = false; }, UNTOUCHED, 0},
         {"computer thinking", [this] { thinking = true; }, "", 0},
-        {"two players", [this] { mode = GameMode::HOTSEAT; },
-         "提示仅在人机对战可用", 0},
-        {"network", [this] { mode = GameMode::LAN; }, "提示仅在人机对战可用",
-         0},
+        {"two players", [this] { mode = GameMode::HOTSEAT; }, "提示仅在人机对战可用", 0},
+        {"network", [this] { mode = GameMode::LAN; }, "提示仅在人机对战可用", 0},
         {"computer's turn", [this] { human = BoardState::BLACK; }, "", 0},
         {"none left", [this] { flow->restore(0, 1); }, UNTOUCHED, 1},
     };
