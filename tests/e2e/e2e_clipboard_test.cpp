@@ -28,32 +28,6 @@ const char* const POSITION = "3k5/9/9/9/9/9/9/9/4A4/3AK4 b - - 0 1";
 const char* const GAME =
     "起始局面：3k5/R8/9/9/9/8R/9/9/9/5K3 w - - 0 1\n着法代码：a8b8 d9e9 i4i9\n";
 
-// Owns the clipboard with `text` until another program takes it over (or the test ends).
-class ClipboardOwner {
-  public:
-    bool offer(const QString& text) {
-        stop();
-        _xclip.start(QStringLiteral("xclip"),
-                     {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                      QStringLiteral("-i"), QStringLiteral("-quiet")});
-        if (!_xclip.waitForStarted(5000)) return false;
-        _xclip.write(text.toUtf8());
-        _xclip.waitForBytesWritten(3000);
-        _xclip.closeWriteChannel();
-        QThread::msleep(300);
-        return true;
-    }
-    void stop() {
-        if (_xclip.state() == QProcess::NotRunning) return;
-        _xclip.kill();
-        _xclip.waitForFinished(3000);
-    }
-    ~ClipboardOwner() { stop(); }
-
-  private:
-    QProcess _xclip;
-};
-
 // Where the move `ply` of `game`'s list lands in a `size` window during its review: the
 // game screen itself, built off screen at that size and shown the same list.
 QPoint move_in_list(QSize size, const Game& game, int ply) {
@@ -115,7 +89,7 @@ class E2eClipboardTest : public QObject {
 
         // Keys go to the window that has the focus; without a window manager a press gives it.
         QVERIFY(xdo.click(QPoint(5, 5)));
-        ClipboardOwner owner;
+        e2e::ClipboardOwner owner;
         QVERIFY(owner.offer(QString::fromUtf8(POSITION)));
         QCOMPARE(e2e::x_clipboard(), QString::fromUtf8(POSITION));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
@@ -172,7 +146,7 @@ class E2eClipboardTest : public QObject {
         const QPoint black_first = move_in_list(QSize(LW, LH), *pasted.game, 1);
 
         QVERIFY(xdo.click(QPoint(5, 5)));
-        ClipboardOwner owner;
+        e2e::ClipboardOwner owner;
         QVERIFY(owner.offer(QString::fromUtf8(GAME)));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
         QThread::msleep(1500);
@@ -191,7 +165,7 @@ class E2eClipboardTest : public QObject {
         const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H)});
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QVERIFY(xdo.click(QPoint(5, 5)));
-        ClipboardOwner owner;  // a two-player game from the opening
+        e2e::ClipboardOwner owner;  // a two-player game from the opening
         QVERIFY(owner.offer(QString::fromStdString(Game::standard_start_fen())));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
         QThread::msleep(600);

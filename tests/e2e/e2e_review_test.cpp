@@ -44,30 +44,6 @@ int ink_pixels(const QImage& img, const QRect& r, int tolerance = 40) {
     return hits;
 }
 
-// Writes the start position into the clipboard (xclip keeps it until the test ends).
-class ClipboardOwner {
-  public:
-    bool offer(const QString& text) {
-        _xclip.start(QStringLiteral("xclip"),
-                     {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                      QStringLiteral("-i"), QStringLiteral("-quiet")});
-        if (!_xclip.waitForStarted(5000)) return false;
-        _xclip.write(text.toUtf8());
-        _xclip.waitForBytesWritten(3000);
-        _xclip.closeWriteChannel();
-        QThread::msleep(300);
-        return true;
-    }
-    ~ClipboardOwner() {
-        if (_xclip.state() == QProcess::NotRunning) return;
-        _xclip.kill();
-        _xclip.waitForFinished(3000);
-    }
-
-  private:
-    QProcess _xclip;
-};
-
 }  // namespace
 
 class E2eReviewTest : public QObject {
@@ -84,7 +60,7 @@ class E2eReviewTest : public QObject {
 
         // The position as a two-player game, then the mate by presses on the board.
         QVERIFY(xdo.click(QPoint(5, 5)));
-        ClipboardOwner owner;
+        e2e::ClipboardOwner owner;
         QVERIFY(owner.offer(QString::fromUtf8(START)));
         QImage shown = e2e::grab(xdo);
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));

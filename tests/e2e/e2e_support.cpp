@@ -130,4 +130,24 @@ QString x_clipboard() {
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+bool ClipboardOwner::offer(const QString& text) {
+    stop();
+    _xclip.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"),
+                  QStringLiteral("-quiet")});
+    if (!_xclip.waitForStarted(5000)) return false;
+    _xclip.write(text.toUtf8());
+    _xclip.waitForBytesWritten(3000);
+    _xclip.closeWriteChannel();
+    // xclip takes the selection a moment after its input closes.
+    QThread::msleep(300);
+    return true;
+}
+
+void ClipboardOwner::stop() {
+    if (_xclip.state() == QProcess::NotRunning) return;
+    _xclip.kill();
+    _xclip.waitForFinished(3000);
+}
+
 }  // namespace xq::e2e

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -71,5 +72,17 @@ QImage settled(XdoDriver& xdo, const QImage& from = QImage(), int ms = 8000);
 
 // The X clipboard's text (xclip), empty when it holds none.
 QString x_clipboard();
+
+// Owns the X clipboard with a text until another program takes it over or the owner
+// ends (xclip keeps serving it in the background).
+class ClipboardOwner {
+  public:
+    bool offer(const QString& text);
+    void stop();
+    ~ClipboardOwner() { stop(); }
+
+  private:
+    QProcess _xclip;
+};
 
 }  // namespace xq::e2e
