@@ -6,7 +6,12 @@ cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null; then
   ./scripts/install-deps.sh --with-tests
 fi
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.cc' '*.hpp')
+# New files count before they are added (a file only git add would show slipped through
+# before); files deleted but not yet committed do not.
+files=()
+while IFS= read -r f; do
+  [ -f "$f" ] && files+=("$f")
+done < <(git ls-files --cached --others --exclude-standard --deduplicate '*.cpp' '*.h' '*.cc' '*.hpp')
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
