@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/kit/fonts.h"
+#include "ui/kit/ink_scroll_area.h"
 #include "ui/kit/palette.h"
 
 namespace xq::ui {
@@ -45,19 +46,7 @@ QString duel_check_sheet() {
 
 DuelColumn duel_column(const QString& scroll_name, const QString& column_name, QWidget* parent) {
     DuelColumn out;
-    out.scroll = new QScrollArea(parent);
-    out.scroll->setObjectName(scroll_name);
-    out.scroll->setFrameShape(QFrame::NoFrame);
-    out.scroll->setWidgetResizable(true);
-    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    out.scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 6px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(Palette::css(Palette::LINE)));
+    out.scroll = ink_scroll_area(scroll_name, parent);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@
 #include "energy/rewarded_ads.h"
 #include "ui/kit/drag_scroll.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/ink_scroll_area.h"
 #include "ui/kit/menu_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_roles.h"
@@ -49,19 +50,7 @@ QLabel* text_label(const QString& name, QWidget* parent, const QColor& colour) {
 }
 
 QScrollArea* scroll_area(const QString& name, QWidget* parent, QWidget* inner) {
-    auto* s = new QScrollArea(parent);
-    s->setObjectName(name);
-    s->setFrameShape(QFrame::NoFrame);
-    s->setWidgetResizable(true);
-    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 6px; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                       " min-height: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(Palette::css(Palette::LINE)));
+    QScrollArea* s = ink_scroll_area(name, parent);
     s->setWidget(inner);
     return s;
 }
