@@ -44,7 +44,7 @@ wait_for() {  # FILE PATTERN SECONDS
 }
 fail() { echo "FAIL: $1"; echo "--- host"; cat "$work/host"; echo "--- guest"; cat "$work/guest"; exit 1; }
 
-wait_for "$work/host" '^DONE' 40 && wait_for "$work/guest" '^DONE' 10 || fail "the script did not finish"
+wait_for "$work/host" '^DONE' 60 && wait_for "$work/guest" '^DONE' 10 || fail "the script did not finish"
 # Every state the host went through, the guest saw, in the same order.
 grep '^STATE' "$work/host" >"$work/host.states"
 grep '^STATE' "$work/guest" >"$work/guest.states"

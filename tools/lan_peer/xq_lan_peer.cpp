@@ -17,6 +17,7 @@
 //   xq-lan-peer host|guest [--moves a,b,...] [--port N] [--timeout SECONDS]
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -102,8 +103,14 @@ int main(int argc, char** argv) {
     xq::MainScreen screen(std::move(services));
     // Every board step: a new revision shown (or the game ended on it).
     std::string last_step;
+    // How far the script's moves got on this board. Counted when each board is shown, not
+    // by sampling in the loop below: a take-back asked for right after the last move can
+    // arrive in the same frame as that move, and a sampled count would then never see it
+    // and wait for a move nobody plays.
+    std::size_t played = 0;
     xq::LanBoardController::Hooks hooks;
     hooks.board_shown = [&] {
+        played = std::max(played, screen.game().size());
         const std::string step = "STATE " + std::to_string(controller.revision()) + " " +
                                  (screen.game_over ? "finished" : "playing");
         if (step == last_step) return;
@@ -135,7 +142,6 @@ int main(int argc, char** argv) {
     std::string last_status;
     bool connected_once = false, lost = false, menu = false, done = false;
     bool undo_asked = false, draw_asked = false, undo_done = false;
-    std::size_t played = 0;
     const auto start = Clock::now();
     auto joined_at = start - std::chrono::hours(1);
     auto last = start;
@@ -201,12 +207,10 @@ int main(int argc, char** argv) {
         if (controller.operation_pending() || controller.input_pending()) continue;
         const std::size_t on_board = screen.game().size();
         if (!screen.game_over && played < moves.size()) {
-            if (on_board == played + 1) ++played;  // the other side's move, now shown
-            if (played < moves.size() && on_board == played && controller.can_move()) {
+            if (on_board == played && controller.can_move()) {
                 const xq::Move mv = xq::BoardState::ucci_to_move(moves[played]);
                 screen.press(mv.from());
                 screen.press(mv.to());
-                if (controller.input_pending()) ++played;
             }
             continue;
         }
