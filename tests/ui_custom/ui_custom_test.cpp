@@ -517,6 +517,19 @@ class UiCustomTest : public QObject {
                      qPrintable(layout_problems(lib.get()).join('\n')));
             QVERIFY2(text_size_report(lib.get()).problems.isEmpty(),
                      qPrintable(text_size_report(lib.get()).problems.join('\n')));
+
+            // An import (here one that only skips a duplicate) builds the cards again:
+            // they keep the page's text sizes.
+            const QString code = lib->dialog_text()->toPlainText();
+            lib->handle_back();
+            lib->open_import();
+            lib->dialog_text()->setPlainText(code);
+            lib->dialog()->action_button(QStringLiteral("导入"))->click();
+            QCOMPARE(dialog_message(lib->dialog()), QStringLiteral("已导入 0 局，跳过重复 1 局。"));
+            lib->handle_back();
+            QApplication::processEvents();
+            QVERIFY2(text_size_report(lib.get()).problems.isEmpty(),
+                     qPrintable(text_size_report(lib.get()).problems.join('\n')));
         }
     }
 };

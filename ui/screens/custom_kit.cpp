@@ -195,9 +195,9 @@ QLineEdit* CustomEndgameUI::input(const QString& placeholder, QWidget* parent) {
     return e;
 }
 
-void CustomEndgameUI::fit(QWidget* root) {
+void CustomEndgameUI::fit(QWidget* root, double page_unit) {
     if (!root) return;
-    const double u = unit(root);
+    const double u = page_unit > 0.0 ? page_unit : unit(root);
     QList<QWidget*> all = root->findChildren<QWidget*>();
     all.prepend(root);
     for (QWidget* w : all) {

@@ -52,8 +52,10 @@ class CustomEndgameUI {
     // One-line text box: font 20, 50 high before scaling, muted placeholder.
     static QLineEdit* input(const QString& placeholder, QWidget* parent = nullptr);
 
-    // Applies `unit` to every kit control below `root` (fonts, minimum sizes).
-    static void fit(QWidget* root);
+    // Applies the page's unit to every kit control below `root` (fonts, minimum sizes).
+    // A part of a page (a list's body, one of its cards) passes the page's `unit`: its
+    // own size would give a smaller one. Without it the unit is that of `root`'s size.
+    static void fit(QWidget* root, double unit = 0.0);
 
     // The page ground: the packaged landscape scaled to cover and cropped, under a
     // paper wash of 55 %; plain rice paper when the picture is missing.

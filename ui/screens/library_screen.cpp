@@ -334,7 +334,7 @@ void CustomEndgameLibrary::_rebuild() {
         _cards.push_back(c);
         _card_ids.push_back(q(card.id));
     }
-    UI::fit(_list_body);
+    UI::fit(_list_body, UI::unit(this));
     _list->verticalScrollBar()->setValue(0);
 }
 
@@ -413,7 +413,7 @@ QWidget* CustomEndgameLibrary::_make_card(const CustomLibraryModel::Card& card) 
         card_col->addLayout(actions);
     }
     row->addLayout(card_col, 1);
-    UI::fit(f);
+    UI::fit(f, UI::unit(this));
     return f;
 }
 
