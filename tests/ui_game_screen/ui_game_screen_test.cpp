@@ -753,6 +753,15 @@ class UiGameScreenTest : public QObject {
         }
         feed([](GameScreenModel& m) { m.bar = {false, {}}; });
         QCOMPARE(shown(), QString());
+
+        // A game started from the menu: its bar and the menu's going arrive in one batch.
+        feed([](GameScreenModel& m) { m.menu_visible = true; });
+        feed([](GameScreenModel& m) {
+            m.bar = {true, {BarButton::HINT, BarButton::UNDO}};
+            m.history = {true, true, "悔棋", "悔棋继续"};
+            m.menu_visible = false;
+        });
+        QCOMPARE(shown(), QString::fromUtf8("提示 悔棋"));
     }
 
     void trays_show_captions_tokens_and_the_placeholder() {
@@ -927,9 +936,12 @@ class UiGameScreenTest : public QObject {
             m.overlay = ResultOverlayView{"和棋", TextInk::DIM, "握手言和", ""};
         });
         QVERIFY(screen.result_overlay_shown());
+        screen.handle_key(Qt::Key_Up, {});
+        QVERIFY(screen.board()->cursor().valid());
         feed([](GameScreenModel& m) { m.menu_visible = true; });
         QVERIFY(screen.board()->isHidden() || !screen.board()->isVisibleTo(&screen));
         QVERIFY(!screen.result_overlay_shown());
+        QVERIFY2(!screen.board()->cursor().valid(), "the next game starts without a cursor");
         feed([](GameScreenModel& m) { m.menu_visible = false; });
         QVERIFY(screen.board()->isVisibleTo(&screen));
     }

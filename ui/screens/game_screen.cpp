@@ -546,7 +546,13 @@ void GameScreen::set_menu_visible(bool visible) {
     // The game view (background, board, trays) is switched off under the menu.
     _background->setVisible(!visible);
     _content->setVisible(!visible);
-    if (visible) _overlay_host->hide();
+    if (visible) {
+        _overlay_host->hide();
+        _board->set_cursor(Point{});  // the next game starts without the last one's cursor
+    }
+    // The bar hides its buttons under the menu; a game that starts as the menu goes, with
+    // a bar of its own set in the same batch before this, needs them shown again here.
+    _apply_bar();
 }
 
 // ---- layout ---------------------------------------------------------------------------
