@@ -508,6 +508,39 @@ class UiGameScreenTest : public QObject {
         QVERIFY(!panel.next_button()->isEnabled() && !panel.last_button()->isEnabled());
     }
 
+    // During a replay the arrows step through the game (Home and End to its ends) as the
+    // panel's buttons do, a step the panel does not offer asks for nothing, and the board
+    // shows no cursor: it takes no moves.
+    void review_keys_step_the_replay() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        FakeSession session;
+        connect_game_screen(screen, session);
+        screen.resize(1280, 800);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) { m.pieces = BoardState(); });
+        screen.handle_key(Qt::Key_Up, {});
+        QVERIFY(screen.board()->cursor().valid());
+        auto at = [](int index, int total) {
+            return ReviewPanelView{index,         total,         "",   index > 0, index > 0,
+                                   index < total, index < total, true, total};
+        };
+        feed([&](GameScreenModel& m) { m.review_panel = at(4, 9); });
+        QVERIFY(!screen.board()->cursor().valid());
+        for (int k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up,
+                      Qt::Key_Down, Qt::Key_Return})
+            QVERIFY(screen.handle_key(k, {}));
+        QCOMPARE(session.calls, (QStringList{"seek 3", "seek 5", "seek 0", "seek 9"}));
+        QVERIFY(!screen.board()->cursor().valid());
+
+        session.calls.clear();
+        feed([&](GameScreenModel& m) { m.review_panel = at(0, 9); });
+        screen.handle_key(Qt::Key_Left, {});
+        screen.handle_key(Qt::Key_Home, {});
+        QVERIFY(session.calls.isEmpty());
+    }
+
     // The move list: the marked move in view, presses on a move seek only during review,
     // and the phone's strip unfolds over the board and folds again.
     void move_list_marks_seeks_and_unfolds() {

@@ -464,6 +464,7 @@ void GameScreen::_announce_move(const MoveListView& before, const MoveListView& 
 bool GameScreen::handle_key(int key, Qt::KeyboardModifiers modifiers) {
     if (_menu_visible || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    if (_review_visible) return _review_key(key);
     const bool flipped = _shown.flipped;
     auto start = [&] {
         if (_shown.selected.valid()) return _shown.selected;
@@ -523,12 +524,43 @@ bool GameScreen::handle_key(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+// A replay's board takes no moves: the arrows step through the game as the panel's buttons
+// do (Home and End to its ends), and no cursor appears on it.
+bool GameScreen::_review_key(int key) {
+    QPushButton* step = nullptr;
+    switch (key) {
+        case Qt::Key_Left:
+            step = _review->prev_button();
+            break;
+        case Qt::Key_Right:
+            step = _review->next_button();
+            break;
+        case Qt::Key_Home:
+            step = _review->first_button();
+            break;
+        case Qt::Key_End:
+            step = _review->last_button();
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+    if (step->isEnabled()) step->click();
+    return true;
+}
+
 // ---- review panel ---------------------------------------------------------------------
 
 void GameScreen::show_review_panel(const ReviewPanelView& panel) {
     _review->apply(panel);
     if (!_review_visible) {
         _review_visible = true;
+        _board->set_cursor(Point{});
         relayout();
     }
 }

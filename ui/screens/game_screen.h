@@ -116,6 +116,8 @@ class GameScreen : public QWidget {
     // The pieces: one piece moved (a move, or a take-back putting a capture back) moves
     // its view; any other change places every piece anew.
     void _show_pieces(const BoardState& before, const BoardState& now);
+    // A key during a replay; whether it was taken.
+    bool _review_key(int key);
     void set_flipped(bool flipped);
     void set_selected(Point at, bool animate);
     void set_targets(const std::vector<Point>& moves, const std::vector<Point>& captures);
