@@ -3,6 +3,8 @@
 // panel, the bottom bar by state, the trays, and presses reaching a session's handlers.
 // Time is virtual.
 #include <QAccessible>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/layout_audit.h"
+#include "ui/kit/panel_host.h"
 #include "ui/kit/text_roles.h"
 #include "ui/panels/result_overlay.h"
 #include "ui/screens/energy_notice_banner.h"
@@ -469,6 +472,40 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(session.calls, (QStringList{"review", "undo", "again", "result menu", "close"}));
         feed([](GameScreenModel& m) { m.overlay.reset(); });
         QVERIFY(!screen.result_overlay_shown());
+    }
+
+    // After a review the card sums up the player's moves in a row under its buttons: the
+    // card grows for it and is shown whole, inside the window, at every window shape; a
+    // later card without the row shrinks again.
+    void result_card_shows_its_review_summary_whole() {
+        for (QSize size : {QSize(1920, 1080), QSize(1280, 800), QSize(360, 780)}) {
+            VirtualScheduler sched;
+            GameScreen screen(sched);
+            screen.resize(size);
+            screen.show();
+            Feed feed{screen, {}};
+            feed([](GameScreenModel& m) {
+                m.overlay = ResultOverlayView{"红方获胜", TextInk::CINNABAR, "将死",
+                                              "红方：失误 0 · 败着 0 · 准确率 100%"};
+            });
+            ResultOverlay* o = screen.result_overlay();
+            auto* host = qobject_cast<PanelHost*>(o->graphicsProxyWidget()->scene()->views().at(0));
+            QVERIFY(host);
+            const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            const QRectF card = host->panel_rect();
+            const QRectF summary =
+                o->graphicsProxyWidget()->mapRectToScene(QRectF(o->analysis_label()->geometry()));
+            QVERIFY2(o->analysis_label()->isVisibleTo(o), qPrintable(at));
+            QVERIFY2(card.contains(summary), qPrintable(at));
+            QVERIFY2(QRectF(host->rect()).contains(card), qPrintable(at));
+
+            const double tall = card.height();
+            feed([](GameScreenModel& m) { m.overlay.reset(); });
+            feed([](GameScreenModel& m) {
+                m.overlay = ResultOverlayView{"和棋", TextInk::DIM, "握手言和", ""};
+            });
+            QVERIFY2(host->panel_rect().height() < tall, qPrintable(at));
+        }
     }
 
     // ---- review panel ----

@@ -43,6 +43,19 @@ PanelHost::PanelHost(QWidget* parent, QWidget* panel, QSizeF design)
 
 PanelHost::~PanelHost() = default;
 
+void PanelHost::set_design_size(QSizeF design) {
+    if (design == _design) return;
+    _design = design;
+    // The proxy keeps the size bounds it took from the panel when it was made; a panel's
+    // new fixed size reaches it only with these.
+    _proxy->setMinimumSize(design);
+    _proxy->setMaximumSize(design);
+    _proxy->resize(design);
+    if (_panel) _panel->resize(design.toSize());
+    _proxy->setTransformOriginPoint(design.width() / 2.0, design.height() / 2.0);
+    if (isVisible()) relayout();
+}
+
 void PanelHost::set_shade(const QColor& c) {
     _shade = c;
     viewport()->update();

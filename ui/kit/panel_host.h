@@ -26,6 +26,9 @@ class PanelHost : public QGraphicsView {
 
     QWidget* panel() const { return _panel; }
     QSizeF design_size() const { return _design; }
+    // For a panel whose height follows what it shows: the size to scale and centre from
+    // now on (the panel is resized to it and, when open, laid out again).
+    void set_design_size(QSizeF design);
     double factor() const { return _factor; }
     QGraphicsProxyWidget* proxy() const { return _proxy; }
     void set_shade(const QColor& c);

@@ -341,6 +341,8 @@ void GameScreen::set_energy_display_visible(bool visible) {
 
 void GameScreen::show_result_overlay(const ResultOverlayView& overlay) {
     _overlay->set_result(overlay);
+    // The card grows by a row when it sums up a review; the host scales the whole of it.
+    _overlay_host->set_design_size(QSizeF(_overlay->minimumSize()));
     _overlay_host->open();
 }
 
