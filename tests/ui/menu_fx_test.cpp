@@ -119,6 +119,36 @@ class MenuFxTest : public QObject {
         }
     }
 
+    // The health notice's two sentences: each on a line of its own where the window has
+    // the width for it (on a desktop window past the column, which cut them mid-word
+    // into three lines), flowed as one paragraph on a phone.
+    void the_health_notice_keeps_its_sentences_where_there_is_room() {
+        const struct {
+            QSize size;
+            bool two_lines;
+        } rows[] = {{QSize(1280, 800), true},
+                    {QSize(1920, 1080), true},
+                    {QSize(1366, 768), true},
+                    {QSize(360, 780), false}};
+        for (const auto& row : rows) {
+            MenuFx menu(menu_sheet());
+            menu.resize(row.size);
+            menu.show();
+            menu.relayout(QSizeF(row.size), Insets());
+            const auto* health = menu.findChild<QLabel*>(QStringLiteral("health_label"));
+            QVERIFY(health);
+            const QString at = QStringLiteral("%1x%2").arg(row.size.width()).arg(row.size.height());
+            const QStringList lines = health->text().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), row.two_lines ? 2 : 1);
+            const QFontMetricsF fm(health->font());
+            if (row.two_lines) {
+                for (const QString& line : lines)
+                    QVERIFY2(fm.horizontalAdvance(line) <= health->width(), qPrintable(at));
+            }
+            QVERIFY2(QRect(QPoint(), row.size).contains(health->geometry()), qPrintable(at));
+        }
+    }
+
     void texts_come_from_the_sheet() {
         MenuFx menu(menu_sheet());
         menu.resize(320, 480);

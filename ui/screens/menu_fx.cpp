@@ -331,14 +331,23 @@ void MenuFx::relayout(QSizeF view, const Insets& insets) {
     _place(_genuine, L.genuine, TextRole::NOTE, usable);
     _place(_health, L.health, TextRole::NOTE, usable);
     {
-        // The notice's two sentences keep their own lines where each fits the column;
-        // on a phone they flow as one paragraph rather than leaving short broken lines.
+        // The notice's two sentences keep their own lines where each fits: on a desktop
+        // window the notice may spread past the column, as wide as the column's margins
+        // allow; on a phone they flow as one paragraph rather than leaving short broken
+        // lines.
         const QString full = _health->property("xq_full_text").toString();
         const QFontMetricsF fm(_health->font());
-        bool lines_fit = true;
+        double widest = 0.0;
         for (const QString& line : full.split(QLatin1Char('\n')))
-            lines_fit = lines_fit && fm.horizontalAdvance(line) <= L.health.width();
-        _health->setText(lines_fit ? full : QString(full).remove(QLatin1Char('\n')));
+            widest = std::max(widest, std::ceil(fm.horizontalAdvance(line)) + 2.0);
+        const double room = usable.width() - 24.0 * L.unit;
+        QRectF r = L.health;
+        if (widest > r.width() && widest <= room) {
+            r.setWidth(widest);
+            r.moveCenter(L.health.center());
+            InkUI::place(_health, r);
+        }
+        _health->setText(widest <= r.width() ? full : QString(full).remove(QLatin1Char('\n')));
     }
     _place(_foot, L.foot, TextRole::NOTE, usable);
     {
