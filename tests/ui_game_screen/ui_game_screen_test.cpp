@@ -21,6 +21,7 @@
 #include "ui/board/piece_view.h"
 #include "ui/kit/animation_scale.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/layout_audit.h"
 #include "ui/kit/panel_host.h"
@@ -333,6 +334,39 @@ class UiGameScreenTest : public QObject {
                 found = found || t.what == QString::fromUtf8("你被将军了！");
             QVERIFY(found);
             QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+        }
+    }
+
+    // The endgame's entry notice paints its text by hand too: at the note size, and
+    // within its slip, from a small phone to a 4K desktop.
+    void energy_notice_text_reads_at_the_note_size() {
+        const QString text = QString::fromUtf8("残局入场  精力 -1");
+        for (QSize size :
+             {QSize(320, 480), QSize(360, 780), QSize(540, 960), QSize(1080, 2340),
+              QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+            VirtualScheduler sched;
+            GameScreen screen(sched);
+            screen.resize(size);
+            screen.show();
+            Feed feed{screen, {}};
+            feed([](GameScreenModel& m) {
+                m.energy_notice = EnergyNoticeView{"残局入场  精力 -1", 1};
+            });
+            sched.advance(EnergyNoticeView::RISE_MS);
+            const EnergyNoticeBanner* notice = screen.energy_notice();
+            const std::vector<PaintedText> texts = notice->painted_texts();
+            QCOMPARE(texts.size(), std::size_t(1));
+            QCOMPARE(texts.front().what, text);
+            const TextSizeReport report = text_size_report(&screen);
+            QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
+            const double wide = QFontMetricsF(Fonts::chinese(int(std::lround(notice->text_size()))))
+                                    .horizontalAdvance(text);
+            QVERIFY2(wide <= notice->width() - 6,
+                     qPrintable(QStringLiteral("%1 px of text in a %2 px slip at %3x%4")
+                                    .arg(wide)
+                                    .arg(notice->width())
+                                    .arg(size.width())
+                                    .arg(size.height())));
         }
     }
 

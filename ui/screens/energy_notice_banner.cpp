@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "session/game_screen_model.h"
 #include "ui/board/board_art.h"
@@ -91,16 +92,27 @@ void EnergyNoticeBanner::paintEvent(QPaintEvent*) {
     p.translate(c);
     p.scale(grow(), grow());
     p.translate(-c);
-    const double travel = (N::RISE_FROM - N::RISE_TO) * _unit;
-    QRectF box = QRectF(rect()).adjusted(3, 3 + travel / 2, -3, -3 - travel / 2);
-    box.translate(0, rise() * _unit);
+    const QRectF box = _box().translated(0, rise() * _unit);
     QPainterPath path;
     path.addRoundedRect(box, 12, 12);
     p.fillPath(path, Palette::PAPER);
     p.setPen(QPen(Palette::CINNABAR, 1.5));
     p.drawPath(path);
-    draw_centered_text(p, _text, box.center(), std::max(12.0, box.height() * 0.46),
-                       Palette::CINNABAR);
+    draw_centered_text(p, _text, box.center(), text_size(), Palette::CINNABAR);
+}
+
+QRectF EnergyNoticeBanner::_box() const {
+    const double travel = (N::RISE_FROM - N::RISE_TO) * _unit;
+    return QRectF(rect()).adjusted(3, 3 + travel / 2, -3, -3 - travel / 2);
+}
+
+double EnergyNoticeBanner::text_size() const {
+    return std::max(12.0, _box().height() * 0.46);
+}
+
+std::vector<PaintedText> EnergyNoticeBanner::painted_texts() const {
+    if (!_showing || _text.isEmpty()) return {};
+    return {{_text, double(std::lround(text_size())), TextRole::NOTE}};
 }
 
 }  // namespace xq::ui

@@ -7,10 +7,11 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "ui/kit/painted_text.h"
 
 namespace xq::ui {
 
-class EnergyNoticeBanner : public QWidget {
+class EnergyNoticeBanner : public QWidget, public PaintedTextSource {
     Q_OBJECT
   public:
     explicit EnergyNoticeBanner(Scheduler& scheduler, QWidget* parent = nullptr);
@@ -27,11 +28,18 @@ class EnergyNoticeBanner : public QWidget {
     double rise() const;  // design units below its place (negative: above)
     double elapsed() const { return _elapsed; }
 
+    // The notice's text at its resting size (the entrance grows it to that), while it
+    // shows.
+    std::vector<PaintedText> painted_texts() const override;
+    double text_size() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void _on_frame(double dt);
+    // The slip at rest, before the entrance's growth and rise.
+    QRectF _box() const;
     Scheduler& _scheduler;
     TimerId _frame = 0;
     QString _text;
