@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "platform/qt/app_notices.h"
 #include "platform/qt/desktop_services.h"
 #include "platform/qt/qt_scheduler.h"
+#include "session/game_text.h"
 #include "session/lan_board_controller.h"
 #include "session/main_screen.h"
 #include "session/uci_engine_client.h"
@@ -243,14 +246,30 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
         const bool ctrl = ev->modifiers() & Qt::ControlModifier;
         const bool shift = ev->modifiers() & Qt::ShiftModifier;
         if (ctrl && ev->key() == Qt::Key_C) {
-            shift ? _session->copy_game() : _session->copy_position();
+            // Copying acts on what is in front. The endgame menu shows no position (its
+            // rows only start puzzles), so it copies nothing and says so, instead of
+            // copying the game hidden behind it.
+            if (endgames_shown())
+                _endgames->show_note(QString::fromUtf8("这一页没有可复制的棋局"));
+            else
+                shift ? _session->copy_game() : _session->copy_position();
             ev->accept();
             return;
         }
         if (ctrl && ev->key() == Qt::Key_V) {
             // On the endgame menu the pasted game would start behind the page: the
-            // session's pages come back first, as when the menu hands over a puzzle.
-            if (endgames_shown()) hand_back_to_session();
+            // session's pages come back first, as when the menu hands over a puzzle. A
+            // text that is no position or game leaves the player on the menu, told why.
+            if (endgames_shown()) {
+                const PastedText pasted =
+                    read_pasted_text(QGuiApplication::clipboard()->text().toStdString());
+                if (pasted.kind == PastedText::Kind::NONE) {
+                    _endgames->show_note(QString::fromStdString(pasted.error));
+                    ev->accept();
+                    return;
+                }
+                hand_back_to_session();
+            }
             _session->paste();
             _view->refresh_page();
             ev->accept();

@@ -222,6 +222,42 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->session().game().board().to_fen(1).substr(0, other.size()), other);
     }
 
+    // Copy and paste on the endgame menu act on the page, not on the game hidden behind it:
+    // Ctrl+C copies nothing there and says so; a text that is no position or game leaves
+    // the player on the menu, told why. On the game page Ctrl+C copies its position.
+    void copy_and_paste_on_the_endgame_menu_leave_the_hidden_game_alone() {
+        Storage::set_value("privacy_accepted", true);
+        auto w = start();
+        const std::string fen = "3k5/9/9/9/9/9/9/9/9/R3K4";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(fen + " w"));
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
+        press_back(w.get());
+        w->menu()->endgame_btn()->click();
+        QVERIFY(w->endgames_shown());
+        EndgameMenuScreen* menu = w->endgame_menu();
+        QVERIFY(!menu->note_label()->isVisible());
+
+        const QString mine = QStringLiteral("the player's own text");
+        QGuiApplication::clipboard()->setText(mine);
+        QTest::keySequence(menu, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), mine);
+        QVERIFY(menu->note_label()->isVisible());
+        QCOMPARE(menu->note_label()->text(), QString::fromUtf8("这一页没有可复制的棋局"));
+
+        QTest::keySequence(menu, QKeySequence::Paste);
+        QVERIFY(w->endgames_shown());
+        QVERIFY(menu->note_label()->isVisible());
+        QVERIFY(menu->note_label()->text() != QString::fromUtf8("这一页没有可复制的棋局"));
+        QCOMPARE(w->session().game().board().to_fen(1).substr(0, fen.size()), fen);
+
+        press_back(w.get());
+        w->menu()->continue_btn()->click();
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
+        QTest::keySequence(w.get(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text().toStdString().substr(0, fen.size()), fen);
+    }
+
     void energy_services_live_as_long_as_their_owner() {
         auto w = start();
         QCOMPARE(Energy(), &_energy->energy());

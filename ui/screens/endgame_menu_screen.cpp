@@ -103,6 +103,17 @@ EndgameMenuScreen::EndgameMenuScreen(EnergySystem& energy, RewardedAds& ads, Sch
 
 EndgameMenuScreen::~EndgameMenuScreen() {
     if (_ticker) _scheduler.cancel(_ticker);
+    if (_note_timer) _scheduler.cancel(_note_timer);
+}
+
+void EndgameMenuScreen::show_note(const QString& text) {
+    if (_note_timer) _scheduler.cancel(_note_timer);
+    _note->setText(text);
+    _note->show();
+    _note_timer = _scheduler.call_later(NOTE_MS, [this] {
+        _note_timer = 0;
+        _note->hide();
+    });
 }
 
 void EndgameMenuScreen::_build() {
@@ -141,6 +152,12 @@ void EndgameMenuScreen::_build() {
     energy_row->addWidget(_energy_caption);
     energy_row->addWidget(_energy_display, 1);
     col->addWidget(_energy_card);
+    _note = text_label(QStringLiteral("endgame_note"), _column, Palette::CINNABAR);
+    _note->setAlignment(Qt::AlignCenter);
+    _note->setWordWrap(true);
+    TextRoles::tag(_note, TextRole::NOTE);
+    _note->hide();
+    col->addWidget(_note);
 
     // The list's head: search, status filters, count line.
     _list_head = new QWidget(_column);
@@ -525,6 +542,7 @@ void EndgameMenuScreen::_apply_sizes() {
     _list_head->layout()->setSpacing(_px(8));
     for (QPushButton* b : _filters) b->setMinimumHeight(touch);
     _count->setFont(Fonts::chinese(_font(TextRole::NOTE)));
+    _note->setFont(Fonts::chinese(_font(TextRole::NOTE)));
     InkUI::button(_custom, false, _font(TextRole::BUTTON));
     _custom->setMinimumHeight(_px(56));
     _picker_layout->setSpacing(_px(10));

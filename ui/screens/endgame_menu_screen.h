@@ -68,6 +68,10 @@ class EndgameMenuScreen : public PaperPage {
     void set_on_leave(std::function<void()> fn) { _on_leave = std::move(fn); }
     // The custom library; without a hook the "自定义残局" button is greyed out.
     void set_on_custom_library(std::function<void()> fn);
+    // A short line under the energy card for NOTE_MS (a key the page cannot act on says
+    // why); a new note replaces the shown one.
+    static constexpr int NOTE_MS = 2500;
+    void show_note(const QString& text);
 
     // ---- what tests and drivers read ----
     EndgameMenuModel* model() const { return _model.get(); }
@@ -77,6 +81,7 @@ class EndgameMenuScreen : public PaperPage {
     QLineEdit* search_box() const { return _search; }
     QPushButton* filter_button(int filter) const;
     QLabel* count_label() const { return _count; }
+    QLabel* note_label() const { return _note; }
     QLabel* empty_label() const { return _empty; }
     EnergyDisplay* energy_display() const { return _energy_display; }
     EnergyPrompt* energy_prompt() const { return _prompt; }
@@ -137,6 +142,7 @@ class EndgameMenuScreen : public PaperPage {
     double _scale = 1.0;
     Insets _insets;
     TimerId _ticker = 0;
+    TimerId _note_timer = 0;
     bool _rendering = false;
     std::size_t _generation = 0;  // the model's rebuild last drawn
 
@@ -150,6 +156,7 @@ class EndgameMenuScreen : public PaperPage {
     QLineEdit* _search = nullptr;
     std::vector<QPushButton*> _filters;
     QLabel* _count = nullptr;
+    QLabel* _note = nullptr;
     QScrollArea* _picker_scroll = nullptr;
     QVBoxLayout* _picker_layout = nullptr;
     QPushButton* _custom = nullptr;
