@@ -2,10 +2,10 @@
 // worker thread holds with one fresh engine process.
 //
 //   1. candidates and the network file
-//   2. waiting for a reply marker
-//   3. the dialogue: handshake, options, isready, position and go, parse, clean-up
+//   2. the dialogue: handshake, options, isready, position and go, parse, clean-up
 #include <filesystem>
 
+#include "ai/engine_wait.h"
 #include "ai/uci_engine.h"
 #include "ai/utf8_text.h"
 #include "persistence/storage.h"
@@ -17,10 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-// Waits are sliced so an injected clock is consulted often; poll() on the pipe wakes the
-// wait as soon as output arrives, so the slice costs nothing while the engine talks.
-constexpr int WAIT_SLICE_MS = 20;
 
 std::string absolute_path(const std::string& path) {
     std::error_code ec;
@@ -82,58 +78,7 @@ std::string UCIEngine::network_file(const EngineEnvironment& env) {
     return (fs::path(absolute_path(env.assets_dir)) / "engine" / "pikafish.nnue").string();
 }
 
-// --- 2. waiting --------------------------------------------------------------------------
-
-namespace {
-
-// Reads output into `out` until a complete line begins with `reply` (true) or the limit
-// passes, the child ends or its output closes (false). Output the child wrote before
-// ending still counts, its unfinished last line included.
-bool wait_for(ChildProcess& child, EngineOutput& out, std::string_view reply, std::int64_t limit_ms,
-              const MonotonicClock& clock) {
-    const std::int64_t deadline = clock() + limit_ms;
-    std::string chunk;
-    while (true) {
-        if (out.has_line(reply)) return true;
-        const std::int64_t left = deadline - clock();
-        if (left <= 0) return false;
-        chunk.clear();
-        const auto status =
-            child.read_some(chunk, UCIEngine::READ_CHUNK_BYTES,
-                            static_cast<int>(std::min<std::int64_t>(left, WAIT_SLICE_MS)));
-        if (status == ChildProcess::ReadStatus::DATA) {
-            out.append(chunk);
-            continue;
-        }
-        if (status == ChildProcess::ReadStatus::CLOSED) return out.has_line(reply, true);
-        if (child.has_exited()) {
-            // Take what it wrote before ending, then give up.
-            while (true) {
-                chunk.clear();
-                if (child.read_some(chunk, UCIEngine::READ_CHUNK_BYTES, 0) !=
-                    ChildProcess::ReadStatus::DATA) {
-                    break;
-                }
-                out.append(chunk);
-            }
-            return out.has_line(reply, true);
-        }
-    }
-}
-
-// A command line as sent: line breaks inside it would smuggle in further commands.
-std::string command_line(std::string_view text) {
-    std::string line(text);
-    for (char& c : line) {
-        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
-    }
-    line += '\n';
-    return line;
-}
-
-}  // namespace
-
-// --- 3. the dialogue -------------------------------------------------------------------
+// --- 2. the dialogue -------------------------------------------------------------------
 
 Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
     const std::int64_t id = job.request.value("id", std::int64_t{0});
@@ -185,7 +130,7 @@ Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
 
     // 4. Handshake.
     out.clear();
-    ok = send("uci") && wait_for(*child, out, "uciok", job.limits.uciok_ms, clock);
+    ok = send("uci") && wait_for_reply(*child, out, "uciok", job.limits.uciok_ms, clock);
 
     // 5. Options, each only when it can apply.
     EngineDialect dialect = engine->dialect;
@@ -211,7 +156,8 @@ Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
     // 6. Ready?
     if (ok) {
         out.clear();
-        ok = send("isready") && wait_for(*child, out, "readyok", job.limits.readyok_ms, clock);
+        ok =
+            send("isready") && wait_for_reply(*child, out, "readyok", job.limits.readyok_ms, clock);
     }
 
     // 7. Search.
@@ -226,8 +172,9 @@ Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
         if (translatable) {
             out.clear();
             ok = send(position) && send("go movetime " + std::to_string(time_ms)) &&
-                 wait_for(*child, out, "bestmove",
-                          static_cast<std::int64_t>(time_ms) + job.limits.bestmove_extra_ms, clock);
+                 wait_for_reply(*child, out, "bestmove",
+                                static_cast<std::int64_t>(time_ms) + job.limits.bestmove_extra_ms,
+                                clock);
         }
     }
 

@@ -9,7 +9,7 @@ namespace xq {
 PositionSearchFn MainWindow::_make_review_search() {
     PositionSearchFn builtin = builtin_review_search();
     if (!_engine || !_engine->is_usable()) return builtin;
-    return make_review_engine_search(_engine->environment(), GameAnalysis::REVIEW_ENGINE_MS,
+    return make_review_engine_search(_engine->environment(), GameAnalysis::REVIEW_ENGINE_NODES,
                                      std::move(builtin));
 }
 

@@ -30,8 +30,10 @@ struct PositionScore {
 };
 
 struct GameAnalysis {
-    static constexpr int REVIEW_DEPTH = 3;         // the built-in search's depth
-    static constexpr int REVIEW_ENGINE_MS = 100;   // an engine's thinking time a position
+    static constexpr int REVIEW_DEPTH = 3;  // the built-in search's depth
+    // An engine's search a position: a node count, not a time, so its scores do not
+    // depend on how busy the machine is (about 100 ms of fairy-stockfish here).
+    static constexpr int REVIEW_ENGINE_NODES = 30000;
     static constexpr double CHANCE_SCALE = 400.0;  // a score of 400 is 73 % for its side
     static constexpr int MATE_SCORE = 30000;
     static constexpr double MISTAKE_LOSS = 0.10;  // of the mover's winning chance

@@ -1,12 +1,12 @@
-// The review's engine search: one blocking engine dialogue per position on the analyzer's
-// thread (the engine client's own desktop dialogue, so the engine is found, started and
-// spoken to exactly as for the computer's moves). The score is the best line's: "cp N",
-// or "mate N" as the mate score with N's sign, turned into Red's view.
+// The review's engine search: one engine process for a run of the analysis (UciEngineSession
+// on the analyzer's thread), found and set up exactly as for the computer's moves. The
+// score is the best line's: "cp N", or "mate N" as the mate score with N's sign, turned
+// into Red's view.
 #include <algorithm>
 #include <memory>
 #include <stop_token>
 
-#include "platform/child_process.h"
+#include "ai/uci_engine_session.h"
 #include "session/review_search.h"
 
 namespace xq {
@@ -37,35 +37,37 @@ std::optional<PositionScore> score_of(const nlohmann::json& result, int side) {
 
 }  // namespace
 
-PositionSearchFn make_review_engine_search(EngineEnvironment environment, int time_ms,
-                                           PositionSearchFn fallback) {
-    auto env = std::make_shared<const EngineEnvironment>(std::move(environment));
-    return [env, time_ms, fallback = std::move(fallback)](const BoardState& position, int side,
-                                                          Move played, std::stop_token stop) {
-        UCIEngine::DesktopJob job;
-        job.request = {{"id", 1},
-                       {"position", "position fen " + position.to_fen(side)},
-                       {"time", time_ms},
-                       {"threads", 1},
-                       {"multipv", 1}};
-        job.candidates = UCIEngine::engine_candidates(*env);
-        job.network_file = UCIEngine::network_file(*env);
-        job.limits = env->limits;
-        job.clock = env->wait_clock;
-        job.max_output_bytes = env->max_output_bytes;
-        UCIEngine::Shared shared;
-        shared.active_id = 1;
-        std::stop_callback on_stop(stop, [&shared] {
-            // As the client's cancel: under the lock, so the pid is still the child's.
-            std::lock_guard<std::mutex> lock(shared.mutex);
-            shared.active_id = 0;
-            if (shared.child_pid > 0) ChildProcess::kill_pid(shared.child_pid);
-        });
-        if (auto score = score_of(UCIEngine::run_desktop_dialogue(job, shared), side))
-            return *score;
+// Each copy of the search holds an engine of its own, started on its first position: the
+// analyzer copies its search into every run's thread, so one run is one engine process,
+// ended with the run (its last position, or a stop) when the thread lets go of its copy.
+struct EngineReviewSearch {
+    std::shared_ptr<const EngineEnvironment> env;
+    int nodes = 0;
+    PositionSearchFn fallback;
+    std::unique_ptr<UciEngineSession> engine;
+
+    EngineReviewSearch(std::shared_ptr<const EngineEnvironment> e, int n, PositionSearchFn f)
+        : env(std::move(e)), nodes(n), fallback(std::move(f)) {}
+    EngineReviewSearch(const EngineReviewSearch& other)
+        : env(other.env), nodes(other.nodes), fallback(other.fallback) {}
+    EngineReviewSearch(EngineReviewSearch&&) = default;
+
+    PositionScore operator()(const BoardState& position, int side, Move played,
+                             std::stop_token stop) {
+        if (!engine) engine = std::make_unique<UciEngineSession>(UciEngineSession::setup_for(*env));
+        const nlohmann::json result =
+            engine->search("position fen " + position.to_fen(side),
+                           "nodes " + std::to_string(nodes), env->limits.bestmove_extra_ms, stop);
+        if (auto score = score_of(result, side)) return *score;
         if (stop.stop_requested() || !fallback) return PositionScore{};
         return fallback(position, side, played, stop);
-    };
+    }
+};
+
+PositionSearchFn make_review_engine_search(EngineEnvironment environment, int nodes,
+                                           PositionSearchFn fallback) {
+    return EngineReviewSearch(std::make_shared<const EngineEnvironment>(std::move(environment)),
+                              nodes, std::move(fallback));
 }
 
 }  // namespace xq

@@ -4,7 +4,7 @@
 //      scheduler (the session's poll) and steps the review one move; each main-thread
 //      step is timed, and the longest is the stall;
 //   2. the same game's built-in analysis time, from the paste to the complete curve;
-//   3. the same game through fairy-stockfish at the review's 100 ms a position (skipped
+//   3. the same game through fairy-stockfish at the review's node count a position (skipped
 //      when it is not installed).
 // The game is the built-in opponent playing itself at depth 2 with a fixed seed.
 #include <algorithm>
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     env.assets_dir = assets;
     if (xq::UCIEngine::find_engine(env)) {
         xq::ReviewAnalyzer engine(
-            xq::make_review_engine_search(env, xq::GameAnalysis::REVIEW_ENGINE_MS, {}));
+            xq::make_review_engine_search(env, xq::GameAnalysis::REVIEW_ENGINE_NODES, {}));
         t0 = Clock::now();
         engine.start(game);
         while (engine.running()) {
@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     std::printf("built-in, depth %d, one thread: %.0f ms for the game, %.1f ms a position\n",
                 xq::GameAnalysis::REVIEW_DEPTH, builtin_ms, builtin_ms / positions);
     if (engine_ms > 0) {
-        std::printf("fairy-stockfish, %d ms a position: %.0f ms for the game, %.1f ms a position\n",
-                    xq::GameAnalysis::REVIEW_ENGINE_MS, engine_ms, engine_ms / positions);
+        std::printf(
+            "fairy-stockfish, %d nodes a position: %.0f ms for the game, %.1f ms a position\n",
+            xq::GameAnalysis::REVIEW_ENGINE_NODES, engine_ms, engine_ms / positions);
         std::printf("built-in / fairy-stockfish time: %.3f\n", builtin_ms / engine_ms);
     } else {
         std::printf("fairy-stockfish: not installed, skipped\n");

@@ -1,8 +1,10 @@
 // The client end to end with Debian's fairy-stockfish (ranks 1..10, selected from its id
-// name): legal answers from the start and after ten moves, and three ranked lines.
+// name): legal answers from the start and after ten moves, three ranked lines, and the
+// review's kept engine giving each position the answer a fresh engine gives it.
 #include <algorithm>
 
 #include "ai/move_codes.h"
+#include "ai/uci_engine_session.h"
 #include "engine_fixture.h"
 #include "platform/child_process.h"
 #include "rules/board_state.h"
@@ -79,6 +81,30 @@ TEST_F(FairyStockfish, ThreeLinesOfOneDepth) {
     // rank 1 (a shallower iteration may rank it lower).
     EXPECT_TRUE(
         std::any_of(c.begin(), c.end(), [&](const Json& x) { return x["move"] == r["move"]; }));
+}
+
+// A node-limited search on one thread with the hash cleared before each position: one kept
+// engine answers every position exactly as a new engine does, in any order, so a review's
+// marks are the same on every run however busy the machine is.
+TEST_F(FairyStockfish, AKeptEngineAnswersEachPositionAsAFreshOne) {
+    const std::string after_four = std::string(START_POSITION) + " moves h2e2 h9g7 h0g2 i9h9";
+    const std::vector<std::string> positions = {START_POSITION, after_four,
+                                                std::string(START_POSITION) + " moves b2e2"};
+    auto answer = [](UciEngineSession& s, const std::string& position) {
+        const Json r = s.search(position, "nodes 20000", 20000);
+        EXPECT_EQ(r["error"], "");
+        return r;
+    };
+    UciEngineSession kept(UciEngineSession::setup_for(env));
+    std::vector<Json> in_order;
+    for (const std::string& p : positions) in_order.push_back(answer(kept, p));
+    for (std::size_t i = positions.size(); i-- > 0;) {
+        SCOPED_TRACE(positions[i]);
+        UciEngineSession fresh(UciEngineSession::setup_for(env));
+        EXPECT_EQ(answer(fresh, positions[i]), in_order[i]);
+        EXPECT_EQ(answer(kept, positions[i]), in_order[i]);
+    }
+    EXPECT_EQ(kept.starts(), 1);
 }
 
 }  // namespace
