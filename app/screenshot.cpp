@@ -101,8 +101,9 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
 }
 
 // A short game from the opening that Black loses by a bad reply (marked by the review's
-// analysis), reviewed once the analysis is done, shown two moves in, before the first
-// capture, with the whole curve and the reply's mark ahead of the position shown.
+// analysis), reviewed once the analysis is done, shown three moves in, after Red's first
+// capture (a token in the tray), with the whole curve and the reply's mark ahead of the
+// position shown.
 QString show_review(MainScreen& s, const GameScreen& screen) {
     const QString err = load_position(s, QString::fromStdString(Game::standard_start_fen()));
     if (!err.isEmpty()) return err;
@@ -122,7 +123,7 @@ QString show_review(MainScreen& s, const GameScreen& screen) {
     };
     while (!done() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (!done()) return QStringLiteral("the review's analysis did not finish");
-    s.seek_review(2);
+    s.seek_review(3);
     return {};
 }
 

@@ -893,6 +893,50 @@ class UiGameScreenTest : public QObject {
         QVERIFY(screen.top_tray()->isHidden() && screen.bottom_tray()->isHidden());
     }
 
+    // Every captured piece on both sides: the tokens' characters read at the note size at
+    // every window size that shows the trays, side by side without overlapping, inside
+    // their slip.
+    void full_trays_read_at_the_note_size_without_overlap() {
+        std::vector<int> black_lost, red_lost;
+        for (int code : {2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7, 7}) {
+            black_lost.push_back(-code);
+            red_lost.push_back(code);
+        }
+        for (QSize size : {QSize(360, 780), QSize(540, 960), QSize(720, 1280), QSize(1080, 2340),
+                           QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+            VirtualScheduler sched;
+            GameScreen screen(sched);
+            screen.resize(size);
+            screen.show();
+            Feed feed{screen, screen.rendered()};
+            feed([&](GameScreenModel& m) {
+                m.top_tray = {1, "红方所吃", TextInk::CINNABAR, black_lost, "尚未吃子"};
+                m.bottom_tray = {-1, "黑方所吃", TextInk::INK, red_lost, "尚未吃子"};
+            });
+            const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QVERIFY2(screen.top_tray()->isVisible(), qPrintable(where));
+            const TextSizeReport report = text_size_report(&screen);
+            QVERIFY2(report.problems.isEmpty(),
+                     qPrintable(where + ": " + report.problems.join('\n')));
+            for (CapturedBambooTray* tray : {screen.top_tray(), screen.bottom_tray()}) {
+                const std::vector<QRectF> boxes = tray->glyph_boxes();
+                QCOMPARE(boxes.size(), std::size_t(15));
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    QVERIFY2(QRectF(tray->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(boxes[i]),
+                             qPrintable(where));
+                    if (i > 0)
+                        QVERIFY2(boxes[i - 1].right() <= boxes[i].left() + 0.5,
+                                 qPrintable(QStringLiteral("%1: characters %2 and %3 overlap")
+                                                .arg(where)
+                                                .arg(i - 1)
+                                                .arg(i)));
+                }
+            }
+            if (qEnvironmentVariableIsSet("XQ_TRAY_PICTURES"))
+                screen.grab().save(QStringLiteral("/tmp/p3tray_%1.png").arg(where));
+        }
+    }
+
     // ---- presses and the board ----
 
     void presses_reach_the_session() {

@@ -39,26 +39,37 @@ void CapturedPieceToken::setup(int code) {
     _text = QString::fromStdString(captured_token_text(code));
 }
 
-void CapturedPieceToken::paint(QPainter& p, QPointF at, double glyph) const {
+double CapturedPieceToken::diameter(double glyph) {
+    return std::max(WIDTH - 2.0, glyph * (WIDTH - 2.0) / GLYPH_SIZE);
+}
+
+void CapturedPieceToken::paint_disc(QPainter& p, QPointF c, double glyph) const {
     if (_code == 0) return;
-    const QPointF c = at + QPointF(WIDTH / 2.0, HEIGHT / 2.0);
-    const double r = WIDTH / 2.0 - 1.0;
+    const double r = diameter(glyph) / 2.0;
+    const double k = r / (WIDTH / 2.0 - 1.0);  // line widths and the ring grow with the disc
     const QColor ink = _code > 0 ? Palette::CINNABAR : Palette::INK;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(alpha(Palette::INK, 0.22));
-    p.drawEllipse(c + QPointF(0, 1.5), r + 0.5, r + 0.5);
+    p.drawEllipse(c + QPointF(0, 1.5 * k), r + 0.5, r + 0.5);
     QRadialGradient g(c - QPointF(r * 0.3, r * 0.3), r * 1.3);
     g.setColorAt(0.0, QColor(0xF8, 0xF0, 0xDF));
     g.setColorAt(1.0, QColor(0xE9, 0xDB, 0xBF));
     p.setBrush(g);
-    p.setPen(QPen(Palette::INK_SOFT, 1.2));
+    p.setPen(QPen(Palette::INK_SOFT, 1.2 * k));
     p.drawEllipse(c, r, r);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(ink, 0.85), 1.2));
-    p.drawEllipse(c, r - 3.2, r - 3.2);
-    draw_centered_text(p, _text, c, glyph, ink);
+    p.setPen(QPen(alpha(ink, 0.85), 1.2 * k));
+    p.drawEllipse(c, r - 3.2 * k, r - 3.2 * k);
+    p.restore();
+}
+
+void CapturedPieceToken::paint_glyph(QPainter& p, QPointF c, double glyph) const {
+    if (_code == 0) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    draw_centered_text(p, _text, c, glyph, _code > 0 ? Palette::CINNABAR : Palette::INK);
     p.restore();
 }
 
@@ -160,41 +171,77 @@ void CapturedBambooTray::_render_slip() {
     }
 }
 
+namespace {
+
+constexpr double SLIP_CENTRE_Y = 10 + (CapturedBambooTray::DESIGN_HEIGHT - 22) / 2.0;
+
+double advance(const QString& text, double size) {
+    return QFontMetricsF(Fonts::chinese(int(std::lround(size)))).horizontalAdvance(text);
+}
+
+}  // namespace
+
+CapturedBambooTray::Placement CapturedBambooTray::_placement() const {
+    Placement P;
+    // The slip shrinks with the board (to under half its size on a small phone), so its
+    // texts are as large as the slip allows.
+    P.caption_size = _units(CAPTION_SIZE, 40);
+    P.glyph = _units(CapturedPieceToken::GLYPH_SIZE, CapturedPieceToken::GLYPH_MOST);
+    const double d = CapturedPieceToken::diameter(P.glyph);
+    const double natural = TOKEN_STEP * d / (CapturedPieceToken::WIDTH - 2.0);
+    // Neighbouring characters may touch but never overlap.
+    double widest = 0;
+    for (const CapturedPieceToken& t : _tokens)
+        widest = std::max(widest, advance(t.text(), P.glyph));
+    const double n = double(_tokens.size());
+    auto place = [&](bool stacked) {
+        P.caption_stacked = stacked;
+        P.caption_w =
+            advance(stacked ? _caption.left((_caption.size() + 1) / 2) : _caption, P.caption_size);
+        const double left = (stacked ? 40.0 : 48.0) + P.caption_w + (stacked ? 8.0 : 14.0);
+        const double right = DESIGN_WIDTH - (stacked ? 14.0 : 48.0);
+        P.first_x = left + d / 2.0;
+        P.step = n > 1 ? std::min(natural, (right - left - d) / (n - 1)) : natural;
+    };
+    place(false);
+    if (n > 1 && P.step < widest && _caption.size() > 1) place(true);
+    return P;
+}
+
 void CapturedBambooTray::paintEvent(QPaintEvent*) {
     if (_slip.isNull() || _slip.size() != size() * devicePixelRatioF()) _render_slip();
     QPainter p(this);
     p.drawPixmap(0, 0, _slip);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(width() / DESIGN_WIDTH, height() / DESIGN_HEIGHT);
-    const double cy = 10 + (DESIGN_HEIGHT - 22) / 2.0;
-    const double caption_x = 48;
-    // The slip shrinks with the board (to under half its size on a small phone), so its
-    // texts are as large as the slip allows and the placeholder is soft ink, not the
-    // disabled grey, which vanishes on the cane.
-    const double caption_size = _units(CAPTION_SIZE, 40);
-    const QFont f = Fonts::chinese(int(std::lround(caption_size)));
-    const double caption_w = QFontMetricsF(f).horizontalAdvance(_caption);
-    draw_centered_text(p, _caption, QPointF(caption_x + caption_w / 2, cy), caption_size,
-                       _caption_colour);
-    double x = caption_x + caption_w + 14;
+    const double cy = SLIP_CENTRE_Y;
+    const Placement P = _placement();
+    const double caption_x = P.caption_stacked ? 40 : 48;
+    if (P.caption_stacked) {
+        const qsizetype half = (_caption.size() + 1) / 2;
+        const double dy = P.caption_size * 0.5;
+        draw_centered_text(p, _caption.left(half), QPointF(caption_x + P.caption_w / 2, cy - dy),
+                           P.caption_size, _caption_colour);
+        draw_centered_text(p, _caption.mid(half), QPointF(caption_x + P.caption_w / 2, cy + dy),
+                           P.caption_size, _caption_colour);
+    } else {
+        draw_centered_text(p, _caption, QPointF(caption_x + P.caption_w / 2, cy), P.caption_size,
+                           _caption_colour);
+    }
     if (_tokens.empty()) {
+        // Soft ink, not the disabled grey, which vanishes on the cane.
         const double size = _units(PLACEHOLDER_SIZE, 40);
-        const double w =
-            QFontMetricsF(Fonts::chinese(int(std::lround(size)))).horizontalAdvance(_placeholder);
-        draw_centered_text(p, _placeholder, QPointF(x + w / 2, cy), size,
+        const double x = caption_x + P.caption_w + 14;
+        draw_centered_text(p, _placeholder, QPointF(x + advance(_placeholder, size) / 2, cy), size,
                            alpha(Palette::INK_SOFT, 0.8));
         return;
     }
-    const double glyph = _units(CapturedPieceToken::GLYPH_SIZE, CapturedPieceToken::GLYPH_MOST);
-    // Tokens overlap their neighbour a little; a long list squeezes closer rather than
-    // running past the second cord.
-    const double room = DESIGN_WIDTH - 48 - x - CapturedPieceToken::WIDTH;
-    const double step =
-        _tokens.size() > 1 ? std::min(TOKEN_STEP, room / double(_tokens.size() - 1)) : TOKEN_STEP;
-    for (const CapturedPieceToken& t : _tokens) {
-        t.paint(p, QPointF(x, cy - CapturedPieceToken::HEIGHT / 2.0), glyph);
-        x += step;
-    }
+    // Discs first, in capture order, each a little over the one before; then every
+    // character over the discs.
+    for (std::size_t i = 0; i < _tokens.size(); ++i)
+        _tokens[i].paint_disc(p, QPointF(P.first_x + double(i) * P.step, cy), P.glyph);
+    for (std::size_t i = 0; i < _tokens.size(); ++i)
+        _tokens[i].paint_glyph(p, QPointF(P.first_x + double(i) * P.step, cy), P.glyph);
 }
 
 double CapturedBambooTray::_units(double design, double most) const {
@@ -204,16 +251,24 @@ double CapturedBambooTray::_units(double design, double most) const {
 std::vector<PaintedText> CapturedBambooTray::painted_texts() const {
     const double s = width() / DESIGN_WIDTH;
     auto drawn = [s](double units) { return std::lround(units) * s; };
+    const Placement P = _placement();
     std::vector<PaintedText> out;
-    if (!_caption.isEmpty())
-        out.push_back({_caption, drawn(_units(CAPTION_SIZE, 40)), TextRole::NOTE});
+    if (!_caption.isEmpty()) out.push_back({_caption, drawn(P.caption_size), TextRole::NOTE});
     if (_tokens.empty() && !_placeholder.isEmpty())
         out.push_back({_placeholder, drawn(_units(PLACEHOLDER_SIZE, 40)), TextRole::NOTE});
-    if (!_tokens.empty())
-        out.push_back(
-            {QStringLiteral("吃子"),
-             drawn(_units(CapturedPieceToken::GLYPH_SIZE, CapturedPieceToken::GLYPH_MOST)),
-             TextRole::NOTE});
+    if (!_tokens.empty()) out.push_back({QStringLiteral("吃子"), drawn(P.glyph), TextRole::NOTE});
+    return out;
+}
+
+std::vector<QRectF> CapturedBambooTray::glyph_boxes() const {
+    const double s = width() / DESIGN_WIDTH;
+    const Placement P = _placement();
+    std::vector<QRectF> out;
+    for (std::size_t i = 0; i < _tokens.size(); ++i) {
+        const double w = advance(_tokens[i].text(), P.glyph);
+        const QPointF c(P.first_x + double(i) * P.step, SLIP_CENTRE_Y);
+        out.push_back(QRectF((c.x() - w / 2) * s, (c.y() - P.glyph / 2) * s, w * s, P.glyph * s));
+    }
     return out;
 }
 

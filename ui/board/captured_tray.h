@@ -4,6 +4,12 @@
 // (`CapturedPieceToken`) in capture order, slightly overlapping; "尚未吃子" while empty.
 // The tray is designed at 648 x 88 units (a token at 36 x 68) and drawn scaled to its
 // widget. It does not react to presses.
+//
+// On a small board the characters grow to the note size and their tokens with them; the
+// tokens' discs are drawn first and every character over them, so a character is never
+// covered by its neighbour's disc, and tokens may overlap up to their characters' width.
+// A long row makes room by setting the caption in two lines and running over the second
+// cord.
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -26,10 +32,13 @@ class CapturedPieceToken {
     // The token's character ("帅", "车", "卒", …; "子" for an unknown code; empty for 0).
     QString text() const { return _text; }
     static constexpr double GLYPH_SIZE = 21.0;  // design units, and at most...
-    static constexpr double GLYPH_MOST = 28.0;  // ...within the inner ring
-    // Draws the token in design units with its box's top-left corner at `at`, its
-    // character `glyph` units tall.
-    void paint(QPainter& painter, QPointF at, double glyph = GLYPH_SIZE) const;
+    static constexpr double GLYPH_MOST = 36.0;  // ...what a disc within the slip holds
+    // The disc's diameter for a character `glyph` units tall (34 for the design size).
+    static double diameter(double glyph);
+    // Draws the token's disc in design units centred on `centre`, sized for `glyph`...
+    void paint_disc(QPainter& painter, QPointF centre, double glyph = GLYPH_SIZE) const;
+    // ...and its character over it.
+    void paint_glyph(QPainter& painter, QPointF centre, double glyph = GLYPH_SIZE) const;
 
   private:
     int _code = 0;
@@ -62,11 +71,25 @@ class CapturedBambooTray : public QWidget, public PaintedTextSource {
     // at its design size, raised to the note floor where the slip is drawn small.
     std::vector<PaintedText> painted_texts() const override;
 
+    // Where the tokens' characters are drawn, in widget pixels, in capture order (boxes
+    // of the characters' advance and height).
+    std::vector<QRectF> glyph_boxes() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Where the caption and the tokens go at the present size, in design units.
+    struct Placement {
+        double caption_size = 0;
+        bool caption_stacked = false;  // in two lines of two characters
+        double caption_w = 0;
+        double glyph = 0;
+        double first_x = 0;  // the first token's centre
+        double step = 0;     // between token centres
+    };
+    Placement _placement() const;
     // Design size of a text of `design` units at the slip's present scale.
     double _units(double design, double most) const;
     void _render_slip();
