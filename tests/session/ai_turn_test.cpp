@@ -97,6 +97,7 @@ TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
     EXPECT_TRUE(screen->ai_thinking);
     // Never released, the old search is stopped by the new game; the queued one starts.
     wait_started(2);
+    ASSERT_TRUE(search.wait_stopped(1));
     EXPECT_EQ(search.stopped(), 1);
     EXPECT_TRUE(screen->game().moves().empty());
     search.release();
@@ -117,6 +118,7 @@ TEST_F(SessionFixture, NewGamesSearchDoesNotWaitForTheStaleOneToEnd) {
     EXPECT_EQ(search.stopped(), 0);  // the stale search has not returned yet
     search.unhold();
     settle_ai();
+    ASSERT_TRUE(search.wait_stopped(1));
     for (int i = 0; i < 50; ++i) sched.run_frames(1);
     EXPECT_EQ(search.stopped(), 1);  // and its answer went nowhere:
     EXPECT_EQ(screen->game().moves().size(), 1u);

@@ -210,10 +210,7 @@ TEST_F(EndgamePlayTest, CompletionIsJudgedByTheTargetAndRecordedOnce) {
         const Json p = puzzle(c.target);
         ASSERT_TRUE(screen->start_endgame(p, true));
         screen->press(B::HINT);  // one hint taken (no stored solution: the search's move)
-        for (int i = 0; i < 200000 && hint_pending(); ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until([&] { return !hint_pending(); });
         ASSERT_TRUE(view->shown().hint);
         play(MATE);
         ASSERT_TRUE(screen->game_over) << c.target;

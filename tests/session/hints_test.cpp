@@ -32,10 +32,7 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     EXPECT_EQ(store::get_int("hints_used", 0), 1);
     screen->press({7, 7});  // the board waits for the hint
     EXPECT_FALSE(screen->selected_pos.valid());
-    for (int i = 0; i < 200000 && hint_pending(); ++i) {
-        sched.run_frames(1);
-        std::this_thread::yield();
-    }
+    frames_until([&] { return !hint_pending(); });
     ASSERT_FALSE(hint_pending());
     ASSERT_TRUE(view->shown().hint);
     EXPECT_EQ(view->shown().status.text.rfind("建议：", 0), 0u) << view->shown().status.text;
@@ -88,10 +85,7 @@ TEST_F(SessionFixture, HintOvertakenByATakeBackIsRefunded) {
     EXPECT_FALSE(view->shown().hint);
     EXPECT_EQ(view->shown().status.text, "AI思考中…");
     search.release();
-    for (int i = 0; i < 200000 && !view->shown().hint; ++i) {
-        sched.run_frames(1);
-        std::this_thread::yield();
-    }
+    frames_until([&] { return view->shown().hint.has_value(); });
     ASSERT_TRUE(view->shown().hint);
     EXPECT_EQ(search.requests.back().position, screen->game().board());
     EXPECT_EQ(store::get_int("hints_used", 0), 2);
@@ -139,10 +133,7 @@ TEST_F(SessionFixture, EndgameHintFollowsTheStoredSolution) {
             EXPECT_EQ(search.started(), searches);
             continue;
         }
-        for (int i = 0; i < 200000 && hint_pending(); ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until([&] { return !hint_pending(); });
         EXPECT_EQ(search.started(), searches + 1) << c.solution.back();
     }
 }

@@ -31,13 +31,11 @@ class ReviewSession : public SessionFixture {
         for (std::size_t i = 0; i < by_ply.size(); ++i) scores[game->positions()[i]] = by_ply[i];
     }
     void wait_analysed() {
-        for (int i = 0; i < 200000; ++i) {
-            const auto& curve = view->shown().review_curve;
-            if (curve && curve->analysed == curve->total) return;
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
-        FAIL() << "the analysis did not finish";
+        if (!frames_until([this] {
+                const auto& curve = view->shown().review_curve;
+                return curve && curve->analysed == curve->total;
+            }))
+            FAIL() << "the analysis did not finish";
     }
     std::map<std::string, PositionScore> scores;
     std::atomic<int> searched{0};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,7 @@ class ScriptedSearch {
                 _cv.wait(lock, stop, go_on);
             if (stop.stop_requested()) {
                 ++_stopped;
+                _cv.notify_all();
                 return NO_MOVE;
             }
             if (_hold) --_released;
@@ -90,6 +92,14 @@ class ScriptedSearch {
     int stopped() {
         std::lock_guard<std::mutex> lock(_m);
         return _stopped;
+    }
+    // Waits until `n` searches have ended on their stop token. A stopped search ends on
+    // its own thread, which a loaded machine may run late, after the session has already
+    // moved on (a new game's search does not wait for the stale one). The real-time bound
+    // only keeps a broken build from hanging; nothing is measured.
+    bool wait_stopped(int n) {
+        std::unique_lock<std::mutex> lock(_m);
+        return _cv.wait_for(lock, std::chrono::seconds(30), [&] { return _stopped >= n; });
     }
     std::vector<BuiltinSearchRequest> requests;  // read after the thread has answered
     std::vector<Move> answers;                   // set before the search starts
@@ -201,21 +211,29 @@ class SessionFixture : public StoreFixture {
         ASSERT_FALSE(view->animation);
     }
 
-    // Runs frames until the computer has answered and its move finished animating.
-    void settle_ai() {
-        for (int i = 0; i < 200000 && (screen->ai_thinking || view->animation); ++i) {
+    // Runs frames until `done` holds, while the background threads work in real time.
+    // The bound is real time, not a count of frames: on a loaded machine a thread may wait
+    // long for a core, and any number of frames can pass meanwhile. It only keeps a
+    // broken build from hanging; nothing is measured. False when it ran out.
+    template <class Pred>
+    bool frames_until(Pred done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
             sched.run_frames(1);
             std::this_thread::yield();
         }
+        return true;
+    }
+    // Runs frames until the computer has answered and its move finished animating.
+    void settle_ai() {
+        frames_until([this] { return !screen->ai_thinking && !view->animation; });
         ASSERT_FALSE(screen->ai_thinking);
         ASSERT_FALSE(view->animation);
     }
     // Runs frames until the background search thread has started `n` searches.
     void wait_started(int n) {
-        for (int i = 0; i < 200000 && search.started() < n; ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until([this, n] { return search.started() >= n; });
         ASSERT_GE(search.started(), n);
     }
 
@@ -227,10 +245,7 @@ class SessionFixture : public StoreFixture {
     void spend_hints() {
         for (int n = 0; n < 10 && view->shown().badges.hint_uses > 0; ++n) {
             screen->press(B::HINT);
-            for (int i = 0; i < 200000 && hint_pending(); ++i) {
-                sched.run_frames(1);
-                std::this_thread::yield();
-            }
+            frames_until([this] { return !hint_pending(); });
         }
         ASSERT_EQ(view->shown().badges.hint_uses, 0);
     }
