@@ -19,8 +19,8 @@ namespace xq {
 
 void MainWindow::_build_endgame_screens() {
     if (!_services.energy || !_services.rewarded_ads) return;
-    _endgames =
-        new ui::EndgameMenuScreen(*_services.energy, *_services.rewarded_ads, *_services.scheduler);
+    _endgames = new ui::EndgameMenuScreen(*_services.energy, *_services.rewarded_ads,
+                                          *_services.scheduler, {}, nullptr, _services.assets_dir);
     _pages->addWidget(_endgames);
     // Both ways out give the game screen back to the session, which starts the puzzle
     // left in EndgameSession or shows its menu.

@@ -2,6 +2,8 @@
 // drawn buttons, text in the search box, drags over the list and the back key, on
 // virtual time with a small made-up catalogue.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +256,21 @@ class EndgameScreensTest : public QObject {
         _energy->restore_full();
         QTest::mouseClick(_menu->row_button(0), Qt::LeftButton);
         QCOMPARE(_started, 1);
+    }
+
+    // The page's energy prompt dresses itself from the packaged style sheet, as the game
+    // screen's does (it used to take only its built-in copy, and said so at every start).
+    void the_energy_prompt_reads_the_packaged_style_sheet() {
+        QTemporaryDir assets;
+        QVERIFY(QDir().mkpath(assets.filePath(QStringLiteral("styles"))));
+        QFile sheet(assets.filePath(QStringLiteral("styles/energy_prompt.json")));
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write(R"({"texts": {"close": "改日再来"}})");
+        sheet.close();
+        _energy = std::make_unique<EnergySystem>(_clock, _sched);
+        _ads = std::make_unique<RewardedAds>(*_energy, _clock, _sched, _provider, AdSettings{});
+        EndgameMenuScreen menu(*_energy, *_ads, _sched, &catalogue, nullptr, assets.path());
+        QCOMPARE(menu.energy_prompt()->close_button()->text(), QStringLiteral("改日再来"));
     }
 
     void favourites_mark_rows_and_leave_the_favourites_list() {

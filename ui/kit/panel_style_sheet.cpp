@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace xq::ui {
 namespace {
@@ -135,13 +136,20 @@ PanelStyleSheet PanelStyleSheet::load(const QString& assets_dir, const QString& 
     } else {
         why = QStringLiteral("no assets folder");
     }
+    // Several panels may share a sheet (the game's and the endgame menu's energy prompts):
+    // each fault is told once per run.
+    static QSet<QString> told;
+    auto tell = [](const QString& line) {
+        if (told.contains(line)) return;
+        told.insert(line);
+        qWarning().noquote() << line;
+    };
     QFile builtin(QStringLiteral(":/styles/") + name + QStringLiteral(".json"));
     if (builtin.open(QIODevice::ReadOnly) && parse(builtin.readAll(), sheet)) {
-        qWarning().noquote()
-            << QStringLiteral("[UI] style sheet %1 (%2); using the built-in copy").arg(name, why);
+        tell(QStringLiteral("[UI] style sheet %1 (%2); using the built-in copy").arg(name, why));
         return sheet;
     }
-    qWarning().noquote() << QStringLiteral("[UI] style sheet %1 unusable (%2)").arg(name, why);
+    tell(QStringLiteral("[UI] style sheet %1 unusable (%2)").arg(name, why));
     return {};
 }
 

@@ -90,7 +90,8 @@ class InkHalo : public QWidget {
 // ---- 1. building the page ------------------------------------------------------------------
 
 EndgameMenuScreen::EndgameMenuScreen(EnergySystem& energy, RewardedAds& ads, Scheduler& scheduler,
-                                     CatalogueFn catalogue, QWidget* parent)
+                                     CatalogueFn catalogue, QWidget* parent,
+                                     const QString& assets_dir)
     : PaperPage(parent, true),
       _energy(energy),
       _ads(ads),
@@ -98,7 +99,7 @@ EndgameMenuScreen::EndgameMenuScreen(EnergySystem& energy, RewardedAds& ads, Sch
       _catalogue(catalogue ? std::move(catalogue) : CatalogueFn(&EndgameData::all)) {
     setObjectName(QStringLiteral("endgame_menu"));
     setFocusPolicy(Qt::StrongFocus);
-    _build();
+    _build(assets_dir);
 }
 
 EndgameMenuScreen::~EndgameMenuScreen() {
@@ -116,7 +117,7 @@ void EndgameMenuScreen::show_note(const QString& text) {
     });
 }
 
-void EndgameMenuScreen::_build() {
+void EndgameMenuScreen::_build(const QString& assets_dir) {
     _column = new QWidget(this);
     _column->setObjectName(QStringLiteral("endgame_column"));
     auto* col = new QVBoxLayout(_column);
@@ -239,7 +240,7 @@ void EndgameMenuScreen::_build() {
     connect(_list_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { _load_more_if_needed(); });
 
-    _prompt = new EnergyPrompt(this, _energy, _ads, _scheduler);
+    _prompt = new EnergyPrompt(this, _energy, _ads, _scheduler, assets_dir);
     _prompt->setObjectName(QStringLiteral("endgame_energy_prompt"));
     _prompt->hide();
 

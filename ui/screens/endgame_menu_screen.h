@@ -52,9 +52,11 @@ class EndgameMenuScreen : public PaperPage {
     static constexpr const char* SEARCH_PLACEHOLDER = "搜索序号、名称或描述";
     static constexpr const char* CUSTOM_CAPTION = "自定义残局";
 
-    // `catalogue` is read on every opening (EndgameData::all by default).
+    // `catalogue` is read on every opening (EndgameData::all by default); the energy
+    // prompt takes its style sheet from `assets_dir` (its built-in copy without one).
     EndgameMenuScreen(EnergySystem& energy, RewardedAds& ads, Scheduler& scheduler,
-                      CatalogueFn catalogue = {}, QWidget* parent = nullptr);
+                      CatalogueFn catalogue = {}, QWidget* parent = nullptr,
+                      const QString& assets_dir = QString());
     ~EndgameMenuScreen() override;
 
     // Entering the screen: the catalogue read afresh, the picker shown.
@@ -113,7 +115,7 @@ class EndgameMenuScreen : public PaperPage {
         std::size_t index = 0;
     };
 
-    void _build();
+    void _build(const QString& assets_dir);
     void _build_categories();
     RowWidgets& _row(std::size_t slot);
     void _fill_row(RowWidgets& row, const EndgameMenuModel::Row& data);
