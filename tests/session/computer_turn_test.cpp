@@ -6,6 +6,7 @@
 #include "session/computer_turn.h"
 
 #include "ai/difficulty_levels.h"
+#include "frames_until.h"
 #include "session_fixture.h"
 
 namespace xq::test {
@@ -29,10 +30,7 @@ class ComputerTurnTest : public ::testing::Test {
         played.clear();
         thinking = true;
         turn->run(level, endgame);
-        for (int i = 0; i < 200000 && thinking; ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until(sched, [&] { return !thinking; });
         EXPECT_FALSE(thinking);
         EXPECT_EQ(played.size(), 1u);
         EXPECT_TRUE(played.empty() || game.is_legal(played[0]));
@@ -157,10 +155,7 @@ TEST_F(ComputerTurnTest, AnIllegalAnswerIsSearchedAgainAndNoMoveLoses) {
     played.clear();
     thinking = true;
     turn->run(1, false);
-    for (int i = 0; i < 200000 && thinking; ++i) {
-        sched.run_frames(1);
-        std::this_thread::yield();
-    }
+    frames_until(sched, [&] { return !thinking; });
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(played.empty());
 }
@@ -170,7 +165,7 @@ TEST_F(ComputerTurnTest, AnAnswerForAnotherGameIsDropped) {
     search.hold();
     thinking = true;
     turn->run(1, false);
-    for (int i = 0; i < 200000 && search.started() < 1; ++i) std::this_thread::yield();
+    wait_until([&] { return search.started() >= 1; });
     ++generation;  // a new game while it searches
     search.release();
     for (int i = 0; i < 2000; ++i) {

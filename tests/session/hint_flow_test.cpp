@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "frames_until.h"
 #include "persistence/storage.h"
 #include "session_fixture.h"
 
@@ -40,10 +41,7 @@ class HintFlowTest : public StoreFixture {
     }
     // Runs frames until the hint on its way has been answered.
     void wait_answer() {
-        for (int i = 0; i < 200000 && flow->requested(); ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until(sched, [&] { return !flow->requested(); });
         ASSERT_FALSE(flow->requested());
     }
     std::string marker() const {
@@ -199,10 +197,7 @@ TEST_F(HintFlowTest, UnusableAnswerIsRefundedWithAMessage) {
             flow->forget();
         }
         search.unhold();
-        for (int i = 0; i < 200000 && status == "AI思考中…"; ++i) {
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
+        frames_until(sched, [&] { return status != "AI思考中…"; });
         EXPECT_EQ(status, "暂时无法给出提示，次数已退回");
         EXPECT_EQ((std::pair{flow->uses(), flow->used()}), (std::pair{1, 0}));
         EXPECT_FALSE(screen.shown().hint);
@@ -216,7 +211,7 @@ TEST_F(HintFlowTest, OvertakenHintIsRefundedAndTheNextOneFollowsTheStoppedSearch
     search.hold();
     search.slow_stop();
     flow->press();
-    for (int i = 0; i < 200000 && search.started() < 1; ++i) std::this_thread::yield();
+    wait_until([&] { return search.started() >= 1; });
     ASSERT_EQ(search.started(), 1);
     ASSERT_TRUE(game.play("h2e2"));
     ASSERT_TRUE(game.play("h9g7"));

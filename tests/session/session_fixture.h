@@ -16,6 +16,7 @@
 
 #include "energy/energy_system.h"
 #include "energy/rewarded_ads.h"
+#include "frames_until.h"
 #include "platform/virtual_scheduler.h"
 #include "platform/wall_clock.h"
 #include "recording_screen.h"
@@ -211,19 +212,10 @@ class SessionFixture : public StoreFixture {
         ASSERT_FALSE(view->animation);
     }
 
-    // Runs frames until `done` holds, while the background threads work in real time.
-    // The bound is real time, not a count of frames: on a loaded machine a thread may wait
-    // long for a core, and any number of frames can pass meanwhile. It only keeps a
-    // broken build from hanging; nothing is measured. False when it ran out.
+    // Runs frames until `done` holds (frames_until.h); false when it ran out.
     template <class Pred>
     bool frames_until(Pred done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            sched.run_frames(1);
-            std::this_thread::yield();
-        }
-        return true;
+        return test::frames_until(sched, done);
     }
     // Runs frames until the computer has answered and its move finished animating.
     void settle_ai() {
