@@ -1,6 +1,6 @@
-// MainScreen core: the legal-move cache, clicks and selection, playing and executing a
-// move, the end of a game, take-backs, new games, loading two-player positions and the
-// invalidation of asynchronous work.
+// MainScreen core: the board press and the answer to a move played (MoveFlow selects,
+// slides and executes it), the end of a game, take-backs, new games, loading two-player
+// positions and the invalidation of asynchronous work.
 #include "session/main_screen.h"
 
 #include <algorithm>
@@ -13,14 +13,6 @@
 
 namespace xq {
 
-// A move animation in flight: what it must find unchanged when its wait ends.
-struct MainScreen::Animation {
-    std::int64_t generation = 0;
-    std::string fen;
-    Point from, to;
-    std::function<void()> done;
-};
-
 MainScreen::MainScreen(Services services)
     : _s(std::move(services)),
       _view(*_s.view),
@@ -32,6 +24,12 @@ MainScreen::MainScreen(Services services)
                               [this] { return _review.active(); }, [this] { _stop_review(true); },
                               [this] { _close_end_overlay(); }, [this] { _show_menu(); }}),
       _scheduler(*_s.scheduler),
+      _moves(MoveFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking}, _view,
+             _scheduler, _s.lan,
+             MoveFlow::Hooks{[this] { return _is_ai_turn(); }, [this] { _update_ui(); },
+                             [this] { _refresh_captured_trays(); },
+                             [this](int mover) { _on_move_executed(mover); },
+                             [this] { _update_history_btn(); }}),
       _computer(ComputerTurn::Shared{_game, _game_generation, ai_thinking, game_over}, _view,
                 _scheduler,
                 ComputerTurn::Services{_s.builtin_search, _s.engine, _s.android, _s.seed, _s.log,
@@ -46,8 +44,8 @@ MainScreen::MainScreen(Services services)
                                     [this](int time_ms, int threads, int multipv) {
                                         _request_engine("ai", time_ms, threads, multipv);
                                     }}),
-      _hints(HintFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking, _animating,
-                              _has_active_game},
+      _hints(HintFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking,
+                              _moves.animating(), _has_active_game},
              _view, _scheduler, _s.hint_search ? _s.hint_search : _s.builtin_search,
              HintFlow::Hooks{[this] { return _human_side_for_game(); },
                              [this] { return _endgame_solution_hint(); },
@@ -112,133 +110,16 @@ int MainScreen::_ai_side_for_game() const {
     return -_human_side_for_game();
 }
 
-// ---- clicks and selection ---------------------------------------------------------------
+// ---- the board and the move on its way ----------------------------------------------------
 
 void MainScreen::on_board_press(Point point) {
-    if (game_over || ai_thinking || _animating || _hints.requested() || _flow.menu_shown() ||
-        _flow.overlay_shown() || _flow.panel_open(Panel::DUEL) || _is_ai_turn())
+    if (_hints.requested() || _flow.menu_shown() || _flow.overlay_shown() ||
+        _flow.panel_open(Panel::DUEL))
         return;
-    if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
-    _handle_click(point);
+    _moves.press(point);
 }
 
-void MainScreen::_handle_click(Point point) {
-    if (_is_ai_turn()) return;
-    if (mode == MODE_LAN && !(_s.lan && _s.lan->can_move())) return;
-    _view.clear_hint();
-    if (!BoardState::is_inside(point)) {
-        _clear_selection();
-        return;
-    }
-    const bool own = BoardState::side_of(_game.board().get_piece(point)) == _turn();
-    if (!selected_pos.valid()) {
-        if (own) _select(point);
-        return;
-    }
-    if (point == selected_pos) {
-        _clear_selection();
-        return;
-    }
-    if (own) {
-        _select(point);
-        return;
-    }
-    const bool target =
-        std::find(legal_moves.begin(), legal_moves.end(), point) != legal_moves.end() ||
-        std::find(legal_captures.begin(), legal_captures.end(), point) != legal_captures.end();
-    if (!target) {
-        _clear_selection();
-        return;
-    }
-    if (mode == MODE_LAN) {
-        _s.lan->send_move(selected_pos, point);
-        return;
-    }
-    _animate_move(selected_pos, point);
-}
-
-void MainScreen::_select(Point point) {
-    selected_pos = point;
-    legal_moves.clear();
-    legal_captures.clear();
-    for (const Move& m : _legal_moves_for_turn()) {
-        if (m.from() != point) continue;
-        if (_game.board().get_piece(m.to()) == 0)
-            legal_moves.push_back(m.to());
-        else
-            legal_captures.push_back(m.to());
-    }
-    _view.set_targets(legal_moves, legal_captures);
-    _view.set_selected(point);
-    _update_ui();
-}
-
-void MainScreen::_clear_selection() {
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
-    _view.clear_targets();
-    _view.set_selected(Point{});
-    _update_ui();
-}
-
-// ---- playing and executing a move ------------------------------------------------------
-
-void MainScreen::_animate_move(Point from, Point to, std::function<void()> done) {
-    auto finish_now = [&done] {
-        if (done) done();
-    };
-    if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return finish_now();
-    if (!BoardState::is_inside(from) || !BoardState::is_inside(to)) return finish_now();
-    if (_game.board().get_piece(from) == 0 || _animating || game_over) return finish_now();
-    if (!_legal(Move{from.x, from.y, to.x, to.y})) return finish_now();
-
-    auto anim = std::make_shared<Animation>();
-    anim->generation = _game_generation;
-    anim->fen = _current_fen();
-    anim->from = from;
-    anim->to = to;
-    anim->done = std::move(done);
-    _animating = true;
-    _animation = anim;
-
-    const int mover = _turn();
-    _clear_selection();
-    _view.play_move_sound();
-    _view.animate_move(from, to, mover, MOVE_ANIM_MS, MOVE_FADE_MS);
-    _scheduler.call_later(MOVE_WAIT_MS, [this, anim] {
-        auto batch = _view.batch();
-        _finish_animation(anim);
-    });
-}
-
-void MainScreen::_finish_animation(const std::shared_ptr<Animation>& anim) {
-    if (_animation == anim) _animation.reset();
-    const bool stale =
-        anim->generation != _game_generation || anim->fen != _current_fen() || game_over;
-    if (!stale) {
-        _execute_move(anim->from, anim->to);
-        _animating = false;
-        _update_history_btn();
-    }
-    if (anim->done) anim->done();
-}
-
-void MainScreen::_execute_move(Point from, Point to) {
-    if (mode == MODE_LAN && !(_s.lan && _s.lan->applying_move())) return;
-    const Move move{from.x, from.y, to.x, to.y};
-    if (game_over || !_legal(move)) return;
-
-    const int mover = _turn();
-    _game.play(move);
-    const int captured = _game.moves().back().captured;
-    if (captured != 0) _refresh_captured_trays();
-
-    _view.set_pieces(_game.board());
-    _view.set_last_move(from, to, mover);
-    _view.show_water_ripple(to, RIPPLE_SCALE, mover);
-    _view.clear_hint();
-
+void MainScreen::_on_move_executed(int mover) {
     if (mode == MODE_AI && mover == _ai_side_for_game())
         _computer.count_move(_game.board().is_in_check(_human_side_for_game()));
 
@@ -344,7 +225,7 @@ void MainScreen::_undo_move() {
         if (_s.lan) _s.lan->request_operation("undo");
         return;
     }
-    if (ai_thinking || _animating || _game.empty()) return;
+    if (ai_thinking || _moves.animating() || _game.empty()) return;
     const int human = _human_side_for_game();
     if (mode == MODE_AI && !game_over && _turn() != human) return;
     if (mode == MODE_AI) {
@@ -480,9 +361,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
 // What every fresh game starts without: a selection, a thinking computer, its move and
 // check counts, hints used, the check notice, captured pieces, spent allowances, markers.
 void MainScreen::_clear_game_state() {
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
+    _moves.forget_selection();
     ai_thinking = false;
     _computer.new_game();
     _hints.new_game();
@@ -522,8 +401,7 @@ void MainScreen::_drop_async_work() {
     _computer.cancel();
     _hints.cancel();
     ai_thinking = false;
-    _animating = false;
-    _animation.reset();
+    _moves.cancel();
     _view.stop_animations();
     _view.clear_hint();
 }

@@ -11,7 +11,8 @@
 // makes older animations and background answers void.
 //
 // Index of the implementation files:
-//   main_screen.cpp         construction, legal-move cache, clicks, selection, moves,
+//   main_screen.cpp         construction, the board press and the answer to a move
+//                           (selection, slide and execution: MoveFlow, move_flow.h),
 //                           end of game, take-backs, new games, invalidation, snapshots
 //   main_screen_texts.cpp   header texts, check notice, overlay, buttons, bar, trays
 //   main_screen_resume.cpp  saving and restoring the unfinished game
@@ -56,6 +57,7 @@
 #include "session/game_screen_model.h"
 #include "session/hint_flow.h"
 #include "session/lan_board_hooks.h"
+#include "session/move_flow.h"
 #include "session/move_list.h"
 #include "session/review_analyzer.h"
 #include "session/review_evaluation.h"
@@ -76,10 +78,10 @@ class MainScreen {
     static constexpr GameMode MODE_AI = GameMode::AI;
     static constexpr GameMode MODE_LAN = GameMode::LAN;
 
-    static constexpr int MOVE_ANIM_MS = 500;  // the slide
-    static constexpr int MOVE_FADE_MS = 300;  // a captured piece fades out
-    static constexpr int MOVE_WAIT_MS = 600;  // slide plus a short settle
-    static constexpr double RIPPLE_SCALE = 1.28;
+    static constexpr int MOVE_ANIM_MS = MoveFlow::MOVE_ANIM_MS;
+    static constexpr int MOVE_FADE_MS = MoveFlow::MOVE_FADE_MS;
+    static constexpr int MOVE_WAIT_MS = MoveFlow::MOVE_WAIT_MS;
+    static constexpr double RIPPLE_SCALE = MoveFlow::RIPPLE_SCALE;
 
     // Everything from outside the session. Only `view` and `scheduler` are required.
     struct Services {
@@ -250,6 +252,8 @@ class MainScreen {
 
     // ---- what front ends read -----------------------------------------------------------------
     const Game& game() const { return _game; }
+    // The piece the player has picked up (invalid for none).
+    Point selected_pos() const { return _moves.selected(); }
     // The offer dialog's logic.
     AdDialog& ad_dialog() { return _top_ups.dialog(); }
     // Opens the offer of more hints or take-backs as a player who has none left sees it
@@ -268,9 +272,6 @@ class MainScreen {
     // ---- state (names as the game's design uses them) ------------------------------------
     GameMode mode = MODE_HOTSEAT;
     int difficulty = 1;
-    Point selected_pos;
-    std::vector<Point> legal_moves;
-    std::vector<Point> legal_captures;
     bool game_over = false;
     bool ai_thinking = false;
 
@@ -294,11 +295,16 @@ class MainScreen {
     bool _load_human_duel_snapshot(const Json& snapshot, GameMode mode, bool flipped);
     bool _load_lan_snapshot(const Json& snapshot, bool flipped);
     const std::vector<Move>& _legal_moves_for_turn();
+    // ---- the board and the move on its way (MoveFlow plays them) ---------------------------
     void on_board_press(Point point);
-    void _handle_click(Point point);
+    void _handle_click(Point point) { _moves.click(point); }
     // Plays one move; `done` runs after the move was executed or dropped.
-    void _animate_move(Point from, Point to, std::function<void()> done = {});
-    void _execute_move(Point from, Point to);
+    void _animate_move(Point from, Point to, std::function<void()> done = {}) {
+        _moves.animate(from, to, std::move(done));
+    }
+    void _execute_move(Point from, Point to) { _moves.execute(from, to); }
+    // The session's answer to a move just executed: counts, the end of the game, the save.
+    void _on_move_executed(int mover);
     void _check_game_end();
     void _end_game(int winner, bool drawn, const std::string& reason);
     void _undo_move();
@@ -364,7 +370,6 @@ class MainScreen {
     // a game was set up since start-up, so there is a record to save and review.
     Game _game;
     bool _game_started = false;
-    bool _animating = false;
     bool _has_active_game = false;
     std::int64_t _game_generation = 0;
     Json _current_endgame = Json::object();
@@ -381,7 +386,6 @@ class MainScreen {
     std::string _status_text;
     std::string _restart_caption = "新开局";
 
-    struct Animation;
     struct EngineJob {
         std::int64_t generation = 0;
         std::string fen;
@@ -394,8 +398,8 @@ class MainScreen {
     bool _legal(const Move& move);
     std::optional<GameResult> _game_outcome();
     void _check_game_end(const std::optional<GameResult>& result);
-    void _select(Point point);
-    void _clear_selection();
+    void _select(Point point) { _moves.select(point); }
+    void _clear_selection() { _moves.clear_selection(); }
     void _clear_game_state();
     void _rebuild_piece_nodes();
     void _reset_use_counts();
@@ -404,7 +408,6 @@ class MainScreen {
     void _hide_check_notice();
     void _refresh_bottom_bar();
     bool _can_undo() const;
-    void _finish_animation(const std::shared_ptr<Animation>& anim);
     void _log(const std::string& line) const;
     void _request_engine(const std::string& purpose, int time_ms, int threads, int multipv);
     void _drop_engine_job();
@@ -415,7 +418,7 @@ class MainScreen {
     GameReview _review{_game, _view};
     ScreenFlow _flow;
     Scheduler& _scheduler;
-    std::shared_ptr<Animation> _animation;
+    MoveFlow _moves;
     std::optional<EngineJob> _engine_job;
     ComputerTurn _computer;
     HintFlow _hints;

@@ -88,9 +88,7 @@ void MainScreen::_resume_saved_game() {
 
     _refresh_captured_trays();
     _rebuild_piece_nodes();
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
+    _moves.forget_selection();
     _view.set_selected(Point{});
     _view.clear_targets();
     _view.clear_last_move();

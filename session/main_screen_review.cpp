@@ -8,9 +8,7 @@ namespace xq {
 void MainScreen::_start_review() {
     if (!game_over || !_game_started) return;
     _invalidate_async_work();
-    selected_pos = Point{};
-    legal_moves.clear();
-    legal_captures.clear();
+    _moves.forget_selection();
     _view.clear_targets();
     _view.set_selected(Point{});
     _hide_check_notice();

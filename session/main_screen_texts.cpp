@@ -88,7 +88,7 @@ void MainScreen::_hide_check_notice() {
 }
 
 bool MainScreen::_can_undo() const {
-    if (_game.empty() || ai_thinking || _animating) return false;
+    if (_game.empty() || ai_thinking || _moves.animating()) return false;
     if (mode == MODE_LAN) {
         if (!_s.lan || !_s.lan->connected() || _s.lan->applying_move() || _s.lan->input_pending() ||
             _s.lan->operation_pending())

@@ -119,7 +119,7 @@ void play_first_legal_move(AppGame& g) {
     const std::size_t before = g.s().game().moves().size();
     const Move m = g.s().game().legal_moves().front();
     g.tap(m.from());
-    QVERIFY(g.s().selected_pos == m.from());
+    QVERIFY(g.s().selected_pos() == m.from());
     g.tap(m.to());
     QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), before + 1, 5000);
 }

@@ -31,7 +31,7 @@ TEST_F(SessionFixture, HintIsSpentShownAndBadgedInCinnabar) {
     EXPECT_EQ(view->shown().badges.hint_ink, TextInk::CINNABAR);
     EXPECT_EQ(store::get_int("hints_used", 0), 1);
     screen->press({7, 7});  // the board waits for the hint
-    EXPECT_FALSE(screen->selected_pos.valid());
+    EXPECT_FALSE(screen->selected_pos().valid());
     frames_until([&] { return !hint_pending(); });
     ASSERT_FALSE(hint_pending());
     ASSERT_TRUE(view->shown().hint);

@@ -1,6 +1,6 @@
-// The game session in hot-seat play: selection, the move as a suspended task, the end of
-// the game with its correction, take-backs, the check notice, the invariants after random
-// play, configured games.
+// The game session in hot-seat play: the answer to a move, the end of the game with its
+// correction, take-backs, the check notice, the invariants after random play, configured
+// games.
 #include <functional>
 #include <random>
 
@@ -28,52 +28,27 @@ TEST_F(SessionFixture, StartsOnTheMenuWithEmptyTrays) {
     EXPECT_EQ(view->shown().top_tray.placeholder, "尚未吃子");
 }
 
-TEST_F(SessionFixture, SelectionFollowsPresses) {
+// The selection and the slide are MoveFlow's (move_flow_test.cpp); the session answers a
+// move only once its slide has ended.
+TEST_F(SessionFixture, TheSessionAnswersAMoveAfterItsSlide) {
     start_hotseat();
     EXPECT_FALSE(view->shown().menu_visible);
-    screen->press({7, 7});  // Red's right cannon
-    EXPECT_EQ(screen->selected_pos, (Point{7, 7}));
-    EXPECT_EQ(view->shown().selected, (Point{7, 7}));
-    EXPECT_EQ(view->shown().capture_targets, (std::vector<Point>{{7, 0}}));  // over the horse
-    EXPECT_FALSE(view->shown().move_targets.empty());
-    screen->press({7, 7});  // the same piece again: deselect
-    EXPECT_FALSE(screen->selected_pos.valid());
-    EXPECT_TRUE(view->shown().move_targets.empty());
-    screen->press({1, 7});
-    screen->press({7, 9});  // another own piece takes the selection
-    EXPECT_EQ(screen->selected_pos, (Point{7, 9}));
-    screen->press({0, 0});  // an enemy piece that is no target
-    EXPECT_FALSE(screen->selected_pos.valid());
-    screen->press({0, 3});  // an enemy piece without a selection: ignored
-    EXPECT_FALSE(screen->selected_pos.valid());
     screen->press({7, 7});
-    screen->press({-1, 4});  // off the board
-    EXPECT_FALSE(screen->selected_pos.valid());
-}
-
-TEST_F(SessionFixture, AMoveExecutesOnlyAfterItsWait) {
-    start_hotseat();
-    screen->press({7, 7});
+    EXPECT_EQ(screen->selected_pos(), (Point{7, 7}));
     screen->press({4, 7});
     ASSERT_TRUE(view->animation);
-    EXPECT_EQ(view->animation->slide_ms, 500);
-    EXPECT_EQ(view->animation->fade_ms, 0);  // a quiet move fades nothing
-    EXPECT_EQ(view->count(Kind::MOVE_SOUND), 1);
-    sched.advance(599);
-    EXPECT_TRUE(screen->game().moves().empty());
-    EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
-    screen->press({1, 0});  // presses while animating are ignored
-    EXPECT_FALSE(screen->selected_pos.valid());
+    const auto saved_codes = [] {
+        const auto saved = GameResume::load_validated();
+        return saved ? saved->game.codes() : std::vector<std::string>{"(none saved)"};
+    };
+    sched.advance(MainScreen::MOVE_WAIT_MS - 1);
+    EXPECT_EQ(view->shown().turn.text, "红方行棋");
+    EXPECT_FALSE(view->shown().history.undo_enabled);
+    EXPECT_TRUE(saved_codes().empty());
     sched.advance(1);
-    ASSERT_EQ(screen->game().moves().size(), 1u);
-    EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2"}));
-    EXPECT_EQ(view->piece_at(4, 7), BoardState::CANNON);
     EXPECT_EQ(view->shown().turn.text, "黑方行棋");
-    ASSERT_TRUE(view->shown().last_move);
-    EXPECT_EQ(view->shown().last_move->to, (Point{4, 7}));
-    ASSERT_EQ(view->count(Kind::RIPPLE), 1);
-    EXPECT_EQ(view->played(Kind::RIPPLE)[0].side, BoardState::RED);
-    EXPECT_EQ(view->played(Kind::RIPPLE)[0].at, (Point{4, 7}));
+    EXPECT_TRUE(view->shown().history.undo_enabled);
+    EXPECT_EQ(saved_codes(), (std::vector<std::string>{"h2e2"}));
     expect_invariants();
 }
 
@@ -87,19 +62,6 @@ TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
     EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(view->piece_at(7, 7), BoardState::CANNON);
     expect_invariants();
-}
-
-TEST_F(SessionFixture, AnimationCompletionRunsForPlayedAndDroppedMoves) {
-    start_hotseat();
-    int done = 0;
-    screen->apply_move({7, 7}, {4, 7}, [&] { ++done; });
-    screen->apply_move({1, 7}, {4, 7}, [&] { ++done; });  // refused: one is running
-    EXPECT_EQ(done, 1);
-    sched.advance(600);
-    EXPECT_EQ(done, 2);
-    screen->apply_move({0, 0}, {0, 5}, [&] { ++done; });  // not legal
-    EXPECT_EQ(done, 3);
-    EXPECT_EQ(screen->game().moves().size(), 1u);
 }
 
 TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
@@ -267,7 +229,7 @@ TEST_F(SessionFixture, ConfiguredHotseatGames) {
     screen->press(B::RESTART);
     EXPECT_TRUE(view->shown().panel_visible(Panel::DUEL));
     screen->press({0, 0});  // the duel screens cover the board
-    EXPECT_FALSE(screen->selected_pos.valid());
+    EXPECT_FALSE(screen->selected_pos().valid());
 }
 
 TEST_F(SessionFixture, SavingTwiceWritesOnce) {

@@ -205,7 +205,7 @@ class SessionFixture : public StoreFixture {
         const Move m = BoardState::ucci_to_move(code);
         ASSERT_FALSE(m.is_none()) << code;
         screen->press(m.from());
-        ASSERT_EQ(screen->selected_pos, m.from()) << "cannot select for " << code;
+        ASSERT_EQ(screen->selected_pos(), m.from()) << "cannot select for " << code;
         screen->press(m.to());
         ASSERT_TRUE(view->animation) << "not a legal target: " << code;
         sched.advance(MainScreen::MOVE_WAIT_MS);

@@ -1,0 +1,155 @@
+#include "session/move_flow.h"
+
+#include <algorithm>
+
+namespace xq {
+
+MoveFlow::MoveFlow(Shared shared, ScreenPublisher& view, Scheduler& scheduler, LanBoardHooks* lan,
+                   Hooks hooks)
+    : _g(shared), _view(view), _scheduler(scheduler), _lan(lan), _hooks(std::move(hooks)) {}
+
+bool MoveFlow::_lan_blocks_input() const {
+    return _g.mode == GameMode::LAN && !(_lan && _lan->can_move());
+}
+
+bool MoveFlow::_lan_blocks_play() const {
+    return _g.mode == GameMode::LAN && !(_lan && _lan->applying_move());
+}
+
+// ---- clicks and selection ---------------------------------------------------------------
+
+void MoveFlow::press(Point point) {
+    if (_g.game_over || _g.thinking || _animating || _hooks.computer_to_move()) return;
+    if (_lan_blocks_input()) return;
+    _handle_click(point);
+}
+
+void MoveFlow::_handle_click(Point point) {
+    if (_hooks.computer_to_move()) return;
+    if (_lan_blocks_input()) return;
+    _view.clear_hint();
+    if (!BoardState::is_inside(point)) {
+        _clear_selection();
+        return;
+    }
+    const bool own =
+        BoardState::side_of(_g.game.board().get_piece(point)) == _g.game.side_to_move();
+    if (!_selected_pos.valid()) {
+        if (own) _select(point);
+        return;
+    }
+    if (point == _selected_pos) {
+        _clear_selection();
+        return;
+    }
+    if (own) {
+        _select(point);
+        return;
+    }
+    const auto listed = [point](const std::vector<Point>& targets) {
+        return std::find(targets.begin(), targets.end(), point) != targets.end();
+    };
+    if (!listed(_legal_moves) && !listed(_legal_captures)) {
+        _clear_selection();
+        return;
+    }
+    if (_g.mode == GameMode::LAN) {
+        _lan->send_move(_selected_pos, point);
+        return;
+    }
+    _animate_move(_selected_pos, point, {});
+}
+
+void MoveFlow::_select(Point point) {
+    _selected_pos = point;
+    _legal_moves.clear();
+    _legal_captures.clear();
+    for (const Move& m : _g.game.legal_moves()) {
+        if (m.from() != point) continue;
+        if (_g.game.board().get_piece(m.to()) == 0)
+            _legal_moves.push_back(m.to());
+        else
+            _legal_captures.push_back(m.to());
+    }
+    _view.set_targets(_legal_moves, _legal_captures);
+    _view.set_selected(point);
+    _hooks.selection_changed();
+}
+
+void MoveFlow::_clear_selection() {
+    forget_selection();
+    _view.clear_targets();
+    _view.set_selected(Point{});
+    _hooks.selection_changed();
+}
+
+void MoveFlow::forget_selection() {
+    _selected_pos = Point{};
+    _legal_moves.clear();
+    _legal_captures.clear();
+}
+
+// ---- playing and executing a move ------------------------------------------------------
+
+void MoveFlow::_animate_move(Point from, Point to, std::function<void()> done) {
+    auto finish_now = [&done] {
+        if (done) done();
+    };
+    if (_lan_blocks_play()) return finish_now();
+    if (!BoardState::is_inside(from) || !BoardState::is_inside(to)) return finish_now();
+    if (_g.game.board().get_piece(from) == 0 || _animating || _g.game_over) return finish_now();
+    if (!_g.game.is_legal(Move{from.x, from.y, to.x, to.y})) return finish_now();
+
+    auto anim = std::make_shared<Animation>();
+    anim->generation = _g.generation;
+    anim->fen = _g.game.fen();
+    anim->from = from;
+    anim->to = to;
+    anim->done = std::move(done);
+    _animating = true;
+    _animation = anim;
+
+    const int mover = _g.game.side_to_move();
+    _clear_selection();
+    _view.play_move_sound();
+    _view.animate_move(from, to, mover, MOVE_ANIM_MS, MOVE_FADE_MS);
+    _scheduler.call_later(MOVE_WAIT_MS, [this, anim] {
+        auto batch = _view.batch();
+        _finish_animation(anim);
+    });
+}
+
+void MoveFlow::_finish_animation(const std::shared_ptr<Animation>& anim) {
+    if (_animation == anim) _animation.reset();
+    const bool stale =
+        anim->generation != _g.generation || anim->fen != _g.game.fen() || _g.game_over;
+    if (!stale) {
+        _execute_move(anim->from, anim->to);
+        _animating = false;
+        _hooks.slide_done();
+    }
+    if (anim->done) anim->done();
+}
+
+void MoveFlow::cancel() {
+    _animating = false;
+    _animation.reset();
+}
+
+void MoveFlow::_execute_move(Point from, Point to) {
+    if (_lan_blocks_play()) return;
+    const Move move{from.x, from.y, to.x, to.y};
+    if (_g.game_over || !_g.game.is_legal(move)) return;
+
+    const int mover = _g.game.side_to_move();
+    _g.game.play(move);
+    if (_g.game.moves().back().captured != 0) _hooks.captured();
+
+    _view.set_pieces(_g.game.board());
+    _view.set_last_move(from, to, mover);
+    _view.show_water_ripple(to, RIPPLE_SCALE, mover);
+    _view.clear_hint();
+    _hooks.executed(mover);
+}
+
+}  // namespace xq
