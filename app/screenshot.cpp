@@ -92,7 +92,7 @@ QString show_result(MainScreen& s, const QString& fen, bool review) {
     const std::optional<Move> mate = mate_in_one(s);
     if (!mate) return QStringLiteral("no mate in one for the side to move: %1").arg(fen);
     play(s, *mate);
-    if (!s.game_over) return QStringLiteral("the game did not end");
+    if (!s.game_over()) return QStringLiteral("the game did not end");
     if (review) {
         s.press(MainScreen::ScreenButton::REVIEW);
         s.seek_review(static_cast<int>(s.game().size()));
@@ -113,7 +113,7 @@ QString show_review(MainScreen& s, const GameScreen& screen) {
             return QStringLiteral("illegal move in the sample: %1").arg(code);
         play(s, m);
     }
-    if (!s.game_over) return QStringLiteral("the sample game did not end");
+    if (!s.game_over()) return QStringLiteral("the sample game did not end");
     s.press(MainScreen::ScreenButton::REVIEW);
     QElapsedTimer t;
     t.start();

@@ -53,14 +53,14 @@ bool LanBoardController::is_active() const {
 }
 
 bool LanBoardController::can_move() const {
-    return is_active() && connected() && _session.is_playing() && !_main->game_over &&
+    return is_active() && connected() && _session.is_playing() && !_main->game_over() &&
            !_applying_move && !_input_pending && !_operation_pending &&
            _dialog.kind == LanDialogView::Kind::NONE && _main->game().side_to_move() == _local_side;
 }
 
 LanActionsView LanBoardController::actions() const {
     LanActionsView v;
-    v.visible = is_active() && !_main->game_over;
+    v.visible = is_active() && !_main->game_over();
     const bool enabled = v.visible && connected() && _session.is_playing() && !_input_pending &&
                          !_operation_pending && !_applying_move &&
                          _dialog.kind == LanDialogView::Kind::NONE;
@@ -193,7 +193,7 @@ void LanBoardController::_apply_snapshot(const Json& snapshot) {
 }
 
 void LanBoardController::check_game_end() {
-    if (!is_active() || _main->game_over || !_queue.empty()) return;
+    if (!is_active() || _main->game_over() || !_queue.empty()) return;
     const auto result = _render_snapshot.find("result");
     if (result == _render_snapshot.end() || !result->is_object() || result->empty()) return;
     if (_render_snapshot.value("fen", "") != _main->game().fen()) return;

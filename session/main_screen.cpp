@@ -1,6 +1,6 @@
-// MainScreen core: the board press and the answer to a move played (MoveFlow selects,
-// slides and executes it), the end of a game, take-backs, new games, loading two-player
-// positions and the invalidation of asynchronous work.
+// MainScreen core: the board press and the session's answers to MoveFlow (a move played,
+// a game ended: MoveFlow selects, slides, executes, judges and takes back), new games,
+// loading two-player positions and the invalidation of asynchronous work.
 #include "session/main_screen.h"
 
 #include <algorithm>
@@ -24,27 +24,48 @@ MainScreen::MainScreen(Services services)
                               [this] { return _review.active(); }, [this] { _stop_review(true); },
                               [this] { _close_end_overlay(); }, [this] { _show_menu(); }}),
       _scheduler(*_s.scheduler),
-      _moves(MoveFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking}, _view,
-             _scheduler, _s.lan,
-             MoveFlow::Hooks{[this] { return _is_ai_turn(); }, [this] { _update_ui(); },
-                             [this] { _refresh_captured_trays(); },
-                             [this](int mover) { _on_move_executed(mover); },
-                             [this] { _update_history_btn(); }}),
-      _computer(ComputerTurn::Shared{_game, _game_generation, ai_thinking, game_over}, _view,
-                _scheduler,
-                ComputerTurn::Services{_s.builtin_search, _s.engine, _s.android, _s.seed, _s.log,
-                                       _s.show_engine_error},
-                ComputerTurn::Hooks{[this](const Move& m) { _animate_move(m.from(), m.to()); },
-                                    [this] {
-                                        _end_game(-_turn(), false,
-                                                  _game.board().is_in_check(_turn()) ? "" : "困毙");
-                                    },
-                                    [this](const std::string& text) { _set_status(text); },
-                                    [this] { _update_mode_label(); },
-                                    [this](int time_ms, int threads, int multipv) {
-                                        _request_engine("ai", time_ms, threads, multipv);
-                                    }}),
-      _hints(HintFlow::Shared{_game, _game_generation, mode, game_over, ai_thinking,
+      _moves(MoveFlow::Shared{_game, _game_generation, mode, _ai_thinking}, _view, _scheduler,
+             _s.lan,
+             MoveFlow::Hooks{
+                 [this] { return _is_ai_turn(); }, [this] { return _human_side_for_game(); },
+                 [this] { _update_ui(); }, [this] { _update_history_btn(); },
+                 [this] { _relayout(); }, [this] { _refresh_captured_trays(); },
+                 [this](int mover) { _on_move_executed(mover); }, [this] { _save_current_game(); },
+                 [this] { _run_ai(); }, [this] { _on_game_ended(); },
+                 [this](int winner) {
+                     return _in_endgame() &&
+                            _endgame_play.judge(_current_endgame, winner,
+                                                static_cast<int>(_game.size()), _hints.used());
+                 },
+                 [this](const ResultOverlayView& overlay) { _show_result(overlay); },
+                 [this] { _flow.hide_overlay(); },
+                 [this](const std::string& text, TextInk ink) { _set_status(text, ink); },
+                 [this] {
+                     if (_review.active()) _stop_review(false);
+                 },
+                 [this] { _show_offer("undo"); }, [this] { _update_use_badges(); },
+                 [this] { _invalidate_async_work(); },
+                 [this] {
+                     _last_check_side = 0;
+                     _hide_check_notice();
+                     _computer.recount_checks(_ai_side_for_game());
+                 }}),
+      _computer(
+          ComputerTurn::Shared{_game, _game_generation, _ai_thinking, _moves.game_over_flag()},
+          _view, _scheduler,
+          ComputerTurn::Services{_s.builtin_search, _s.engine, _s.android, _s.seed, _s.log,
+                                 _s.show_engine_error},
+          ComputerTurn::Hooks{[this](const Move& m) { _animate_move(m.from(), m.to()); },
+                              [this] {
+                                  _end_game(-_turn(), false,
+                                            _game.board().is_in_check(_turn()) ? "" : "困毙");
+                              },
+                              [this](const std::string& text) { _set_status(text); },
+                              [this] { _update_mode_label(); },
+                              [this](int time_ms, int threads, int multipv) {
+                                  _request_engine("ai", time_ms, threads, multipv);
+                              }}),
+      _hints(HintFlow::Shared{_game, _game_generation, mode, _moves.game_over_flag(), _ai_thinking,
                               _moves.animating(), _has_active_game},
              _view, _scheduler, _s.hint_search ? _s.hint_search : _s.builtin_search,
              HintFlow::Hooks{[this] { return _human_side_for_game(); },
@@ -122,86 +143,22 @@ void MainScreen::on_board_press(Point point) {
 void MainScreen::_on_move_executed(int mover) {
     if (mode == MODE_AI && mover == _ai_side_for_game())
         _computer.count_move(_game.board().is_in_check(_human_side_for_game()));
-
-    // A move that ends the game announces no check: the result overlay says it all.
-    std::optional<GameResult> result;
-    if (mode != MODE_LAN) result = _game_outcome();
-    if (!result) _update_ui();
-    _update_history_btn();
-    _save_current_game();
-    _check_game_end(result);
 }
 
-std::optional<GameResult> MainScreen::_game_outcome() {
-    return _game.outcome();
-}
+// ---- the end of a game, as the session answers it ------------------------------------------
 
-void MainScreen::_check_game_end() {
-    if (mode == MODE_LAN) {
-        if (_s.lan) _s.lan->check_game_end();
-        return;
-    }
-    _check_game_end(_game_outcome());
-}
-
-void MainScreen::_check_game_end(const std::optional<GameResult>& result) {
-    if (mode == MODE_LAN) {
-        if (_s.lan) _s.lan->check_game_end();
-        return;
-    }
-    if (result) {
-        _end_game(result->winner, result->winner == 0, end_reason_text(result->reason));
-        return;
-    }
-    if (_is_ai_turn()) _run_ai();
-}
-
-// ---- the end of a game -------------------------------------------------------------------
-
-void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reason) {
-    if (game_over) return;
-    std::string reason = given_reason;
-
-    // A side without any legal move has lost, whatever was reported.
-    const bool no_moves = _legal_moves_for_turn().empty();
-    if (reason == "困毙" || ((drawn || winner == 0) && no_moves)) {
-        winner = -_turn();
-        drawn = false;
-        reason = _game.board().is_in_check(_turn()) ? "将死" : "困毙";
-    }
-
-    game_over = true;
-    ai_thinking = false;
+void MainScreen::_on_game_ended() {
     _hints.forget();
     _drop_engine_job();
-
     if (mode != MODE_LAN) {
         GameResume::clear();
         _last_saved_game_payload.clear();
     }
     _refresh_continue_button();
+}
 
-    const bool completion_recorded =
-        _in_endgame() && _endgame_play.judge(_current_endgame, (drawn || winner == 0) ? 0 : winner,
-                                             static_cast<int>(_game.size()), _hints.used());
-
-    _view.clear_targets();
+void MainScreen::_show_result(const ResultOverlayView& overlay) {
     _flow.hide_menu();
-
-    ResultOverlayView overlay;
-    if (drawn || winner == 0) {
-        overlay.title = "和棋";
-        overlay.title_ink = TextInk::DIM;
-        overlay.subtitle = reason.empty() ? "握手言和" : reason;
-        if (completion_recorded) overlay.subtitle += " · 已记录通关";
-    } else {
-        overlay.title = BoardState::side_name(winner) + "获胜";
-        overlay.title_ink = winner == BoardState::RED ? TextInk::CINNABAR : TextInk::BLACK;
-        overlay.subtitle = reason;
-        if (completion_recorded)
-            overlay.subtitle = reason.empty() ? "已记录通关" : reason + " · 已记录通关";
-    }
-    _overlay = overlay;
     _flow.show_overlay(overlay);
     _view.set_turn_text("对局结束", TextInk::NORMAL);
     _set_status(overlay.title, overlay.title_ink);
@@ -214,59 +171,6 @@ void MainScreen::_end_game(int winner, bool drawn, const std::string& given_reas
     }
     _update_history_btn();
     _relayout();
-}
-
-// ---- take-backs ---------------------------------------------------------------------------
-
-void MainScreen::_undo_move() {
-    if (_review.active()) _stop_review(false);
-    if (mode == MODE_LAN) {
-        _flow.hide_overlay();
-        if (_s.lan) _s.lan->request_operation("undo");
-        return;
-    }
-    if (ai_thinking || _moves.animating() || _game.empty()) return;
-    const int human = _human_side_for_game();
-    if (mode == MODE_AI && !game_over && _turn() != human) return;
-    if (mode == MODE_AI) {
-        if (_undo_uses <= 0) {
-            _show_offer("undo");
-            return;
-        }
-        --_undo_uses;
-        Storage::set_value("undos_used", store::get_int("undos_used", 0) + 1);
-        _update_use_badges();
-    }
-
-    _invalidate_async_work();
-    _undo_last();
-    if (mode == MODE_AI)
-        while (_turn() != human && !_game.empty()) _undo_last();
-
-    _clear_selection();
-    _last_check_side = 0;
-    _hide_check_notice();
-    _update_ui();
-    _update_history_btn();
-    _computer.recount_checks(_ai_side_for_game());
-    _relayout();
-    _save_current_game();
-    if (_is_ai_turn()) _run_ai();
-}
-
-void MainScreen::_undo_last() {
-    if (_game.empty()) return;
-    const MoveRecord record = _game.moves().back();
-    _game.take_back();
-    _view.clear_hint();
-
-    _view.set_pieces(_game.board());
-    if (record.captured != 0) _refresh_captured_trays();
-    _view.clear_targets();
-    _view.clear_last_move();
-    game_over = false;
-    _flow.hide_overlay();
-    _set_status("");
 }
 
 // ---- new games and loaded positions --------------------------------------------------
@@ -285,7 +189,7 @@ void MainScreen::_start_new_game() {
     _game_started = true;
     _flipped = mode == MODE_AI && _player_side == BoardState::BLACK;
     _view.set_flipped(_flipped);
-    game_over = false;
+    _moves.set_game_over(false);
     _flow.hide_overlay();
     _clear_game_state();
     _set_status("");
@@ -333,7 +237,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
     _invalidate_async_work();
     _has_active_game = true;
     mode = new_mode;
-    game_over = false;
+    _moves.set_game_over(false);
     _current_endgame = Json::object();
     _endgame_title.clear();
     _game = decoded->game;
@@ -362,7 +266,7 @@ bool MainScreen::_load_human_duel_snapshot(const Json& snapshot, GameMode new_mo
 // check counts, hints used, the check notice, captured pieces, spent allowances, markers.
 void MainScreen::_clear_game_state() {
     _moves.forget_selection();
-    ai_thinking = false;
+    _ai_thinking = false;
     _computer.new_game();
     _hints.new_game();
     _last_check_side = 0;
@@ -380,7 +284,7 @@ void MainScreen::_rebuild_piece_nodes() {
 }
 
 void MainScreen::_reset_use_counts() {
-    _undo_uses = 1;
+    _moves.set_undo_uses(1);
     _hints.reset_uses();
 }
 
@@ -400,7 +304,7 @@ void MainScreen::_drop_async_work() {
     // given back.
     _computer.cancel();
     _hints.cancel();
-    ai_thinking = false;
+    _ai_thinking = false;
     _moves.cancel();
     _view.stop_animations();
     _view.clear_hint();

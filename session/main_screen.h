@@ -11,9 +11,10 @@
 // makes older animations and background answers void.
 //
 // Index of the implementation files:
-//   main_screen.cpp         construction, the board press and the answer to a move
-//                           (selection, slide and execution: MoveFlow, move_flow.h),
-//                           end of game, take-backs, new games, invalidation, snapshots
+//   main_screen.cpp         construction, the board press and the answers to a move and
+//                           an ended game (selection, slide, execution, the end of the
+//                           game, take-backs: MoveFlow, move_flow.h), new games,
+//                           invalidation, snapshots
 //   main_screen_texts.cpp   header texts, check notice, overlay, buttons, bar, trays
 //   main_screen_resume.cpp  saving and restoring the unfinished game
 //   main_screen_review.cpp  replaying a finished game
@@ -254,6 +255,9 @@ class MainScreen {
     const Game& game() const { return _game; }
     // The piece the player has picked up (invalid for none).
     Point selected_pos() const { return _moves.selected(); }
+    // The game on the board has ended / the computer is thinking about its move.
+    bool game_over() const { return _moves.game_over(); }
+    bool ai_thinking() const { return _ai_thinking; }
     // The offer dialog's logic.
     AdDialog& ad_dialog() { return _top_ups.dialog(); }
     // Opens the offer of more hints or take-backs as a player who has none left sees it
@@ -272,8 +276,6 @@ class MainScreen {
     // ---- state (names as the game's design uses them) ------------------------------------
     GameMode mode = MODE_HOTSEAT;
     int difficulty = 1;
-    bool game_over = false;
-    bool ai_thinking = false;
 
     static constexpr int HINT_ENGINE_MS = HintFlow::HINT_ENGINE_MS;
     static constexpr int TOP_UP_TIMEOUT_MS = TopUps::TIMEOUT_MS;
@@ -303,12 +305,16 @@ class MainScreen {
         _moves.animate(from, to, std::move(done));
     }
     void _execute_move(Point from, Point to) { _moves.execute(from, to); }
-    // The session's answer to a move just executed: counts, the end of the game, the save.
+    // A move just executed, before it is judged: the computer's run of checks.
     void _on_move_executed(int mover);
-    void _check_game_end();
-    void _end_game(int winner, bool drawn, const std::string& reason);
-    void _undo_move();
-    void _undo_last();
+    void _check_game_end() { _moves.check_game_end(); }
+    void _end_game(int winner, bool drawn, const std::string& reason) {
+        _moves.end_game(winner, drawn, reason);
+    }
+    // What the session drops with an ended game; the ended game's screen.
+    void _on_game_ended();
+    void _show_result(const ResultOverlayView& overlay);
+    void _undo_move() { _moves.undo(); }
     void _on_restart();
     // Voids every animation, search and engine request in flight, then saves the game.
     void _invalidate_async_work();
@@ -377,10 +383,9 @@ class MainScreen {
     // The configuration a hot-seat game was started with (none: pasted or loaded).
     std::optional<DuelConfig> _hotseat_config;
     int _last_check_side = 0;
-    int _undo_uses = 1;
+    bool _ai_thinking = false;
     std::string _last_saved_game_payload;
-    // Screen. `_overlay`: the result of the game that ended (shown or not).
-    ResultOverlayView _overlay;
+    // Screen.
     bool _background_suspended = false;
     bool _flipped = false;
     std::string _status_text;
@@ -396,8 +401,6 @@ class MainScreen {
     const std::string& _current_fen() const { return _game.fen(); }
     int _turn() const { return _game.side_to_move(); }
     bool _legal(const Move& move);
-    std::optional<GameResult> _game_outcome();
-    void _check_game_end(const std::optional<GameResult>& result);
     void _select(Point point) { _moves.select(point); }
     void _clear_selection() { _moves.clear_selection(); }
     void _clear_game_state();

@@ -31,9 +31,9 @@ GameTextHeader MainScreen::_game_text_header() const {
     }
     h.red = red;
     h.black = black;
-    if (game_over)
-        h.result =
-            _overlay.subtitle.empty() ? _overlay.title : _overlay.title + " · " + _overlay.subtitle;
+    const ResultOverlayView& result = _moves.result();
+    if (game_over())
+        h.result = result.subtitle.empty() ? result.title : result.title + " · " + result.subtitle;
     else
         h.result = "对局未完";
     return h;
@@ -81,7 +81,7 @@ void MainScreen::paste(PasteTarget target) {
 
     if (pasted.kind == PastedText::Kind::GAME) {
         // A finished record: shown in review; a take-back afterwards plays on from it.
-        game_over = true;
+        _moves.set_game_over(true);
         ResultOverlayView overlay;
         if (auto result = _game.outcome()) {
             overlay.title =
@@ -94,7 +94,7 @@ void MainScreen::paste(PasteTarget target) {
             overlay.title = "棋谱";
             overlay.subtitle = pasted.result.empty() ? "粘贴的棋谱" : pasted.result;
         }
-        _overlay = overlay;
+        _moves.result() = overlay;
         _view.set_turn_text("对局结束", TextInk::NORMAL);
         _update_history_btn();
         _start_review();

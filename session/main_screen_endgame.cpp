@@ -44,7 +44,7 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
     _game_started = true;
     _flipped = false;  // the player is Red in every endgame
     _view.set_flipped(false);
-    game_over = false;
+    _moves.set_game_over(false);
     _clear_game_state();
 
     _flow.set_panel(Panel::ENERGY_PROMPT, false);
@@ -66,7 +66,7 @@ bool MainScreen::_start_endgame(const Json& puzzle) {
 void MainScreen::_restart_endgame() {
     // A second tap before the player has made a move would pay again for the very
     // position already on the board: it is one restart.
-    if (!game_over) {
+    if (!game_over()) {
         bool player_moved = false;
         for (const MoveRecord& record : _game.moves())
             if (record.side == _human_side_for_game()) player_moved = true;

@@ -7,8 +7,8 @@
 namespace xq {
 
 void MainScreen::_run_ai() {
-    if (ai_thinking || game_over || _flow.menu_shown()) return;
-    ai_thinking = true;
+    if (_ai_thinking || game_over() || _flow.menu_shown()) return;
+    _ai_thinking = true;
     _update_history_btn();
     _computer.run(difficulty, !_endgame_title.empty());
 }

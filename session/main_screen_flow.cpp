@@ -73,7 +73,7 @@ void MainScreen::_on_app_resumed() {
         if (_s.lan) _s.lan->resync();
         return;
     }
-    if (!game_over && _is_ai_turn()) _run_ai();
+    if (!game_over() && _is_ai_turn()) _run_ai();
 }
 
 void MainScreen::leave_screen() {

@@ -11,7 +11,7 @@ Move MainScreen::_endgame_solution_hint() {
 
 void MainScreen::_grant_watch_reward(const std::string& kind) {
     if (kind == "undo") {
-        _undo_uses += TOP_UP_AMOUNT;
+        _moves.set_undo_uses(_moves.undo_uses() + TOP_UP_AMOUNT);
         _update_use_badges();
     }
     if (kind == "hint") _hints.grant(TOP_UP_AMOUNT);

@@ -16,14 +16,14 @@ MainScreen::Json MainScreen::build_snapshot() const {
     saved.player_side = _player_side;
     saved.puzzle = _current_endgame;
     saved.hint_uses = _hints.uses();
-    saved.undo_uses = _undo_uses;
+    saved.undo_uses = _moves.undo_uses();
     saved.hints_used = _hints.used();
     if (mode == MODE_HOTSEAT) saved.duel_config = _hotseat_config;
     return saved.to_json();
 }
 
 void MainScreen::_save_current_game() {
-    if (mode == MODE_LAN || !_has_active_game || game_over || !_game_started) return;
+    if (mode == MODE_LAN || !_has_active_game || game_over() || !_game_started) return;
     const Json snapshot = build_snapshot();
     const std::string text = snapshot.dump();
     if (text == _last_saved_game_payload && Storage::has_key(GameResume::KEY)) return;
@@ -55,7 +55,7 @@ void MainScreen::_resume_saved_game() {
     }
     _invalidate_async_work();
     _has_active_game = true;
-    game_over = false;
+    _moves.set_game_over(false);
     _game = decoded->game;
     _game_started = true;
 
@@ -80,7 +80,7 @@ void MainScreen::_resume_saved_game() {
     _view.set_flipped(_flipped);
 
     _hints.restore(decoded->hint_uses, decoded->hints_used);
-    _undo_uses = std::max(0, decoded->undo_uses);
+    _moves.set_undo_uses(std::max(0, decoded->undo_uses));
     _computer.reset_label();
     _computer.recount_checks(_ai_side_for_game());
     _last_check_side = 0;

@@ -6,7 +6,7 @@
 namespace xq {
 
 void MainScreen::_start_review() {
-    if (!game_over || !_game_started) return;
+    if (!game_over() || !_game_started) return;
     _invalidate_async_work();
     _moves.forget_selection();
     _view.clear_targets();
@@ -45,15 +45,15 @@ void MainScreen::_stop_review(bool show_result) {
                !red.empty()) {
         summary = red + "\n" + _review_eval.summary_text(BoardState::BLACK, false);
     }
-    if (!summary.empty()) _overlay.analysis = summary;
+    if (!summary.empty()) _moves.result().analysis = summary;
     _review_eval.stop();
     _view.set_review_curve(std::nullopt);
     _view.set_better_move(std::nullopt);
     _review.stop();
     _refresh_captured_trays();
-    _set_status(_overlay.title, _overlay.title_ink);
-    if (show_result && game_over) {
-        _flow.show_overlay(_overlay);
+    _set_status(_moves.result().title, _moves.result().title_ink);
+    if (show_result && game_over()) {
+        _flow.show_overlay(_moves.result());
     }
     _update_history_btn();
     _relayout();

@@ -19,7 +19,7 @@ void MainScreen::_set_status(const std::string& text, TextInk ink) {
 }
 
 void MainScreen::_update_ui() {
-    if (game_over) return;
+    if (game_over()) return;
     _update_mode_label();
     _restart_caption = mode == MODE_LAN ? "重开对局" : "新开局";
     _view.set_restart_caption(_restart_caption);
@@ -34,7 +34,7 @@ void MainScreen::_update_ui() {
             _hide_check_notice();
     }
 
-    if (ai_thinking)
+    if (_ai_thinking)
         _set_status("AI思考中…");
     else if (checked != 0)
         _set_status("将军！" + BoardState::side_name(checked) + "受威胁", TextInk::CAPTURE);
@@ -88,13 +88,13 @@ void MainScreen::_hide_check_notice() {
 }
 
 bool MainScreen::_can_undo() const {
-    if (_game.empty() || ai_thinking || _moves.animating()) return false;
+    if (_game.empty() || _ai_thinking || _moves.animating()) return false;
     if (mode == MODE_LAN) {
         if (!_s.lan || !_s.lan->connected() || _s.lan->applying_move() || _s.lan->input_pending() ||
             _s.lan->operation_pending())
             return false;
     }
-    if (mode == MODE_AI && !game_over && _turn() != _human_side_for_game()) return false;
+    if (mode == MODE_AI && !game_over() && _turn() != _human_side_for_game()) return false;
     return true;
 }
 
@@ -111,7 +111,7 @@ void MainScreen::_update_history_btn() {
 void MainScreen::_refresh_bottom_bar() {
     BottomBarView bar;
     bar.visible = _has_active_game && !_flow.menu_shown() && !_review.active();
-    if (game_over)
+    if (game_over())
         bar.buttons = {BarButton::REVIEW, BarButton::UNDO};
     else if (mode == MODE_AI)
         bar.buttons = {BarButton::HINT, BarButton::UNDO};
@@ -131,11 +131,11 @@ void MainScreen::_update_use_badges() {
     BadgesView badges;
     badges.visible = _badges_visible;
     badges.hint_uses = _hints.uses();
-    badges.undo_uses = _undo_uses;
+    badges.undo_uses = _moves.undo_uses();
     badges.hint_text = use_badge_text(_hints.uses());
-    badges.undo_text = use_badge_text(_undo_uses);
+    badges.undo_text = use_badge_text(_moves.undo_uses());
     badges.hint_ink = _hints.uses() <= 0 ? TextInk::CINNABAR : TextInk::INK;
-    badges.undo_ink = _undo_uses <= 0 ? TextInk::CINNABAR : TextInk::INK;
+    badges.undo_ink = _moves.undo_uses() <= 0 ? TextInk::CINNABAR : TextInk::INK;
     _view.set_badges(badges);
 }
 
@@ -158,7 +158,8 @@ void MainScreen::_refresh_captured_trays() {
 
 void MainScreen::_close_end_overlay() {
     _flow.hide_overlay();
-    if (!_overlay.title.empty()) _set_status(_overlay.title, _overlay.title_ink);
+    if (!_moves.result().title.empty())
+        _set_status(_moves.result().title, _moves.result().title_ink);
     _update_history_btn();
 }
 

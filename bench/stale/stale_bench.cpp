@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
         xq::GameResume::save(long_search_game());
         const int before = starts->count.load();
         screen->press(xq::MainScreen::ScreenButton::CONTINUE);
-        if (!screen->ai_thinking) return false;
+        if (!screen->ai_thinking()) return false;
         if (!run_until([&] { return starts->count.load() > before; }, 2000)) return false;
         run_until([] { return false; }, 300);
-        return screen->ai_thinking;
+        return screen->ai_thinking();
     };
 
     std::vector<double> waits;

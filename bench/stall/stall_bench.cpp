@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
     const double resume_ms = ms_since(t0);
     const std::size_t resume_models = view.models.size() - models_before;
     longest = std::max(longest, resume_ms);
-    if (!screen.ai_thinking) return 2;
+    if (!screen.ai_thinking()) return 2;
 
     std::vector<double> frames;
     const auto search_start = Clock::now();
     auto next_frame = Clock::now();
-    while (screen.ai_thinking && ms_since(search_start) < 30000) {
+    while (screen.ai_thinking() && ms_since(search_start) < 30000) {
         next_frame += std::chrono::milliseconds(16);
         std::this_thread::sleep_until(next_frame);
         t0 = Clock::now();
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         longest = std::max(longest, step);
     }
     const double search_ms = ms_since(search_start);
-    if (screen.ai_thinking) return 3;
+    if (screen.ai_thinking()) return 3;
     scheduler.advance(xq::MainScreen::MOVE_WAIT_MS);
     std::filesystem::remove_all(tmpl);
     if (screen.game().moves().size() != 6) return 4;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     session.press(xq::MainScreen::ScreenButton::CONTINUE);
-    if (!session.ai_thinking) return 2;
+    if (!session.ai_thinking()) return 2;
     const double resume_ms = clock.nsecsElapsed() / 1e6;
     // The game page's first frame (layout and paint after the switch from the menu).
     QElapsedTimer first;
@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
     const qint64 search_start = clock.nsecsElapsed();
     probe.start();
     frame.start();
-    while (session.ai_thinking && clock.elapsed() < 30000)
+    while (session.ai_thinking() && clock.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     probe.stop();
     frame.stop();
     const double search_ms = (clock.nsecsElapsed() - search_start) / 1e6;
-    if (session.ai_thinking) return 3;
+    if (session.ai_thinking()) return 3;
     QElapsedTimer settle;
     settle.start();
     while (session.game().moves().size() != 6 && settle.elapsed() < 3000)
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     // than waiting out their time.
     xq::GameResume::save(snapshot);
     session.press(xq::MainScreen::ScreenButton::CONTINUE);
-    if (!session.ai_thinking) return 5;
+    if (!session.ai_thinking()) return 5;
     QElapsedTimer thinking;
     thinking.start();
     while (thinking.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -187,11 +187,11 @@ class AppFlowTest : public QObject {
         QVERIFY(g.screen()->mode_label()->text().contains(QStringLiteral("你执黑 · 萌新")));
         QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(1), 10000);
         QCOMPARE(g.s().game().moves()[0].side, BoardState::RED);
-        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking);
+        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking());
         // Black's pieces stand at the bottom: a tap low on the board selects one of them.
         play_first_legal_move(g);
         QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(3), 10000);
-        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking);
+        QTRY_VERIFY(!g.screen()->board()->is_sliding() && !g.s().ai_thinking());
 
         // The back key leaves for the menu, which now offers to continue; continuing
         // shows the same game from the store.
@@ -217,14 +217,14 @@ class AppFlowTest : public QObject {
         AppGame g([] { Storage::set_value("player_side", -1); });
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->level_button(0));
-        QVERIFY(g.s().ai_thinking);
+        QVERIFY(g.s().ai_thinking());
         g.notices.handle_state(Qt::ApplicationHidden);
-        QVERIFY(!g.s().ai_thinking);
+        QVERIFY(!g.s().ai_thinking());
         QVERIFY(g.saved().is_object());
         QTest::qWait(50);
         QCOMPARE(g.s().game().moves().size(), std::size_t(0));
         g.notices.handle_state(Qt::ApplicationActive);
-        QVERIFY(g.s().ai_thinking);
+        QVERIFY(g.s().ai_thinking());
         QTRY_COMPARE_WITH_TIMEOUT(g.s().game().moves().size(), std::size_t(1), 10000);
     }
 
@@ -364,7 +364,7 @@ class AppFlowTest : public QObject {
         g.click(g.window->menu()->btn_ai());
         g.click(g.window->menu()->picker()->level_button(2));
         QCOMPARE(g.page(), g.screen());
-        QTRY_VERIFY(!g.s().ai_thinking);
+        QTRY_VERIFY(!g.s().ai_thinking());
         // In a game: the settings first, then the rules opened from them, then the game.
         g.click(g.screen()->settings_button());
         QVERIFY(g.window->settings()->is_open());
@@ -444,7 +444,7 @@ class AppFlowTest : public QObject {
         // again by taps, which brings the overlay back.
         g.click(overlay->undo_button());
         QVERIFY(!g.screen()->result_overlay_shown());
-        QVERIFY(!g.s().game_over);
+        QVERIFY(!g.s().game_over());
         QCOMPARE(g.s().game().board().to_fen(g.s().game().side_to_move()), std::string(MATE_START));
         g.tap(Point(0, 8));
         g.tap(Point(0, 0));
@@ -489,7 +489,7 @@ class AppFlowTest : public QObject {
         g.click(g.screen()->result_overlay()->again_button());
         QVERIFY(prompt->is_open());
         QCOMPARE(prompt->title_text(), QString::fromUtf8("精力已用完"));
-        QVERIFY(g.s().game_over);
+        QVERIFY(g.s().game_over());
         g.click(prompt->close_button());
         QVERIFY(!prompt->is_open());
         g.back();

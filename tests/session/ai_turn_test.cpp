@@ -15,7 +15,7 @@ TEST_F(SessionFixture, ComputerOpensWhenThePlayerIsBlack) {
     EXPECT_TRUE(view->shown().flipped);
     EXPECT_EQ(view->shown().bottom_tray.caption, "黑方所吃");
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执黑 · 入门 · 本地AI");
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     EXPECT_EQ(view->shown().status.text, "AI思考中…");
     EXPECT_FALSE(view->shown().history.undo_enabled);
     settle_ai();
@@ -36,7 +36,7 @@ TEST_F(SessionFixture, TakeBackOfTheComputersOpeningMoveLetsItMoveAgain) {
     EXPECT_EQ(view->shown().badges.undo_uses, 0);
     EXPECT_EQ(view->shown().badges.undo_ink, TextInk::CINNABAR);
     EXPECT_TRUE(screen->game().moves().empty());
-    EXPECT_TRUE(screen->ai_thinking);  // at once
+    EXPECT_TRUE(screen->ai_thinking());  // at once
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 1u);
     // No take-back left: the offer instead, nothing taken back.
@@ -62,7 +62,7 @@ TEST_F(SessionFixture, TakeBackAgainstTheComputerRemovesBothMoves) {
     screen->press(B::UNDO);
     EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(screen->game().side_to_move(), BoardState::RED);
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     expect_invariants();
 }
 
@@ -78,11 +78,11 @@ TEST_F(SessionFixture, TakeBackAfterTheComputerLostReturnsToThePlayer) {
     GameResume::save(saved.to_json());
     screen->press(B::CONTINUE);
     play("a4d4");
-    ASSERT_TRUE(screen->game_over);
+    ASSERT_TRUE(screen->game_over());
     ASSERT_TRUE(view->shown().overlay);
     EXPECT_TRUE(view->shown().history.undo_enabled);
     screen->press(B::UNDO);
-    EXPECT_FALSE(screen->game_over);
+    EXPECT_FALSE(screen->game_over());
     EXPECT_FALSE(view->shown().overlay);
     EXPECT_TRUE(screen->game().moves().empty());
     EXPECT_EQ(screen->game().side_to_move(), BoardState::RED);
@@ -94,7 +94,7 @@ TEST_F(SessionFixture, AnswerForAnOldGameIsDroppedAndOneMoveFollows) {
     start_ai(1, BoardState::BLACK);
     wait_started(1);
     screen->press(B::RESTART);  // a new game while the first search still runs
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     // Never released, the old search is stopped by the new game; the queued one starts.
     wait_started(2);
     ASSERT_TRUE(search.wait_stopped(1));
@@ -129,10 +129,10 @@ TEST_F(SessionFixture, NewGamesSearchDoesNotWaitForTheStaleOneToEnd) {
 TEST_F(SessionFixture, MenuDuringAComputerMoveThenResume) {
     start_ai(1, BoardState::RED);
     play("h2e2");
-    ASSERT_TRUE(screen->ai_thinking);
+    ASSERT_TRUE(screen->ai_thinking());
     search.hold();
     screen->press(B::MENU);
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     // (The search had already started or has not; either way its answer is void.)
     search.unhold();
     for (int i = 0; i < 100; ++i) sched.run_frames(1);
@@ -142,7 +142,7 @@ TEST_F(SessionFixture, MenuDuringAComputerMoveThenResume) {
     screen->press(B::CONTINUE);
     EXPECT_EQ(screen->game().moves().size(), 1u);
     EXPECT_EQ(screen->game().side_to_move(), BoardState::BLACK);
-    EXPECT_TRUE(screen->ai_thinking);  // the computer moves again
+    EXPECT_TRUE(screen->ai_thinking());  // the computer moves again
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 2u);
 }
@@ -160,7 +160,7 @@ TEST_F(SessionFixture, ResumingAsBlackFlipsAndStartsTheComputer) {
     screen->press(B::CONTINUE);
     EXPECT_TRUE(view->shown().flipped);
     EXPECT_EQ(screen->difficulty, 3);
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 3u);
     EXPECT_EQ(search.requests.back().depth, DIFFICULTY[3].depth);  // the saved level's row
@@ -172,9 +172,9 @@ TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
     start_ai(1, BoardState::BLACK);
     wait_started(1);
     screen->go_background();
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     screen->go_foreground();
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     search.unhold();
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(SessionFixture, BackgroundRestartsTheComputersMove) {
 // chosen (what that means for the search: computer_turn_test.cpp).
 TEST_F(SessionFixture, APuzzlesComputerSearchesAsOne) {
     resume_endgame(0);
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     settle_ai();
     ASSERT_FALSE(search.requests.empty());
     EXPECT_TRUE(search.requests.back().endgame);
@@ -200,7 +200,7 @@ TEST_F(SessionFixture, AComputerWithoutMovesLoses) {
     saved.mode = MainScreen::MODE_AI;
     GameResume::save(saved.to_json());
     screen->press(B::CONTINUE);  // the computer is to move and has none
-    ASSERT_TRUE(screen->game_over);
+    ASSERT_TRUE(screen->game_over());
     EXPECT_EQ(view->shown().overlay->title, "红方获胜");
     EXPECT_EQ(view->shown().overlay->subtitle, "困毙");
 }

@@ -50,7 +50,7 @@ TEST_F(SessionFixture, PastedPositionInAComputerGameIsPlayedFromTheSideToMove) {
     screen->paste();
     EXPECT_EQ(screen->mode, MainScreen::MODE_AI);
     EXPECT_TRUE(view->shown().flipped) << "the player takes Black, the side to move";
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     EXPECT_EQ(view->shown().status.text, "已从粘贴的局面开始人机对战");
     play("d9e9");
     settle_ai();

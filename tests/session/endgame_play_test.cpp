@@ -213,7 +213,7 @@ TEST_F(EndgamePlayTest, CompletionIsJudgedByTheTargetAndRecordedOnce) {
         frames_until([&] { return !hint_pending(); });
         ASSERT_TRUE(view->shown().hint);
         play(MATE);
-        ASSERT_TRUE(screen->game_over) << c.target;
+        ASSERT_TRUE(screen->game_over()) << c.target;
         ASSERT_TRUE(view->shown().overlay);
         EXPECT_EQ(view->shown().overlay->title, "红方获胜");
         EXPECT_EQ(view->shown().overlay->subtitle, c.recorded ? "将死 · 已记录通关" : "将死")

@@ -34,12 +34,12 @@ class EnginePlay : public SessionFixture {
     // Frames on virtual time while the engine works in real time (bounded).
     void wait_for_computer() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((screen->ai_thinking || view->animation) &&
+        while ((screen->ai_thinking() || view->animation) &&
                std::chrono::steady_clock::now() < deadline) {
             sched.run_frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_FALSE(screen->ai_thinking);
+        ASSERT_FALSE(screen->ai_thinking());
         ASSERT_FALSE(view->animation);
     }
     std::unique_ptr<UCIEngine> uci;

@@ -55,7 +55,7 @@ TEST_F(EngineSession, RequestCarriesTheWholeGameAndTheLevelsLimits) {
         start_ai(c.level, BoardState::RED);
         EXPECT_EQ(view->shown().mode_text.substr(view->shown().mode_text.size() - 2), "AI");
         play("h2e2");
-        ASSERT_TRUE(screen->ai_thinking);
+        ASSERT_TRUE(screen->ai_thinking());
         const FakeEngine::Request& r = fake.requests.back();
         EXPECT_EQ(r.command, "position fen " + START + " moves h2e2");
         EXPECT_EQ(r.time_ms, c.time_ms) << c.level;
@@ -69,7 +69,7 @@ TEST_F(EngineSession, AcceptedAnswerIsPlayed) {
     start_ai(5, BoardState::RED);  // the top level plays the engine's move as it is
     play("h2e2");
     fake.answer_last("h9g7");
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     sched.advance(MainScreen::MOVE_WAIT_MS);
     ASSERT_EQ(screen->game().codes(), (std::vector<std::string>{"h2e2", "h9g7"}));
     EXPECT_TRUE(engine_reports.empty());
@@ -81,7 +81,7 @@ TEST_F(EngineSession, StaleAnswersAreIgnored) {
     ASSERT_EQ(fake.requests.size(), 1u);
     const std::int64_t first = fake.requests.back().id;
     fake.answer(first + 7, "h2e2");  // another request's id
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     EXPECT_TRUE(screen->game().moves().empty());
     fake.analysis_ready(EngineAnswer::from_result({{"move", "h2e2"}}));  // no id at all
     EXPECT_TRUE(screen->game().moves().empty());
@@ -91,7 +91,7 @@ TEST_F(EngineSession, StaleAnswersAreIgnored) {
     EXPECT_GT(fake.cancels, cancels);
     ASSERT_EQ(fake.requests.size(), 2u);
     fake.answer(first, "h2e2");
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     fake.answer_last("b2e2");
     sched.advance(MainScreen::MOVE_WAIT_MS);
     EXPECT_EQ(screen->game().codes(), (std::vector<std::string>{"b2e2"}));
@@ -107,7 +107,7 @@ TEST_F(EngineSession, NoMoveFallsBackToTheBuiltInOpponent) {
     fake.answer_last("(none)");
     EXPECT_EQ(fake.error, "E1: Pikafish 未返回着法");
     EXPECT_EQ(engine_reports, (std::vector<std::string>{"AI 落子请求失败"}));
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     EXPECT_EQ(view->shown().mode_text, "人机对战 · 你执红 · 进阶 · 本地AI");
     settle_ai();
     EXPECT_EQ(screen->game().moves().size(), 2u);
@@ -141,11 +141,11 @@ TEST_F(EngineSession, MenuCancelsTheRequestAndResumingAsksAgain) {
     const int cancels = fake.cancels;
     screen->press(B::MENU);
     EXPECT_GT(fake.cancels, cancels);
-    EXPECT_FALSE(screen->ai_thinking);
+    EXPECT_FALSE(screen->ai_thinking());
     fake.answer(first, "h9g7");  // too late: nothing happens
     EXPECT_EQ(screen->game().moves().size(), 1u);
     screen->press(B::CONTINUE);
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     ASSERT_EQ(fake.requests.size(), 2u);
     EXPECT_EQ(fake.requests.back().command, "position fen " + START + " moves h2e2");
     fake.answer_last("h9g7");
@@ -180,7 +180,7 @@ TEST_F(EngineSession, IllegalMoveFallsBackWithItsOwnReport) {
 TEST_F(EngineSession, EndgamesPlayTheEnginesMoveAsItIs) {
     for (int round = 0; round < 6; ++round) {  // one screen: its random source moves on
         resume_endgame(0);
-        ASSERT_TRUE(screen->ai_thinking);
+        ASSERT_TRUE(screen->ai_thinking());
         const FakeEngine::Request& r = fake.requests.back();
         EXPECT_EQ(r.time_ms, 4500);
         EXPECT_EQ(r.threads, 2);

@@ -178,7 +178,7 @@ TEST_F(EngineHintSession, TakeBackDuringAnEngineHintRefundsItAndIgnoresItsAnswer
     EXPECT_EQ(again.command.find(" moves"), std::string::npos);
     fake.answer(hint.id, "h9g7");  // the hint's late answer
     EXPECT_FALSE(view->shown().hint);
-    EXPECT_TRUE(screen->ai_thinking);
+    EXPECT_TRUE(screen->ai_thinking());
     EXPECT_EQ(view->shown().badges.hint_uses, 1);  // refunded once, not twice
     fake.answer(again.id, "b2e2");
     sched.advance(MainScreen::MOVE_WAIT_MS);

@@ -207,7 +207,7 @@ TEST_F(LanBoardTest, AgreedDrawAndResignationEndBothBoardsFromTheRoomsResult) {
     net.settle();
     host.controller.answer_dialog(true);
     net.settle();
-    EXPECT_FALSE(guest.screen->game_over);
+    EXPECT_FALSE(guest.screen->game_over());
     expect_boards_agree();
     EXPECT_EQ(guest.screen->game().size(), 0u);
 
@@ -218,7 +218,7 @@ TEST_F(LanBoardTest, AgreedDrawAndResignationEndBothBoardsFromTheRoomsResult) {
     guest.controller.request_operation("draw");
     EXPECT_EQ(guest.controller.notice(), LanBoardController::DIALOG_OPEN);
     guest.controller.answer_dialog(false);
-    EXPECT_FALSE(guest.screen->game_over);
+    EXPECT_FALSE(guest.screen->game_over());
     guest.controller.request_resign();
     guest.controller.answer_dialog(true);
     net.settle();

@@ -15,7 +15,6 @@ using Json = nlohmann::json;
 
 // Black king alone on d9 (column 3), Red king e0; a Red chariot sweeps row 8.
 const std::string STALEMATE = "3k5/8R/9/9/9/9/9/9/9/4K4 b - - 0 1";
-const std::string MATE = "3k5/8R/9/9/9/3R5/9/9/9/4K4 b - - 0 1";
 const std::string MATE_IN_ONE = "3k5/8R/9/9/9/R8/9/9/9/4K4 w - - 0 1";  // a4d4 mates
 
 TEST_F(SessionFixture, StartsOnTheMenuWithEmptyTrays) {
@@ -64,38 +63,26 @@ TEST_F(SessionFixture, AMoveOutlivedByItsGameIsDropped) {
     expect_invariants();
 }
 
-TEST_F(SessionFixture, ADrawWithoutMovesBecomesALoss) {
-    struct Case {
-        std::string fen;
-        std::string reason;
-    };
-    for (const Case& c : {Case{STALEMATE, "困毙"}, Case{MATE, "将死"}}) {
-        start_from(c.fen);
-        ASSERT_TRUE(screen->game().legal_moves().empty());
-        screen->end_game(0, true, "");
-        ASSERT_TRUE(view->shown().overlay) << c.fen;
-        EXPECT_EQ(view->shown().overlay->title, "红方获胜");
-        EXPECT_EQ(view->shown().overlay->title_ink, TextInk::CINNABAR);
-        EXPECT_EQ(view->shown().overlay->subtitle, c.reason);
-        EXPECT_EQ(view->shown().turn.text, "对局结束");
-        EXPECT_EQ(view->shown().status.text, "红方获胜");
-    }
-    // "困毙" is always a loss of the side to move, even when reported the other way.
+// The result's correction is MoveFlow's (move_flow_test.cpp); the ended game's screen is
+// the session's.
+TEST_F(SessionFixture, AnEndedGameShowsItsResult) {
     start_from(STALEMATE);
-    screen->end_game(BoardState::BLACK, false, "困毙");
-    EXPECT_EQ(view->shown().overlay->title, "红方获胜");
-    // A draw with moves left stays a draw.
-    start_hotseat();
+    ASSERT_TRUE(screen->game().legal_moves().empty());
     screen->end_game(0, true, "");
-    EXPECT_EQ(view->shown().overlay->title, "和棋");
-    EXPECT_EQ(view->shown().overlay->title_ink, TextInk::DIM);
-    EXPECT_EQ(view->shown().overlay->subtitle, "握手言和");
+    ASSERT_TRUE(view->shown().overlay);
+    EXPECT_EQ(view->shown().overlay->title, "红方获胜");
+    EXPECT_EQ(view->shown().overlay->title_ink, TextInk::CINNABAR);
+    EXPECT_EQ(view->shown().overlay->subtitle, "困毙");
+    EXPECT_EQ(view->shown().turn.text, "对局结束");
+    EXPECT_EQ(view->shown().status.text, "红方获胜");
+    EXPECT_TRUE(view->shown().move_targets.empty());
+    EXPECT_TRUE(screen->game_over());
 }
 
 TEST_F(SessionFixture, MateShowsTheOverlayAndNoCheckNotice) {
     start_from(MATE_IN_ONE);
     play("a4d4");
-    EXPECT_TRUE(screen->game_over);
+    EXPECT_TRUE(screen->game_over());
     ASSERT_TRUE(view->shown().overlay);
     EXPECT_EQ(view->shown().overlay->title, "红方获胜");
     EXPECT_EQ(view->shown().overlay->subtitle, "将死");
@@ -189,7 +176,7 @@ TEST_F(SessionFixture, RandomMovesAndTakeBacksKeepTheInvariants) {
     std::mt19937 rng(20261230);
     for (int game = 0; game < 6; ++game) {
         start_hotseat();
-        for (int step = 0; step < 60 && !screen->game_over; ++step) {
+        for (int step = 0; step < 60 && !screen->game_over(); ++step) {
             if (!screen->game().moves().empty() && rng() % 4 == 0) {
                 screen->press(B::UNDO);
             } else {

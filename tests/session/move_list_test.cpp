@@ -34,7 +34,7 @@ TEST_F(SessionFixture, MoveListFollowsMovesTakeBacksAndResume) {
 TEST_F(SessionFixture, MoveListInReviewMarksTheShownMoveAndSeeks) {
     start_from("3k5/R8/9/9/9/8R/9/9/9/5K3 w - - 0 1");
     for (const char* code : {"a8b8", "d9e9", "i4i9"}) play(code);
-    ASSERT_TRUE(screen->game_over);
+    ASSERT_TRUE(screen->game_over());
     screen->press(B::REVIEW);
     EXPECT_TRUE(view->shown().move_list.seekable);
     EXPECT_EQ(view->shown().move_list.played, 0);

@@ -13,7 +13,7 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     play("a4e4");
     play("d9d8");
     ASSERT_EQ(screen->game().side_to_move(), BoardState::RED);
-    ASSERT_FALSE(screen->game_over);
+    ASSERT_FALSE(screen->game_over());
     screen->end_game(BoardState::RED, false, "认输");
     screen->press(B::REVIEW);
     ASSERT_TRUE(view->shown().review_panel);
@@ -48,7 +48,7 @@ TEST_F(SessionFixture, ReviewClampsAndShowsTraysPerStep) {
     EXPECT_FALSE(view->shown().review_panel.has_value());
     EXPECT_FALSE(view->shown().review_panel);
     EXPECT_TRUE(screen->game().moves().empty());
-    EXPECT_FALSE(screen->game_over);
+    EXPECT_FALSE(screen->game_over());
 }
 
 TEST_F(SessionFixture, AGameEndedOnItsFirstMoveReviewsTwoPositions) {

@@ -219,8 +219,8 @@ class SessionFixture : public StoreFixture {
     }
     // Runs frames until the computer has answered and its move finished animating.
     void settle_ai() {
-        frames_until([this] { return !screen->ai_thinking && !view->animation; });
-        ASSERT_FALSE(screen->ai_thinking);
+        frames_until([this] { return !screen->ai_thinking() && !view->animation; });
+        ASSERT_FALSE(screen->ai_thinking());
         ASSERT_FALSE(view->animation);
     }
     // Runs frames until the background search thread has started `n` searches.
@@ -231,7 +231,7 @@ class SessionFixture : public StoreFixture {
 
     // A hint is being worked out: the screen says so while the computer is not thinking.
     bool hint_pending() const {
-        return !screen->ai_thinking && view->shown().status.text == "AI思考中…";
+        return !screen->ai_thinking() && view->shown().status.text == "AI思考中…";
     }
     // Asks for hints (each one worked out and shown) until none is left.
     void spend_hints() {

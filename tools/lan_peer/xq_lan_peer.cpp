@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     hooks.board_shown = [&] {
         played = std::max(played, screen.game().size());
         const std::string step = "STATE " + std::to_string(controller.revision()) + " " +
-                                 (screen.game_over ? "finished" : "playing");
+                                 (screen.game_over() ? "finished" : "playing");
         if (step == last_step) return;
         last_step = step;
         print(step + " " + screen.game().fen());
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         }
         if (controller.operation_pending() || controller.input_pending()) continue;
         const std::size_t on_board = screen.game().size();
-        if (!screen.game_over && played < moves.size()) {
+        if (!screen.game_over() && played < moves.size()) {
             if (on_board == played && controller.can_move()) {
                 const xq::Move mv = xq::BoardState::ucci_to_move(moves[played]);
                 screen.press(mv.from());
@@ -214,18 +214,18 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        if (!is_host && !undo_asked && !screen.game_over) {
+        if (!is_host && !undo_asked && !screen.game_over()) {
             controller.request_operation("undo");
             undo_asked = controller.operation_pending() || room.intent_pending();
             continue;
         }
         if (is_host && !undo_done && on_board + 1 == moves.size()) undo_done = true;
-        if (is_host && undo_done && !draw_asked && !screen.game_over) {
+        if (is_host && undo_done && !draw_asked && !screen.game_over()) {
             controller.request_draw();
             draw_asked = controller.operation_pending();
             continue;
         }
-        if (screen.game_over) {
+        if (screen.game_over()) {
             print("DONE");
             done = true;
         }
