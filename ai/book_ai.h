@@ -174,7 +174,8 @@ class BookAI {
     static constexpr int KILLER_OFFSET = 32;
     static constexpr int KILLER_SLOTS = 96;
 
-    double _evaluate(BoardState& position, int side, double style);
+    // `side_in_check`: -1 when not known, else whether `side` is known to be in check.
+    double _evaluate(BoardState& position, int side, double style, int side_in_check = -1);
     std::string _asset_path(const char* file) const;
     static int _killer_slot(int depth);
     void _search_moves(BoardState& position, int side, MoveList& out) const;

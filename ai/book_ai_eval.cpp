@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "ai/book_ai.h"
+#include "ai/piece_scan.h"
 
 namespace xq {
 
@@ -84,7 +85,16 @@ constexpr Table KING_TABLE = {{
 
 // ---- helpers ----------------------------------------------------------------------------
 
+using eval_scan::canonical_square;
+using eval_scan::PieceScan;
+using eval_scan::scan_pieces;
+
 constexpr int RED = BoardState::RED;
+
+constexpr Table NO_TABLE = {};
+// The piece table of each type (Advisors and Elephants have none).
+constexpr const Table* TABLE_OF[8] = {&NO_TABLE,    &KING_TABLE,    &NO_TABLE,     &NO_TABLE,
+                                      &HORSE_TABLE, &CHARIOT_TABLE, &CANNON_TABLE, &SOLDIER_TABLE};
 
 inline double clampd(double v, double lo, double hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -104,75 +114,214 @@ inline bool across_river(int piece_side, int y) {
 inline int distance(int x1, int y1, int x2, int y2) {
     return std::abs(x1 - x2) + std::abs(y1 - y2);
 }
-// Canonical square for the side the network looks from: Black sees the board turned round.
-inline int canonical_square(int side, int x, int y) {
-    return side == RED ? y * 9 + x : (9 - y) * 9 + (8 - x);
+
+// ---- term sums --------------------------------------------------------------------------
+//
+// Each trained term is a sum over the pieces, gathered by one of these with `add` per piece
+// in scan order and finished once. The single-term functions (outcome_features and the
+// teacher scores) run one of them alone; _evaluate runs every active one in the same pass.
+// Each sum sees the same pieces in the same order either way, so both give the same doubles.
+
+// Per-type flags as numbers, so the per-piece sums below add them without branching (the
+// pieces of the two sides alternate unpredictably in scan order).
+constexpr int IS_GUARD[8] = {0, 0, 1, 1, 0, 0, 0, 0};
+constexpr int IS_SOLDIER[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+constexpr int NOT_KING[8] = {0, 0, 1, 1, 1, 1, 1, 1};
+// A distance index that stands for "no such king": every share read with it is 0.
+constexpr int NO_KING_DISTANCE = 18;
+
+inline int distance_to(int x, int y, Point king) {
+    return king.valid() ? distance(x, y, king.x, king.y) : NO_KING_DISTANCE;
 }
 
-// The pieces of a position in board scan order (row by row, column by column), with the
-// first king of each side as find_king reports it. Every term below walks this list in the
-// order the board scan would visit the pieces, so each sum adds the same numbers in the
-// same order as a scan of all 90 points.
-struct PieceScan {
-    struct Piece {
-        int x, y, code;
-    };
-    Piece pieces[BoardState::ROWS * BoardState::COLS];
-    int count = 0;
-    Point red_king, black_king;
-    Point king(int side) const { return side == RED ? red_king : black_king; }
+// The integer-valued sums (material, tables, river, centre) are kept as integers: a double
+// sum of whole numbers this small is exact in any order, so they equal the doubles.
+struct OutcomeSums {
+    int count[2][8] = {};  // [mine/theirs][type]
+    int material = 0;
+    int positional = 0;
+    int advanced = 0;
+    int central = 0;
+    int progress[2] = {0, 0};
+    int pressure[2] = {0, 0};
+    Point my_king, their_king;
+
+    OutcomeSums(const PieceScan& scan, int side)
+        : my_king(scan.king(side)), their_king(scan.king(-side)) {}
+
+    void add(int x, int y, int type, int ps, int who) {
+        const int s = who == 0 ? 1 : -1;
+        ++count[who][type];
+        material += s * BoardState::PIECE_VALUE[type] * NOT_KING[type];
+        positional += s * (*TABLE_OF[type])[table_row(ps, y)][x];
+        advanced += s * static_cast<int>(across_river(ps, y));
+        central += s * static_cast<int>(x >= 2 && x <= 6 && y >= 3 && y <= 6);
+        progress[who] += IS_SOLDIER[type] * progress_of(ps, y);
+        const Point enemy = who == 0 ? their_king : my_king;
+        pressure[who] += NOT_KING[type] * static_cast<int>(distance_to(x, y, enemy) <= 3);
+    }
+
+    // The 32 features; `pieces` counts every piece, kings included.
+    std::array<double, OUTCOME_FEATURE_COUNT> features(int pieces, bool they_are_in_check,
+                                                       bool i_am_in_check) const {
+        const int guards_mine = count[0][BoardState::ADVISOR] + count[0][BoardState::ELEPHANT];
+        const int guards_theirs = count[1][BoardState::ADVISOR] + count[1][BoardState::ELEPHANT];
+        double check_balance = 0.0;
+        if (they_are_in_check) check_balance += 1.0;
+        if (i_am_in_check) check_balance -= 1.0;
+        double king_activity = 0.0;
+        if (my_king.valid() && their_king.valid()) {
+            auto king_distance = [](Point k) { return std::abs(k.x - 4) + std::fabs(k.y - 4.5); };
+            king_activity = (king_distance(their_king) - king_distance(my_king)) / 5.0;
+        }
+        const int R = BoardState::CHARIOT, C = BoardState::CANNON, H = BoardState::HORSE,
+                  S = BoardState::SOLDIER;
+        std::array<double, OUTCOME_FEATURE_COUNT> f{};
+        f[0] = (count[0][R] - count[1][R]) / 2.0;
+        f[1] = (count[0][C] - count[1][C]) / 2.0;
+        f[2] = (count[0][H] - count[1][H]) / 2.0;
+        f[3] = (count[0][S] - count[1][S]) / 5.0;
+        f[4] = (guards_mine - guards_theirs) / 4.0;
+        f[5] = static_cast<double>(material) / 2000.0;
+        f[6] = static_cast<double>(positional) / 500.0;
+        f[7] = static_cast<double>(advanced) / 6.0;
+        f[8] = (progress[0] - progress[1]) / 30.0;
+        f[9] = static_cast<double>(central) / 6.0;
+        f[10] = (count[0][R] * count[0][C] - count[1][R] * count[1][C]) / 4.0;
+        f[11] = (count[0][H] * count[0][C] - count[1][H] * count[1][C]) / 4.0;
+        f[12] = (guards_mine * guards_mine - guards_theirs * guards_theirs) / 16.0;
+        f[13] = check_balance;
+        f[14] = king_activity;
+        f[15] = (pressure[0] - pressure[1]) / 4.0;
+        for (int i = 0; i < 16; ++i) f[i] = clampd(f[i], -2.0, 2.0);
+        const double opening = clampd(pieces / 30.0, 0.0, 1.0);
+        const double ending = 1.0 - opening;
+        for (int i = 0; i < 8; ++i) {
+            f[16 + i] = clampd(f[i] * (0.35 + ending), -2.0, 2.0);
+            f[24 + i] = clampd(f[8 + i] * (0.35 + opening), -2.0, 2.0);
+        }
+        return f;
+    }
 };
 
-void scan_pieces(const BoardState& position, PieceScan& scan) {
-    scan.count = 0;
-    scan.red_king = scan.black_king = Point{};
-    for (int y = 0; y < BoardState::ROWS; ++y) {
-        for (int x = 0; x < BoardState::COLS; ++x) {
-            const int code = position.board[y][x];
-            if (code == 0) continue;
-            scan.pieces[scan.count++] = {x, y, code};
-            if (code == BoardState::KING && !scan.red_king.valid()) scan.red_king = {x, y};
-            if (code == -BoardState::KING && !scan.black_king.valid()) scan.black_king = {x, y};
+// Teacher tables: the phase counts the pieces other than kings.
+struct PstSum {
+    const double* w;
+    double opening, ending;
+    double score = 0.0;
+
+    PstSum(const PieceScan& scan, const std::array<double, TEACHER_PST_COUNT>& weights)
+        : w(weights.data()),
+          opening(clampd((scan.count - scan.kings) / 30.0, 0.0, 1.0)),
+          ending(1.0 - opening) {}
+
+    void add(int x, int y, int type, int ps, double sign) {
+        const int index = (type - 1) * 90 + table_row(ps, y) * 9 + x;
+        score += sign * (w[index] * opening + w[630 + index] * ending);
+    }
+};
+
+// The per-piece shares of the strategy features, computed once with the very operations
+// the features are defined by (so each share is the same double), and 0 where a feature
+// does not count the piece. A piece of the other side adds the share times -1, the exact
+// negation; a zero share leaves a feature as it was (a sum that starts at +0 never becomes
+// -0, and x + 0 is x), so every piece may add to every feature it could count for.
+struct StrategyShares {
+    double count[8];                            // 1 / limit
+    double progress[8][10];                     // (progress / 9) / limit
+    double centre[8][9];                        // ((4 - |x - 4|) / 4) / limit
+    double near_king[8][NO_KING_DISTANCE + 1];  // max(0, 1 - distance / 12) / limit
+    double deep_soldier[8][10];                 // 1 / 5 for a Soldier at progress 5 or more
+    double advanced[8][10];                     // 1 / 6 for an attacker at progress 4 or more
+    double guarding[8][NO_KING_DISTANCE + 1];   // 1 / 5 within distance 2 of the own king
+    double on_king_line[8][2];                  // 1 / 4 for a Chariot or Cannon on its lines
+    StrategyShares() {
+        static constexpr double LIMIT[8] = {1, 1, 2, 2, 2, 2, 2, 5};
+        for (int t = 0; t < 8; ++t) {
+            const double limit = LIMIT[t];
+            const bool piece = t != 0;
+            const bool king = t == BoardState::KING;
+            const bool attacker = t == BoardState::HORSE || t == BoardState::CHARIOT ||
+                                  t == BoardState::CANNON || t == BoardState::SOLDIER;
+            count[t] = piece ? 1.0 / limit : 0.0;
+            for (int p = 0; p < 10; ++p) {
+                progress[t][p] = piece ? (p / 9.0) / limit : 0.0;
+                deep_soldier[t][p] = t == BoardState::SOLDIER && p >= 5 ? 1.0 / 5.0 : 0.0;
+                advanced[t][p] = attacker && p >= 4 ? 1.0 / 6.0 : 0.0;
+            }
+            for (int x = 0; x < 9; ++x)
+                centre[t][x] = piece ? ((4 - std::abs(x - 4)) / 4.0) / limit : 0.0;
+            for (int d = 0; d <= NO_KING_DISTANCE; ++d) {
+                const double dd = d;
+                const bool counted = piece && !king && d != NO_KING_DISTANCE;
+                near_king[t][d] = counted ? std::max(0.0, 1.0 - dd / 12.0) / limit : 0.0;
+                guarding[t][d] = counted && d <= 2 ? 1.0 / 5.0 : 0.0;
+            }
+            const bool liner = t == BoardState::CHARIOT || t == BoardState::CANNON;
+            on_king_line[t][0] = 0.0;
+            on_king_line[t][1] = liner ? 1.0 / 4.0 : 0.0;
         }
     }
+};
+
+const StrategyShares& strategy_shares() {
+    static const StrategyShares shares;
+    return shares;
 }
+
+struct StrategySums {
+    const StrategyShares& shares = strategy_shares();
+    double f[TEACHER_STRATEGY_COUNT] = {};
+    Point kings[2];  // [0] the side's own, [1] the other side's
+
+    StrategySums(const PieceScan& scan, int side) : kings{scan.king(side), scan.king(-side)} {}
+
+    void add(int x, int y, int type, int ps, int who) {
+        const double sign = who == 0 ? 1.0 : -1.0;
+        const int slot = type - 1;
+        const int progress = progress_of(ps, y);
+        const Point own_king = kings[who];
+        const Point enemy_king = kings[1 - who];
+        const int on_line =
+            static_cast<int>(enemy_king.valid() && (x == enemy_king.x || y == enemy_king.y));
+        f[slot] += sign * shares.count[type];
+        f[7 + slot] += sign * shares.progress[type][progress];
+        f[14 + slot] += sign * shares.centre[type][x];
+        f[21 + slot] += sign * shares.near_king[type][distance_to(x, y, enemy_king)];
+        f[28] += sign * shares.deep_soldier[type][progress];
+        f[29] += sign * shares.advanced[type][progress];
+        f[30] += sign * shares.guarding[type][distance_to(x, y, own_king)];
+        f[31] += sign * shares.on_king_line[type][on_line];
+    }
+
+    double score(const std::array<double, TEACHER_STRATEGY_COUNT>& w) const {
+        double total = 0.0;
+        for (int i = 0; i < TEACHER_STRATEGY_COUNT; ++i) total += w[i] * clampd(f[i], -2.0, 2.0);
+        return total;
+    }
+};
 
 }  // namespace
 
 int book_table_value(int type, int row, int x) {
-    switch (type) {
-        case BoardState::SOLDIER:
-            return SOLDIER_TABLE[row][x];
-        case BoardState::HORSE:
-            return HORSE_TABLE[row][x];
-        case BoardState::CANNON:
-            return CANNON_TABLE[row][x];
-        case BoardState::CHARIOT:
-            return CHARIOT_TABLE[row][x];
-        case BoardState::KING:
-            return KING_TABLE[row][x];
-        default:
-            return 0;
-    }
+    if (type < 0 || type > 7) return 0;
+    return (*TABLE_OF[type])[row][x];
 }
 
 // ---- _evaluate ------------------------------------------------------------------------
 
 namespace {
 
-std::array<double, OUTCOME_FEATURE_COUNT> outcome_from_scan(const BoardState& position,
-                                                            const PieceScan& scan, int side);
-double pst_from_scan(const PieceScan& scan, int side,
-                     const std::array<double, TEACHER_PST_COUNT>& w);
-double strategy_from_scan(const PieceScan& scan, int side,
-                          const std::array<double, TEACHER_STRATEGY_COUNT>& w);
 void hidden_from_scan(const PieceScan& scan, int side, int hidden_count,
                       const std::vector<double>& bias, const std::vector<double>& embedding,
                       const HiddenGrid& grid, double* hidden);
 
 }  // namespace
 
-double BookAI::_evaluate(BoardState& position, int side, double style) {
+// One pass over the pieces feeds the material and table sum and every active trained term;
+// the checks are tested once with the kings the scan found (`side_in_check` when the
+// caller already knows it: -1 unknown, 0 no, 1 yes).
+double BookAI::_evaluate(BoardState& position, int side, double style, int side_in_check) {
     const EvaluationProfile& p = _profile;
     const double type_scale[8] = {0.0,
                                   1.0,
@@ -182,8 +331,17 @@ double BookAI::_evaluate(BoardState& position, int side, double style) {
                                   p.chariot_scale,
                                   p.cannon_scale,
                                   p.soldier_scale};
+    double material_of[8];
+    for (int t = 0; t < 8; ++t)
+        material_of[t] = BoardState::PIECE_VALUE[t] * p.material_scale * type_scale[t];
     PieceScan scan;
     scan_pieces(position, scan);
+    const bool outcome_on = _outcome.active;
+    const bool pst_on = _teacher_pst.active;
+    const bool strategy_on = _teacher_strategy.active;
+    OutcomeSums outcome(scan, side);
+    PstSum pst(scan, _teacher_pst.values);
+    StrategySums strategy(scan, side);
     double score = 0.0;
     int guards[2] = {0, 0};  // [0] side, [1] the other side
     int across[2] = {0, 0};
@@ -194,15 +352,25 @@ double BookAI::_evaluate(BoardState& position, int side, double style) {
         const int ps = BoardState::side_of(code);
         const int who = ps == side ? 0 : 1;
         const double sign = who == 0 ? 1.0 : -1.0;
-        const double material = BoardState::PIECE_VALUE[type] * p.material_scale * type_scale[type];
-        score += sign * (material + book_table_value(type, table_row(ps, y), x) * p.position_scale);
-        if (type == BoardState::ADVISOR || type == BoardState::ELEPHANT) ++guards[who];
-        if (across_river(ps, y)) ++across[who];
-        if (type == BoardState::SOLDIER) pawn_progress[who] += progress_of(ps, y);
+        score +=
+            sign * (material_of[type] + (*TABLE_OF[type])[table_row(ps, y)][x] * p.position_scale);
+        guards[who] += IS_GUARD[type];
+        across[who] += static_cast<int>(across_river(ps, y));
+        pawn_progress[who] += IS_SOLDIER[type] * progress_of(ps, y);
+        if (outcome_on) outcome.add(x, y, type, ps, who);
+        if (pst_on) pst.add(x, y, type, ps, sign);
+        if (strategy_on) strategy.add(x, y, type, ps, who);
     }
+    // The two checks, each tested at most once.
+    int checks[2] = {side_in_check, -1};  // [0] side, [1] the other side
+    auto in_check = [&](int who) {
+        if (checks[who] < 0)
+            checks[who] = eval_scan::in_check(position, scan, who == 0 ? side : -side) ? 1 : 0;
+        return checks[who] == 1;
+    };
     const double g = 1.0 - 0.4 * style;
     score += (guards[0] - guards[1]) * p.guard_weight * g;
-    if (position.facing_kings(side)) score -= p.facing_penalty * g;
+    if (eval_scan::facing_kings(position, scan)) score -= p.facing_penalty * g;
     score += (across[0] - across[1]) * p.aggression_weight * (1.0 + style);
     if (_endgame_mode) {
         MoveList moves;
@@ -213,23 +381,20 @@ double BookAI::_evaluate(BoardState& position, int side, double style) {
         score += (across[0] - across[1]) * p.endgame_aggression;
         score += (my_mobility - their_mobility) * p.endgame_mobility;
         score += (pawn_progress[0] - pawn_progress[1]) * p.pawn_progress;
-        if (position.is_in_check(-side)) score += p.check_pressure;
-        if (position.is_in_check(side)) score -= p.check_pressure;
+        if (in_check(1)) score += p.check_pressure;
+        if (in_check(0)) score -= p.check_pressure;
     }
-    if (_outcome.active) {
-        const auto features = outcome_from_scan(position, scan, side);
+    if (outcome_on) {
+        const bool they = in_check(1);
+        const auto features = outcome.features(scan.count, they, in_check(0));
         double learned = 0.0;
         for (int i = 0; i < OUTCOME_FEATURE_COUNT; ++i) learned += _outcome.values[i] * features[i];
         score += clampd(learned * OUTCOME_SCORE_SCALE, -2400.0, 2400.0);
     }
-    if (_teacher_pst.active) {
-        score += clampd(pst_from_scan(scan, side, _teacher_pst.values) * TEACHER_PST_SCORE_SCALE,
-                        -3000.0, 3000.0);
-    }
-    if (_teacher_strategy.active) {
-        score += clampd(
-            strategy_from_scan(scan, side, _teacher_strategy.values) * TEACHER_STRATEGY_SCORE_SCALE,
-            -2400.0, 2400.0);
+    if (pst_on) score += clampd(pst.score * TEACHER_PST_SCORE_SCALE, -3000.0, 3000.0);
+    if (strategy_on) {
+        score += clampd(strategy.score(_teacher_strategy.values) * TEACHER_STRATEGY_SCORE_SCALE,
+                        -2400.0, 2400.0);
     }
     if (_nnue && _nnue->value_enabled) {
         _scratch_hidden.resize(_nnue->hidden_count);
@@ -257,185 +422,47 @@ int BookAI::pawn_progress(const BoardState& position, int side) {
     return total;
 }
 
-// ---- outcome features ----------------------------------------------------------------
+// ---- single terms ----------------------------------------------------------------------
 
 std::array<double, OUTCOME_FEATURE_COUNT> BookAI::outcome_features(const BoardState& position,
                                                                    int side) const {
     PieceScan scan;
     scan_pieces(position, scan);
-    return outcome_from_scan(position, scan, side);
-}
-
-namespace {
-
-std::array<double, OUTCOME_FEATURE_COUNT> outcome_from_scan(const BoardState& position,
-                                                            const PieceScan& scan, int side) {
-    int count[2][8] = {};  // [mine/theirs][type]
-    double material = 0.0;
-    double positional = 0.0;
-    double advanced = 0.0;
-    double central = 0.0;
-    const int pieces = scan.count;
-    int progress[2] = {0, 0};
-    const Point my_king = scan.king(side);
-    const Point their_king = scan.king(-side);
-    int pressure[2] = {0, 0};
+    OutcomeSums sums(scan, side);
     for (int i = 0; i < scan.count; ++i) {
         const auto [x, y, code] = scan.pieces[i];
-        const int type = BoardState::type_of(code);
         const int ps = BoardState::side_of(code);
         const int who = ps == side ? 0 : 1;
-        const double sign = who == 0 ? 1.0 : -1.0;
-        ++count[who][type];
-        if (type != BoardState::KING) material += sign * BoardState::PIECE_VALUE[type];
-        positional += sign * book_table_value(type, table_row(ps, y), x);
-        if (across_river(ps, y)) advanced += sign;
-        if (x >= 2 && x <= 6 && y >= 3 && y <= 6) central += sign;
-        if (type == BoardState::SOLDIER) progress[who] += progress_of(ps, y);
-        if (type != BoardState::KING) {
-            const Point enemy = who == 0 ? their_king : my_king;
-            if (enemy.valid() && distance(x, y, enemy.x, enemy.y) <= 3) ++pressure[who];
-        }
+        sums.add(x, y, BoardState::type_of(code), ps, who);
     }
-    const int guards_mine = count[0][BoardState::ADVISOR] + count[0][BoardState::ELEPHANT];
-    const int guards_theirs = count[1][BoardState::ADVISOR] + count[1][BoardState::ELEPHANT];
-    double check_balance = 0.0;
-    if (position.is_in_check(-side)) check_balance += 1.0;
-    if (position.is_in_check(side)) check_balance -= 1.0;
-    double king_activity = 0.0;
-    if (my_king.valid() && their_king.valid()) {
-        auto king_distance = [](Point k) { return std::abs(k.x - 4) + std::fabs(k.y - 4.5); };
-        king_activity = (king_distance(their_king) - king_distance(my_king)) / 5.0;
-    }
-    const int R = BoardState::CHARIOT, C = BoardState::CANNON, H = BoardState::HORSE,
-              S = BoardState::SOLDIER;
-    std::array<double, OUTCOME_FEATURE_COUNT> f{};
-    f[0] = (count[0][R] - count[1][R]) / 2.0;
-    f[1] = (count[0][C] - count[1][C]) / 2.0;
-    f[2] = (count[0][H] - count[1][H]) / 2.0;
-    f[3] = (count[0][S] - count[1][S]) / 5.0;
-    f[4] = (guards_mine - guards_theirs) / 4.0;
-    f[5] = material / 2000.0;
-    f[6] = positional / 500.0;
-    f[7] = advanced / 6.0;
-    f[8] = (progress[0] - progress[1]) / 30.0;
-    f[9] = central / 6.0;
-    f[10] = (count[0][R] * count[0][C] - count[1][R] * count[1][C]) / 4.0;
-    f[11] = (count[0][H] * count[0][C] - count[1][H] * count[1][C]) / 4.0;
-    f[12] = (guards_mine * guards_mine - guards_theirs * guards_theirs) / 16.0;
-    f[13] = check_balance;
-    f[14] = king_activity;
-    f[15] = (pressure[0] - pressure[1]) / 4.0;
-    for (int i = 0; i < 16; ++i) f[i] = clampd(f[i], -2.0, 2.0);
-    const double opening = clampd(pieces / 30.0, 0.0, 1.0);
-    const double ending = 1.0 - opening;
-    for (int i = 0; i < 8; ++i) {
-        f[16 + i] = clampd(f[i] * (0.35 + ending), -2.0, 2.0);
-        f[24 + i] = clampd(f[8 + i] * (0.35 + opening), -2.0, 2.0);
-    }
-    return f;
+    return sums.features(scan.count, position.is_in_check(-side), position.is_in_check(side));
 }
-
-}  // namespace
-
-// ---- teacher terms ---------------------------------------------------------------------
 
 double BookAI::teacher_pst_score(const BoardState& position, int side) const {
     PieceScan scan;
     scan_pieces(position, scan);
-    return pst_from_scan(scan, side, _teacher_pst.values);
+    PstSum sum(scan, _teacher_pst.values);
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int ps = BoardState::side_of(code);
+        sum.add(x, y, BoardState::type_of(code), ps, ps == side ? 1.0 : -1.0);
+    }
+    return sum.score;
 }
 
 double BookAI::teacher_strategy_score(const BoardState& position, int side) const {
     PieceScan scan;
     scan_pieces(position, scan);
-    return strategy_from_scan(scan, side, _teacher_strategy.values);
+    StrategySums sums(scan, side);
+    for (int i = 0; i < scan.count; ++i) {
+        const auto [x, y, code] = scan.pieces[i];
+        const int ps = BoardState::side_of(code);
+        sums.add(x, y, BoardState::type_of(code), ps, ps == side ? 0 : 1);
+    }
+    return sums.score(_teacher_strategy.values);
 }
 
 namespace {
-
-double pst_from_scan(const PieceScan& scan, int side,
-                     const std::array<double, TEACHER_PST_COUNT>& w) {
-    int count = 0;
-    for (int i = 0; i < scan.count; ++i)
-        if (BoardState::type_of(scan.pieces[i].code) != BoardState::KING) ++count;
-    const double opening = clampd(count / 30.0, 0.0, 1.0);
-    const double ending = 1.0 - opening;
-    double score = 0.0;
-    for (int i = 0; i < scan.count; ++i) {
-        const auto [x, y, code] = scan.pieces[i];
-        const int ps = BoardState::side_of(code);
-        const int index = (BoardState::type_of(code) - 1) * 90 + table_row(ps, y) * 9 + x;
-        const double sign = ps == side ? 1.0 : -1.0;
-        score += sign * (w[index] * opening + w[630 + index] * ending);
-    }
-    return score;
-}
-
-// The per-piece shares of the strategy features, computed once with the very operations
-// the features are defined by (so each share is the same double); a piece of the other
-// side adds the negated share, which is what multiplying by a sign of -1 gives exactly.
-struct StrategyShares {
-    double count[8];          // 1 / limit
-    double progress[8][10];   // (progress / 9) / limit
-    double centre[8][9];      // ((4 - |x - 4|) / 4) / limit
-    double near_king[8][18];  // max(0, 1 - distance / 12) / limit
-    StrategyShares() {
-        static constexpr double LIMIT[8] = {0, 1, 2, 2, 2, 2, 2, 5};
-        for (int t = 1; t < 8; ++t) {
-            const double limit = LIMIT[t];
-            count[t] = 1.0 / limit;
-            for (int p = 0; p < 10; ++p) progress[t][p] = (p / 9.0) / limit;
-            for (int x = 0; x < 9; ++x) centre[t][x] = ((4 - std::abs(x - 4)) / 4.0) / limit;
-            for (int d = 0; d < 18; ++d) {
-                const double dd = d;
-                near_king[t][d] = std::max(0.0, 1.0 - dd / 12.0) / limit;
-            }
-        }
-    }
-};
-
-double strategy_from_scan(const PieceScan& scan, int side,
-                          const std::array<double, TEACHER_STRATEGY_COUNT>& w) {
-    static const StrategyShares shares;
-    double f[TEACHER_STRATEGY_COUNT] = {};
-    const Point kings[2] = {scan.king(side), scan.king(-side)};
-    for (int i = 0; i < scan.count; ++i) {
-        const auto [x, y, code] = scan.pieces[i];
-        const int type = BoardState::type_of(code);
-        const int ps = BoardState::side_of(code);
-        const int who = ps == side ? 0 : 1;
-        const bool mine = who == 0;
-        auto add = [mine](double& feature, double share) { feature += mine ? share : -share; };
-        const int slot = type - 1;
-        const int progress = progress_of(ps, y);
-        const Point own_king = kings[who];
-        const Point enemy_king = kings[1 - who];
-        add(f[slot], shares.count[type]);
-        add(f[7 + slot], shares.progress[type][progress]);
-        add(f[14 + slot], shares.centre[type][x]);
-        if (type != BoardState::KING && enemy_king.valid()) {
-            add(f[21 + slot], shares.near_king[type][distance(x, y, enemy_king.x, enemy_king.y)]);
-        }
-        if (type == BoardState::SOLDIER && progress >= 5) add(f[28], 1.0 / 5.0);
-        if ((type == BoardState::HORSE || type == BoardState::CHARIOT ||
-             type == BoardState::CANNON || type == BoardState::SOLDIER) &&
-            progress >= 4) {
-            add(f[29], 1.0 / 6.0);
-        }
-        if (type != BoardState::KING && own_king.valid() &&
-            distance(x, y, own_king.x, own_king.y) <= 2) {
-            add(f[30], 1.0 / 5.0);
-        }
-        if ((type == BoardState::CHARIOT || type == BoardState::CANNON) && enemy_king.valid() &&
-            (x == enemy_king.x || y == enemy_king.y)) {
-            add(f[31], 1.0 / 4.0);
-        }
-    }
-    double score = 0.0;
-    for (int i = 0; i < TEACHER_STRATEGY_COUNT; ++i) score += w[i] * clampd(f[i], -2.0, 2.0);
-    return score;
-}
 
 // ---- networks ---------------------------------------------------------------------------
 

@@ -377,7 +377,7 @@ double BookAI::quiescence(BoardState& position, int side, double alpha, double b
     if (position.is_in_check(side)) {
         position.generate_moves(side, moves);
         if (moves.empty()) return LOSS + 100.0 * qdepth;
-        if (qdepth >= QUIESCENCE_CHECK_DEPTH) return _evaluate(position, side, style) - 300.0;
+        if (qdepth >= QUIESCENCE_CHECK_DEPTH) return _evaluate(position, side, style, 1) - 300.0;
         sort_moves(position, moves, 3);
         for (const Move& m : moves) {
             if (_past_deadline(deadline)) {
@@ -395,7 +395,7 @@ double BookAI::quiescence(BoardState& position, int side, double alpha, double b
         return alpha;
     }
 
-    double stand_pat = _evaluate(position, side, style);
+    double stand_pat = _evaluate(position, side, style, 0);
     if (noise > 0.0) stand_pat += _rng.uniform(-noise, noise);
     if (stand_pat >= beta) return stand_pat;
     if (stand_pat > alpha) alpha = stand_pat;
