@@ -153,11 +153,13 @@ class BookAI {
     std::vector<ScoredMove> root_search(BoardState& position, int side, int depth, double style,
                                         double noise, std::int64_t deadline, bool no_check,
                                         bool& timed_out);
+    // `known_in_check`: whether `side` is in check when the caller has just tested it (the
+    // move that led here was tested for giving check), else -1; it saves testing twice.
     double negamax(BoardState& position, int side, int depth, double alpha, double beta,
                    double style, double noise, std::int64_t deadline, int ply, int extensions,
-                   bool previous_forcing = false);
+                   bool previous_forcing = false, int known_in_check = -1);
     double quiescence(BoardState& position, int side, double alpha, double beta, double style,
-                      double noise, std::int64_t deadline, int qdepth = 0);
+                      double noise, std::int64_t deadline, int qdepth = 0, int known_in_check = -1);
     void sort_moves(BoardState& position, MoveList& moves, int depth,
                     const Move& preferred = NO_MOVE, bool use_policy = false);
     void record_cutoff(const Move& move, int depth);

@@ -242,13 +242,14 @@ std::vector<ScoredMove> BookAI::root_search(BoardState& position, int side, int 
         }
         double score;
         if (first) {
-            score = -negamax(position, -side, depth - 1, -INF, INF, style, noise, deadline, 1, 0);
+            score = -negamax(position, -side, depth - 1, -INF, INF, style, noise, deadline, 1, 0,
+                             false, gives_check);
         } else {
             score = -negamax(position, -side, depth - 1, -root_alpha - 1, -root_alpha, style, noise,
-                             deadline, 1, 0);
+                             deadline, 1, 0, false, gives_check);
             if (score > root_alpha && !_timed_out) {
                 score = -negamax(position, -side, depth - 1, -INF, -root_alpha, style, noise,
-                                 deadline, 1, 0);
+                                 deadline, 1, 0, false, gives_check);
             }
         }
         score = apply_root_cycle_policy(score, gives_check, captured, repeat);
@@ -268,7 +269,7 @@ std::vector<ScoredMove> BookAI::root_search(BoardState& position, int side, int 
 
 double BookAI::negamax(BoardState& position, int side, int depth, double alpha, double beta,
                        double style, double noise, std::int64_t deadline, int ply, int extensions,
-                       bool previous_forcing) {
+                       bool previous_forcing, int known_in_check) {
     ++_nodes;
     // The clock is read every 64 nodes; a stop request is seen at the next node.
     if ((_nodes & 63) == 0 || _stop.load(std::memory_order_relaxed)) {
@@ -278,15 +279,15 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
         }
     }
     if (!position.find_king(side).valid()) return LOSS + 100.0 * ply;
-    const bool in_check = position.is_in_check(side);
+    const bool in_check = known_in_check >= 0 ? known_in_check == 1 : position.is_in_check(side);
     if ((in_check || previous_forcing) && depth > 0 && extensions < MAX_EXTENSIONS) {
         ++depth;
         ++extensions;
     }
     if (depth <= 0) {
-        if (!in_check) return quiescence(position, side, alpha, beta, style, noise, deadline);
+        if (!in_check) return quiescence(position, side, alpha, beta, style, noise, deadline, 0, 0);
         if (depth < -QUIESCENCE_CHECK_DEPTH) {
-            return quiescence(position, side, alpha, beta, style, noise, deadline);
+            return quiescence(position, side, alpha, beta, style, noise, deadline, 0, 1);
         }
     }
 
@@ -322,15 +323,15 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
         double score;
         if (first || depth <= 0) {
             score = -negamax(position, -side, depth - 1, -beta, -alpha, style, noise, deadline,
-                             ply + 1, extensions, forcing);
+                             ply + 1, extensions, forcing, gives_check);
         } else {
             score = -negamax(position, -side, depth - 1, -alpha - 1, -alpha, style, noise, deadline,
-                             ply + 1, extensions, forcing);
+                             ply + 1, extensions, forcing, gives_check);
             // A null window that saw the deadline returns zeros; searching again would run
             // on past it for up to a clock-reading interval per level.
             if (score > alpha && score < beta && !_timed_out) {
                 score = -negamax(position, -side, depth - 1, -beta, -alpha, style, noise, deadline,
-                                 ply + 1, extensions, forcing);
+                                 ply + 1, extensions, forcing, gives_check);
             }
         }
         position.undo_move(m.from(), m.to(), captured);
@@ -362,7 +363,7 @@ double BookAI::negamax(BoardState& position, int side, int depth, double alpha, 
 // ---- quiescence ------------------------------------------------------------------------------
 
 double BookAI::quiescence(BoardState& position, int side, double alpha, double beta, double style,
-                          double noise, std::int64_t deadline, int qdepth) {
+                          double noise, std::int64_t deadline, int qdepth, int known_in_check) {
     ++_nodes;
     // The clock is read every 64 nodes; a stop request is seen at the next node.
     if ((_nodes & 63) == 0 || _stop.load(std::memory_order_relaxed)) {
@@ -374,7 +375,7 @@ double BookAI::quiescence(BoardState& position, int side, double alpha, double b
     if (!position.find_king(side).valid()) return LOSS;
 
     MoveList moves;
-    if (position.is_in_check(side)) {
+    if (known_in_check >= 0 ? known_in_check == 1 : position.is_in_check(side)) {
         position.generate_moves(side, moves);
         if (moves.empty()) return LOSS + 100.0 * qdepth;
         if (qdepth >= QUIESCENCE_CHECK_DEPTH) return _evaluate(position, side, style, 1) - 300.0;
