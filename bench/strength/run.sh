@@ -23,6 +23,10 @@
 # XQ_STRENGTH_GAMES (20) and XQ_LADDER_GAMES (20) games per match, XQ_MATCH_CONCURRENCY (4),
 # XQ_STRENGTH_SKILLS ("0 0 1 2 5 7"), XQ_STRONG_CAP_MS, XQ_STRENGTH_OUT and
 # XQ_FAIRY_STOCKFISH change the defaults. Game records go to $BUILD_DIR/bench-records/.
+# XQ_STRENGTH_FROM=FILE keeps the results of an earlier run: a match whose line ("level L
+# at T ms vs Skill Level S: result: ..." or "ladder L -> H: result: ...", as this script
+# prints them and calibration.txt records them) is in FILE is not played again, so a run
+# can replay only some matches (with more games, say) and fit them with the rest.
 set -euo pipefail
 : "${BUILD_DIR:?BUILD_DIR must point at a build folder}"
 match=$BUILD_DIR/tools/match/xq-match
@@ -47,16 +51,25 @@ elo_of() { sed -n 's/.*; Elo \(<= \|>= \)\{0,1\}\([-+0-9.]*\) .*/\2/p'; }
 half_of() { sed -n 's/.*+\/- \([0-9.]*\) .*/\1/p'; }
 fit_input=""  # every match result for fit_ratings.awk
 bounded() { grep -q 'Elo [<>]='; }
+games_of() { sed -n 's/.*(\([0-9]*\) games).*/\1/p'; }
+from=${XQ_STRENGTH_FROM:-}
+kept() {  # match key -> its result line from XQ_STRENGTH_FROM, or nothing
+    [ -n "$from" ] || return 0
+    grep -F -m1 "$1: " "$from" | sed "s/^.*$1: //" || true
+}
 
 ladder=()
+ladder_games=()
 run_ladder() {
     local games=${XQ_LADDER_GAMES:-20} won=0 low high line elo
     for low in 0 1 2 3 4; do
         high=$((low + 1))
-        line=$("$match" --quiet --games "$games" --concurrency "$conc" \
+        line=$(kept "ladder $low -> $high")
+        [ -n "$line" ] || line=$("$match" --quiet --games "$games" --concurrency "$conc" \
             --records "$records/ladder-$high-$low.jsonl" \
             "book:level=$high,cap=$(time_of $high)" "book:level=$low,cap=$(time_of $low)" |
             tail -n 1)
+        ladder_games[$low]=$(printf '%s\n' "$line" | games_of)
         echo "ladder $low -> $high: $line"
         elo=$(printf '%s\n' "$line" | elo_of)
         elo=${elo#+}  # JSON numbers carry no plus sign
@@ -75,14 +88,17 @@ fi
 
 games=${XQ_STRENGTH_GAMES:-20}
 measured=()
+level_games=()
 sure=()
 bound=()
 for level in 0 1 2 3 4 5; do
     skill=${skills[$level]}
     t=$(time_of "$level")
-    line=$("$match" --quiet --games "$games" --concurrency "$conc" \
+    line=$(kept "level $level at $t ms vs Skill Level $skill")
+    [ -n "$line" ] || line=$("$match" --quiet --games "$games" --concurrency "$conc" \
         --records "$records/strength-$level.jsonl" \
         "book:level=$level,cap=$t" "uci:movetime=$t,skill=$skill,cmd=$fairy" | tail -n 1)
+    level_games[$level]=$(printf '%s\n' "$line" | games_of)
     echo "level $level at $t ms vs Skill Level $skill: $line"
     elo=$(printf '%s\n' "$line" | elo_of)
     measured[$level]=$(awk -v s="$skill" -v e="$elo" \
@@ -140,7 +156,8 @@ fi
 {
     echo "{"
     echo "  \"yardstick\": \"fairy-stockfish Skill Levels, s rated 1346.6 + 143.4 * s^0.806\","
-    echo "  \"games_per_match\": $games,"
+    echo "  \"yardstick_games\": [${level_games[0]}, ${level_games[1]}, ${level_games[2]}, ${level_games[3]}, ${level_games[4]}, ${level_games[5]}],"
+    echo "  \"ladder_games\": [${ladder_games[0]}, ${ladder_games[1]}, ${ladder_games[2]}, ${ladder_games[3]}, ${ladder_games[4]}],"
     echo "  \"strong_levels_cap_ms\": $cap,"
     echo "  \"ladder\": [${ladder[0]}, ${ladder[1]}, ${ladder[2]}, ${ladder[3]}, ${ladder[4]}],"
     echo "  \"levels\": ["
