@@ -4,14 +4,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mobile_font_scale.h"
+#include "ui/kit/palette.h"
 #include "ui/kit/panel_host.h"
 #include "ui/kit/panel_style_sheet.h"
+#include "ui/kit/style_box.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -50,6 +53,40 @@ class InkUiTest : public QObject {
         host->hide();
         QVERIFY(w.hasFocus());
         QVERIFY(!a->hasFocus() && !b->hasFocus());
+    }
+
+    // A button with the keyboard focus wears its focus frame alone: inside the frame it
+    // is one colour, with no rectangle in the system's highlight colour over its middle
+    // (it showed on the menu's and the game's buttons as a grey-blue block).
+    void a_focused_button_wears_only_its_focus_frame() {
+        QWidget w;
+        w.resize(400, 300);
+        InkUI::apply_theme(&w, QSizeF(400, 300));
+        auto* ink = new QPushButton(&w);
+        ink->setGeometry(20, 20, 200, 60);
+        InkUI::button(ink);
+        auto* classic = new QPushButton(&w);
+        classic->setGeometry(20, 120, 200, 60);
+        ControlStyle cs;
+        cs.frames[style_state::NORMAL] = StyleBox{Palette::PAPER, Palette::LINE};
+        cs.frames[style_state::FOCUS] = StyleBox{Palette::PAPER, Palette::CINNABAR};
+        ClassicUI::set_style(classic, cs);
+        ClassicUI::button(classic, 20);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.setFocus();
+        for (QPushButton* b : {ink, classic}) {
+            QTest::keyClick(&w, Qt::Key_Tab);  // as a player moves the focus
+            QVERIFY(b->hasFocus());
+            const QImage img = b->grab().toImage();
+            const QColor edge = img.pixelColor(4, img.height() / 2);  // just inside the frame
+            const QColor middle = img.pixelColor(img.width() / 2, img.height() / 2);
+            QVERIFY2(edge == middle, qPrintable(QStringLiteral("%1: %2 inside the frame, %3 "
+                                                               "in the middle")
+                                                    .arg(b == ink ? "ink" : "classic", edge.name(),
+                                                         middle.name())));
+        }
     }
 
     void unit_data() {

@@ -8,9 +8,11 @@ QString StyleBox::declarations() const {
     const QString fill_css = fill.isValid() ? Palette::css(fill) : QStringLiteral("transparent");
     const QString border_css =
         border.isValid() ? Palette::css(border) : QStringLiteral("transparent");
+    // No outline: the state's own frame is the whole look. Left to the widget style, a
+    // focused button also gets a rectangle tinted with the system's blue inside its frame.
     return QStringLiteral(
                "background-color: %1; border: %2px solid %3; border-radius: %4px; "
-               "padding: %5px %6px %7px %8px;")
+               "padding: %5px %6px %7px %8px; outline: none;")
         .arg(fill_css)
         .arg(border_width)
         .arg(border_css)
