@@ -89,6 +89,33 @@ class InkUiTest : public QObject {
         }
     }
 
+    // Enter presses a kit button that has the keyboard focus, as Space does (Qt leaves
+    // Enter to a dialog's default button, so the menu's buttons ignored it); with a
+    // modifier it is not a press.
+    void enter_presses_the_focused_button() {
+        QWidget w;
+        w.resize(400, 300);
+        auto* ink = new QPushButton(QStringLiteral("a"), &w);
+        InkUI::button(ink);
+        auto* classic = new QPushButton(QStringLiteral("b"), &w);
+        classic->move(0, 80);
+        ClassicUI::button(classic, 20);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (QPushButton* b : {ink, classic}) {
+            QSignalSpy clicks(b, &QPushButton::clicked);
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(!b->isDown());  // a press shows at once, its click follows
+            QTest::keyClick(b, Qt::Key_Return);
+            QVERIFY(b->isDown());
+            QTRY_COMPARE(clicks.count(), 1);
+            QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+            QTRY_COMPARE(clicks.count(), 2);
+        }
+    }
+
     void unit_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("unit");

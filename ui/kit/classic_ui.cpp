@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
 #include <algorithm>
@@ -25,6 +26,21 @@ QString qt_class_name(const QWidget* w) {
     }
     return QStringLiteral("QWidget");
 }
+
+// Turns Enter on a focused button into its click (see ClassicUI::take_enter).
+class EnterClicks : public QObject {
+  public:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        auto* button = qobject_cast<QAbstractButton*>(obj);
+        if (!button || !button->isEnabled() || key->isAutoRepeat()) return false;
+        button->animateClick();
+        return true;
+    }
+};
 
 void ensure_name(QWidget* w) {
     static std::atomic<int> next{1};
@@ -133,9 +149,17 @@ void ClassicUI::button(QAbstractButton* button, int font_size) {
     // while it searches) hands its focus on, and the next button wears the cinnabar
     // focus frame as if it were chosen. Keyboard focus still reaches every button.
     button->setFocusPolicy(Qt::TabFocus);
+    take_enter(button);
     ControlStyle cs = remembered(button);
     cs.font_size = font_size;
     set_applied_style(button, cs);
+}
+
+void ClassicUI::take_enter(QAbstractButton* button) {
+    static EnterClicks filter;  // one for the run, shared by every button
+    if (!button || button->property("xq_takes_enter").toBool()) return;
+    button->setProperty("xq_takes_enter", true);
+    button->installEventFilter(&filter);
 }
 
 void ClassicUI::capture_button(QAbstractButton* button) {

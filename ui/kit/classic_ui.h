@@ -42,6 +42,10 @@ class ClassicUI {
     static StyleBox style(const QWidget* control, const QString& state, const StyleBox& fallback);
     // Re-applies a button's remembered frames and colours at `font_size`.
     static void button(QAbstractButton* button, int font_size);
+    // Enter (and the keypad's) presses a button that has the keyboard focus, as Space
+    // does; Qt leaves Enter to a dialog's default button. ClassicUI::button and
+    // InkUI::button do this for every kit button.
+    static void take_enter(QAbstractButton* button);
     // Remembers the button's current frames and colours as its own style.
     static void capture_button(QAbstractButton* button);
 

@@ -139,6 +139,7 @@ void InkUI::apply_theme(QWidget* root, QSizeF view) {
 void InkUI::button(QAbstractButton* button, bool primary, int font_size) {
     if (!button) return;
     button->setFocusPolicy(Qt::TabFocus);  // as ClassicUI::button: presses give no focus
+    ClassicUI::take_enter(button);
     if (ClassicUI::has_style(button)) {
         ClassicUI::button(button, font_size);
         return;
