@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "persistence/storage.h"
@@ -135,6 +136,39 @@ class SettingsPanelTest : public QObject {
         QCOMPARE(paste.count(), 1);
         panel.close_button()->click();
         QVERIFY(!panel.is_open());
+    }
+
+    // The rules read as evenly filled lines: a quoted word ("马走“日”字") may break next
+    // to its quotes, so no line but a paragraph's last ends more than a few characters
+    // short of the text's width (Qt keeps a curly quote on its neighbours' line).
+    void rules_text_lines_are_filled_up_to_the_width() {
+        QWidget window;
+        window.resize(540, 960);
+        window.show();
+        RulesDialog rules(sheet("rules"), &window);
+        rules.append_duel_paragraph();
+        rules.open();
+        QApplication::processEvents();
+        const QLabel* label = rules.text_label();
+        const double width = label->contentsRect().width();
+        const QFontMetricsF fm(label->font());
+        const double slack = 3 * fm.horizontalAdvance(QString::fromUtf8("字"));
+        QVERIFY(width > 4 * slack);  // some fifteen characters a line
+        for (const QString& para : label->text().split(QLatin1Char('\n'))) {
+            // A Latin word ("Ctrl+Shift+C") breaks only at its spaces: there a short line
+            // is right.
+            if (para.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) continue;
+            QTextLayout layout(para, label->font());
+            layout.beginLayout();
+            QList<double> lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines << line.naturalTextWidth();
+            }
+            layout.endLayout();
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                QVERIFY2(lines[i] >= width - slack, qPrintable(para.left(20)));
+        }
     }
 
     void rules_dialog_holds_the_paragraphs_and_closes_on_ok() {

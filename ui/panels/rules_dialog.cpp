@@ -90,7 +90,14 @@ void RulesDialog::append_duel_paragraph() {
 
 void RulesDialog::_refresh_text() {
     // Plain text; an empty line between paragraphs reads better than indentation here.
-    _text->setText(_paragraphs.join(QStringLiteral("\n\n")));
+    QString text = _paragraphs.join(QStringLiteral("\n\n"));
+    // Qt breaks no line next to a curly quote, so a quoted word ("走“日”字，") moved to
+    // the next line whole and left a short ragged line; a zero-width space before each
+    // opening and after each closing quote lets the line break there as Chinese text does.
+    const QChar zwsp(0x200B);
+    text.replace(QChar(0x201C), QString(zwsp) + QChar(0x201C));
+    text.replace(QChar(0x201D), QString(QChar(0x201D)) + zwsp);
+    _text->setText(text);
 }
 
 void RulesDialog::open() {
