@@ -34,7 +34,7 @@ class ComputerTurn {
     struct Shared {
         const Game& game;
         const std::int64_t& generation;  // every change of game raises it
-        bool& thinking;                  // MainScreen::ai_thinking
+        bool& thinking;                  // the session's (MainScreen::ai_thinking())
         const bool& game_over;
     };
     struct Services {

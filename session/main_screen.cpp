@@ -109,15 +109,7 @@ void MainScreen::_log(const std::string& line) const {
     if (_s.log) _s.log(line);
 }
 
-// ---- legal-move cache -------------------------------------------------------------------
-
-const std::vector<Move>& MainScreen::_legal_moves_for_turn() {
-    return _game.legal_moves();
-}
-
-bool MainScreen::_legal(const Move& move) {
-    return _game.is_legal(move);
-}
+// ---- sides ------------------------------------------------------------------------------
 
 bool MainScreen::_is_ai_turn() const {
     return mode == MODE_AI && _turn() == _ai_side_for_game();

@@ -296,7 +296,6 @@ class MainScreen {
     void _start_configured_hotseat(const Json& config);
     bool _load_human_duel_snapshot(const Json& snapshot, GameMode mode, bool flipped);
     bool _load_lan_snapshot(const Json& snapshot, bool flipped);
-    const std::vector<Move>& _legal_moves_for_turn();
     // ---- the board and the move on its way (MoveFlow plays them) ---------------------------
     void on_board_press(Point point);
     void _handle_click(Point point) { _moves.click(point); }
@@ -383,6 +382,7 @@ class MainScreen {
     // The configuration a hot-seat game was started with (none: pasted or loaded).
     std::optional<DuelConfig> _hotseat_config;
     int _last_check_side = 0;
+    // The computer is thinking about its move (ComputerTurn, HintFlow and MoveFlow read it).
     bool _ai_thinking = false;
     std::string _last_saved_game_payload;
     // Screen.
@@ -400,7 +400,6 @@ class MainScreen {
 
     const std::string& _current_fen() const { return _game.fen(); }
     int _turn() const { return _game.side_to_move(); }
-    bool _legal(const Move& move);
     void _select(Point point) { _moves.select(point); }
     void _clear_selection() { _moves.clear_selection(); }
     void _clear_game_state();
