@@ -9,7 +9,9 @@ build=${XQ_BUILD_DIR:-build}
 # XQ_BUILD_TYPE=RelWithDebInfo keeps the symbols for a debugger.
 build_type=${XQ_BUILD_TYPE:-Release}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+# XQ_FUZZ_REPLAY=OFF leaves out the fuzz corpus replays (CI runs them in the sanitizer build).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DXQ_FUZZ_REPLAY="${XQ_FUZZ_REPLAY:-ON}"
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"

@@ -1,13 +1,19 @@
-# One precompiled header for the plain libraries of a clang build (the sanitizer and fuzz
-# build): nlohmann/json is included by nearly every file, and parsing it once instead of
-# once per file takes about a third off each compile there. A small donor target makes it
-# and every plain static library reuses it. Call xq_share_precompiled_headers() once,
-# after every target exists.
+# Shared precompiled headers. nlohmann/json is included by nearly every file, and the
+# tests add GoogleTest and GoogleMock: parsing them once per build instead of once per
+# file takes a third to a half off each compile. A small donor target makes each header
+# and the targets reuse it:
+#   xq_pch_plain  the plain static libraries (JSON and the standard containers);
+#   xq_pch_test   the GoogleTest binaries of tests/ (the same plus gtest and gmock).
+# Call xq_share_precompiled_headers() once, after every target exists.
 #
-# Only under clang: g++ 12 loses the system-header mark of a precompiled header's lines
-# and then reports its known false overflow warnings inside std::string at -O3. Only the
-# libraries: clang refuses a precompiled header under other -D definitions, and the
-# tests and tools carry their own.
+# A precompiled header only serves compiles with the flags it was made with. clang refuses
+# it under any other -D definition, so there it serves only targets with none of their
+# own (libraries) or exactly the donor's (tests). g++ checks only the macros the header
+# uses, but the position-independent code of Qt targets, so there the Qt-linked targets
+# keep their own parse. g++ 12 also loses the system-header mark of the header's lines, and
+# at -O3 then reports its false out-of-bounds warnings inside std::string's own copies
+# (char_traits.h) in the files that reuse it: those two stay warnings there, as -Wrestrict
+# does everywhere (the top CMakeLists.txt).
 function(_xq_collect_targets dir out)
   get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -18,24 +24,90 @@ function(_xq_collect_targets dir out)
   set(${out} ${_t} PARENT_SCOPE)
 endfunction()
 
+# Whether TARGET links Qt, directly or through the project's libraries.
+function(_xq_links_qt target out)
+  set(_todo ${target})
+  set(_seen "")
+  set(_qt OFF)
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    if(_t MATCHES "^Qt6::")
+      set(_qt ON)
+      break()
+    endif()
+    get_target_property(_type ${_t} TYPE)
+    set(_deps "")
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_deps ${_t} LINK_LIBRARIES)
+    endif()
+    get_target_property(_ideps ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(_d ${_deps} ${_ideps})
+      if(_d)
+        list(APPEND _todo ${_d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_qt} PARENT_SCOPE)
+endfunction()
+
+set(_xq_pch_headers <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional>
+                    <string> <string_view> <vector>)
+
 function(xq_share_precompiled_headers)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    return()
+  set(_clang OFF)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(_clang ON)
   endif()
+  _xq_collect_targets(${PROJECT_SOURCE_DIR} _all)
+
   add_library(xq_pch_plain STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
   target_link_libraries(xq_pch_plain PRIVATE nlohmann_json::nlohmann_json)
-  target_precompile_headers(xq_pch_plain PRIVATE <nlohmann/json.hpp> <algorithm> <functional>
-                            <map> <memory> <optional> <string> <string_view> <vector>)
-  _xq_collect_targets(${PROJECT_SOURCE_DIR} _all)
+  target_precompile_headers(xq_pch_plain PRIVATE ${_xq_pch_headers})
+  if(NOT _clang)
+    target_compile_options(xq_pch_plain PRIVATE -Wno-error=array-bounds -Wno-error=stringop-overflow)
+  endif()
+  if(TARGET xq_pch_test)
+    target_precompile_headers(xq_pch_test PRIVATE ${_xq_pch_headers} <gtest/gtest.h>
+                              <gmock/gmock.h>)
+    get_target_property(_test_defs xq_pch_test COMPILE_DEFINITIONS)
+  endif()
+
   foreach(_t ${_all})
     get_target_property(_type ${_t} TYPE)
+    if(_t MATCHES "^xq_pch_" OR _type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+      continue()
+    endif()
     get_target_property(_own ${_t} PRECOMPILE_HEADERS)
     get_target_property(_reuse ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(_defs ${_t} COMPILE_DEFINITIONS)
-    if(_t STREQUAL "xq_pch_plain" OR NOT _type STREQUAL "STATIC_LIBRARY" OR _own OR _reuse
-       OR _defs)
+    get_target_property(_links ${_t} LINK_LIBRARIES)
+    if(_own OR _reuse)
       continue()
     endif()
-    target_precompile_headers(${_t} REUSE_FROM xq_pch_plain)
+    _xq_links_qt(${_t} _qt)
+    if(_qt)
+      continue()
+    endif()
+    # Tests compile at their own optimisation level (tests/CMakeLists.txt).
+    get_target_property(_dir ${_t} SOURCE_DIR)
+    string(FIND "${_dir}/" "${PROJECT_SOURCE_DIR}/tests/" _in_tests)
+    set(_donor "")
+    if(_type STREQUAL "STATIC_LIBRARY" AND NOT _defs AND NOT _in_tests EQUAL 0)
+      set(_donor xq_pch_plain)
+    elseif(_in_tests EQUAL 0 AND _type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST _links)
+      if(NOT _clang OR "${_defs}" STREQUAL "${_test_defs}")
+        set(_donor xq_pch_test)
+      endif()
+    endif()
+    if(_donor)
+      target_precompile_headers(${_t} REUSE_FROM ${_donor})
+      if(NOT _clang)
+        target_compile_options(${_t} PRIVATE -Wno-error=array-bounds -Wno-error=stringop-overflow)
+      endif()
+    endif()
   endforeach()
 endfunction()
