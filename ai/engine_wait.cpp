@@ -1,6 +1,7 @@
 #include "ai/engine_wait.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ai/uci_engine.h"
 #include "platform/child_process.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr int WAIT_SLICE_MS = 20;
 
 }  // namespace
+
+const EngineCandidate* first_executable(const std::vector<EngineCandidate>& candidates) {
+    for (const EngineCandidate& c : candidates)
+        if (is_executable_file(c.path)) return &c;
+    return nullptr;
+}
 
 bool wait_for_reply(ChildProcess& child, EngineOutput& out, std::string_view reply,
                     std::int64_t limit_ms, const MonotonicClock& clock, std::stop_token stop) {
@@ -56,6 +63,24 @@ std::string command_line(std::string_view text) {
     }
     line += '\n';
     return line;
+}
+
+bool send_engine_options(const std::function<bool(std::string_view)>& send,
+                         const EngineOutput& handshake, EngineDialect& dialect,
+                         const EngineOptions& options) {
+    if (dialect == EngineDialect::AUTO) dialect = dialect_from_handshake(handshake.text());
+    bool ok = true;
+    if (dialect == EngineDialect::RANKS_1_10) ok = send(XIANGQI_VARIANT_OPTION);
+    ok = ok && send("setoption name Threads value " + std::to_string(options.threads));
+    ok = ok && send("setoption name Hash value " + std::to_string(options.hash_mb));
+    ok = ok && send("setoption name MultiPV value " + std::to_string(options.multipv));
+    if (ok && handshake.holds("option name Skill Level"))
+        ok = send("setoption name Skill Level value 20");
+    if (ok && handshake.holds("option name UCI_LimitStrength"))
+        ok = send("setoption name UCI_LimitStrength value false");
+    if (ok && !options.network_file.empty() && std::filesystem::exists(options.network_file))
+        ok = send("setoption name EvalFile value " + options.network_file);
+    return ok;
 }
 
 }  // namespace xq

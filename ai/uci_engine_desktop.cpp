@@ -90,13 +90,7 @@ Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
     const MonotonicClock clock = job.clock ? job.clock : MonotonicClock(steady_now_ms);
 
     // 1. The first existing executable.
-    const EngineCandidate* engine = nullptr;
-    for (const EngineCandidate& c : job.candidates) {
-        if (is_executable_file(c.path)) {
-            engine = &c;
-            break;
-        }
-    }
+    const EngineCandidate* engine = first_executable(job.candidates);
     if (engine == nullptr) {
         result["error"] = ERROR_NO_ENGINE;
         return result;
@@ -135,22 +129,11 @@ Json UCIEngine::run_desktop_dialogue(const DesktopJob& job, Shared& shared) {
     // 5. Options, each only when it can apply.
     EngineDialect dialect = engine->dialect;
     if (ok) {
-        if (dialect == EngineDialect::AUTO) dialect = dialect_from_handshake(out.text());
-        if (dialect == EngineDialect::RANKS_1_10) ok = send(XIANGQI_VARIANT_OPTION);
-        ok = ok && send("setoption name Threads value " +
-                        std::to_string(job.request.value("threads", 1)));
-        ok = ok && send("setoption name Hash value 64");
-        ok = ok && send("setoption name MultiPV value " +
-                        std::to_string(job.request.value("multipv", 1)));
-        if (ok && out.holds("option name Skill Level")) {
-            ok = send("setoption name Skill Level value 20");
-        }
-        if (ok && out.holds("option name UCI_LimitStrength")) {
-            ok = send("setoption name UCI_LimitStrength value false");
-        }
-        if (ok && !job.network_file.empty() && fs::exists(job.network_file)) {
-            ok = send("setoption name EvalFile value " + job.network_file);
-        }
+        EngineOptions options;
+        options.threads = job.request.value("threads", 1);
+        options.multipv = job.request.value("multipv", 1);
+        options.network_file = job.network_file;
+        ok = send_engine_options(send, out, dialect, options);
     }
 
     // 6. Ready?

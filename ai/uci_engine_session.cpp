@@ -1,7 +1,5 @@
 #include "ai/uci_engine_session.h"
 
-#include <filesystem>
-
 #include "ai/engine_wait.h"
 #include "ai/utf8_text.h"
 #include "platform/child_process.h"
@@ -32,13 +30,7 @@ bool UciEngineSession::_send(std::string_view line) {
 }
 
 std::string UciEngineSession::_open(std::stop_token stop) {
-    const EngineCandidate* engine = nullptr;
-    for (const EngineCandidate& c : _setup.candidates) {
-        if (is_executable_file(c.path)) {
-            engine = &c;
-            break;
-        }
-    }
+    const EngineCandidate* engine = first_executable(_setup.candidates);
     if (engine == nullptr) return UCIEngine::ERROR_NO_ENGINE;
     _child = ChildProcess::start(engine->path);
     if (!_child) return UCIEngine::ERROR_NO_PROCESS;
@@ -49,17 +41,12 @@ std::string UciEngineSession::_open(std::stop_token stop) {
               wait_for_reply(*_child, _out, "uciok", _setup.limits.uciok_ms, _clock, stop);
     _dialect = engine->dialect;
     if (ok) {
-        if (_dialect == EngineDialect::AUTO) _dialect = dialect_from_handshake(_out.text());
-        if (_dialect == EngineDialect::RANKS_1_10) ok = _send(XIANGQI_VARIANT_OPTION);
-        ok = ok && _send("setoption name Threads value " + std::to_string(_setup.threads));
-        ok = ok && _send("setoption name Hash value " + std::to_string(_setup.hash_mb));
-        ok = ok && _send("setoption name MultiPV value 1");
-        if (ok && _out.holds("option name Skill Level"))
-            ok = _send("setoption name Skill Level value 20");
-        if (ok && _out.holds("option name UCI_LimitStrength"))
-            ok = _send("setoption name UCI_LimitStrength value false");
-        if (ok && !_setup.network_file.empty() && std::filesystem::exists(_setup.network_file))
-            ok = _send("setoption name EvalFile value " + _setup.network_file);
+        EngineOptions options;
+        options.threads = _setup.threads;
+        options.hash_mb = _setup.hash_mb;
+        options.network_file = _setup.network_file;
+        ok = send_engine_options([this](std::string_view line) { return _send(line); }, _out,
+                                 _dialect, options);
     }
     if (ok) return "";
     _close();
