@@ -165,11 +165,8 @@ void MoveFlow::_execute_move(Point from, Point to) {
 // ---- the end of a game -------------------------------------------------------------------
 
 void MoveFlow::_check_game_end() {
-    if (_g.mode == GameMode::LAN) {
-        if (_lan) _lan->check_game_end();
-        return;
-    }
-    _check_game_end(_g.game.outcome());
+    // A network game's controller judges its own (the overload below hands it over).
+    _check_game_end(_g.mode == GameMode::LAN ? std::nullopt : _g.game.outcome());
 }
 
 void MoveFlow::_check_game_end(const std::optional<GameResult>& result) {
