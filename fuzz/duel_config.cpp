@@ -1,5 +1,9 @@
 // A duel configuration as a saved game or a peer hands it over: checked, normalised, and
-// turned into a start position.
+// turned into a start position. Normalising repairs the record's shape only (the four
+// fields, known pieces once each in table order); the one rule between the two lists, not
+// both centre soldiers, stays with the check, so the editors can still say why.
+#include <algorithm>
+
 #include "duel/duel_setup.h"
 #include "fuzz/fuzz_input.h"
 #include "persistence/save_file.h"
@@ -13,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (config.is_discarded()) return 0;
     const std::string error = xq::DuelSetup::validation_error(config);
     const nlohmann::json normal = xq::DuelSetup::normalize(config);
-    require(xq::DuelSetup::validation_error(normal).empty(), "the normal form is acceptable");
+    auto removes_centre = [&normal](const char* key) {
+        const auto& list = normal[key];
+        return std::find(list.begin(), list.end(), "soldier_3") != list.end();
+    };
+    const bool both_centres = removes_centre("red_removed") && removes_centre("black_removed");
+    require(xq::DuelSetup::validation_error(normal) ==
+                (both_centres ? "双方中兵不能同时移除，否则将帅照面；请至少保留一方中兵" : ""),
+            "the normal form is acceptable but for both centre soldiers");
     require(xq::DuelSetup::normalize(normal) == normal, "normalising is idempotent");
     const std::string fen = xq::DuelSetup::starting_fen(config);
     require(fen.empty() == !error.empty(), "a start position exactly for acceptable records");
