@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "ai/engine_dialect.h"
@@ -22,6 +23,7 @@
 #include "platform/virtual_scheduler.h"
 #include "rules/board_state.h"
 #include "session/game_resume.h"
+#include "session/game_text.h"
 
 namespace {
 
@@ -305,6 +307,62 @@ void endgame_inputs() {
     seed("share_code", n++, example);
 }
 
+// Pasted texts: each line copied as the game copies it, the same copy with only its
+// Chinese notation and with only its codes, a bare position, and text that is neither.
+void pasted_texts(const std::vector<Line>& all) {
+    int n = 0;
+    for (const Line& line : all) {
+        std::optional<xq::Game> game = xq::Game::from_fen(line.start);
+        expect(game.has_value(), line.start);
+        for (const std::string& code : line.codes) expect(game->play(code), code);
+        const std::string copy =
+            xq::format_game_text(*game, {"2026-12-30", "玩家", "电脑 · 进阶", "对局未完"});
+        const std::string notation = copy.substr(0, copy.rfind("着法代码："));
+        // Bare codes need the start position in front of them unless it is the standard one.
+        std::string codes = game->from_standard_start() ? "" : line.start + "\n";
+        for (const std::string& code : line.codes) codes += code + " ";
+        for (const std::string& text : {copy, notation, codes}) {
+            const xq::PastedText read = xq::read_pasted_text(text);
+            expect(read.kind == xq::PastedText::Kind::GAME && read.game->codes() == line.codes,
+                   "pasted game " + text.substr(0, 60));
+            seed("pasted_text", n++, text);
+        }
+    }
+    for (const char* text :
+         {"3k5/9/9/9/9/9/9/9/4R4/4K4 w - - 0 1", "4k4/9/9/9/9/9/4P4/9/9/4K4 b"}) {
+        expect(xq::read_pasted_text(text).kind == xq::PastedText::Kind::POSITION, text);
+        seed("pasted_text", n++, text);
+    }
+    seed("pasted_text", n++, "1. 炮二平五  马八进七\n2. 马二进三  车九平八\n");
+    seed("pasted_text", n++, "青岚弈苑棋谱\n结果：红方获胜 · 将死\n着法：\n");
+}
+
+// Custom endgame imports: a stored list, then after a NUL byte the pasted codes, one per
+// line (new ones, one already stored, a damaged one).
+void endgame_imports() {
+    const std::vector<Json> builtin = xq::EndgameData::builtin();
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < 6 && i < builtin.size(); ++i)
+        codes.push_back(xq::CustomEndgames::encode(
+            {{"title", i % 3 ? "残局 " + std::to_string(i) : ""}, {"fen", builtin[i]["fen"]}}));
+    const Json stored = Json::array({{{"id", "0123456789abcdef01234567"},
+                                      {"title", "残局 1"},
+                                      {"fen", builtin[1]["fen"]},
+                                      {"side", 1},
+                                      {"created_at", 1767000000}},
+                                     "not a record"});
+    std::string batch;
+    for (const std::string& code : codes) batch += code + "\n";
+    int n = 0;
+    seed("endgame_import", n++, batch);
+    seed("endgame_import", n++, stored.dump() + std::string(1, '\0') + batch);
+    seed("endgame_import", n++,
+         "[]" + std::string(1, '\0') + "  " + codes[0] + "\r\n\n" + codes[0]);
+    std::string damaged = codes[2];
+    damaged[10] = damaged[10] == 'A' ? 'B' : 'A';
+    seed("endgame_import", n++, stored.dump() + std::string(1, '\0') + codes[1] + "\n" + damaged);
+}
+
 // LAN rooms: a whole room recorded off the in-memory network (discovery, lobby, a game with
 // a refused and an accepted take-back, a draw, a restart and a resignation); each side's
 // stream of messages is one seed, and so is each prefix of it at a few points.
@@ -410,6 +468,8 @@ int main(int argc, char** argv) {
     model_files();
     books_and_engine_lines(all);
     endgame_inputs();
+    pasted_texts(all);
+    endgame_imports();
     lan_rooms();
     std::cout << "seeds written to " << g_root.string() << '\n';
     return 0;
