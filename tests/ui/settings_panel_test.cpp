@@ -13,6 +13,7 @@
 #include "persistence/storage.h"
 #include "platform/fake_audio_backend.h"
 #include "platform/sound.h"
+#include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_host.h"
 #include "ui/kit/panel_style_sheet.h"
 #include "ui/panels/rules_dialog.h"
@@ -23,6 +24,20 @@ using namespace xq::ui;
 namespace {
 PanelStyleSheet sheet(const char* name) {
     return PanelStyleSheet::load(QStringLiteral(XQ_SOURCE_DIR "/assets"), QLatin1String(name));
+}
+
+// The lowest row of the title's box with dark ink in it in the panel's picture: the paper,
+// its border and the cinnabar stroke are all lighter or red.
+int title_ink_bottom(QWidget* panel) {
+    const auto* title = panel->findChild<QLabel*>(QStringLiteral("title"));
+    if (!title) return -1;
+    const QImage image = panel->grab().toImage();
+    const QRect box = title->geometry();
+    int bottom = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) bottom = y;
+    return bottom;
 }
 }  // namespace
 
@@ -168,6 +183,28 @@ class SettingsPanelTest : public QObject {
             layout.endLayout();
             for (int i = 0; i + 1 < lines.size(); ++i)
                 QVERIFY2(lines[i] >= width - slack, qPrintable(para.left(20)));
+        }
+    }
+
+    // The short cinnabar stroke under a panel's title stays clear of the brush glyphs (it
+    // ran through the foot of 置 and 说).
+    void title_stroke_runs_under_the_title_ink() {
+        FakeAudioBackend audio;
+        Sound sound(audio, "/nowhere");
+        QWidget window;
+        window.resize(540, 960);
+        SettingsPanel settings(sound, sheet("settings"), &window);
+        RulesDialog rules(sheet("rules"), &window);
+        for (QWidget* panel : {settings.host()->panel(), rules.host()->panel()}) {
+            const auto* frame = qobject_cast<PanelFrame*>(panel);
+            QVERIFY(frame);
+            const int ink = title_ink_bottom(panel);
+            QVERIFY2(ink > 0, qPrintable(panel->objectName()));
+            QVERIFY2(frame->title_stroke_y() >= ink + 4,
+                     qPrintable(QStringLiteral("%1: ink to %2, stroke at %3")
+                                    .arg(panel->objectName())
+                                    .arg(ink)
+                                    .arg(frame->title_stroke_y())));
         }
     }
 

@@ -10,6 +10,8 @@ class PanelFrame : public QWidget {
   public:
     // `title_stroke_y` < 0 draws no stroke.
     explicit PanelFrame(QWidget* parent = nullptr, double title_stroke_y = -1.0);
+    // Where the stroke is drawn, in the frame's own pixels (< 0: none).
+    double title_stroke_y() const { return _stroke_y; }
 
   protected:
     void paintEvent(QPaintEvent* ev) override;

@@ -17,6 +17,8 @@ namespace {
 // Design positions inside the 640 x 1060 panel.
 constexpr int PAD = 36;
 constexpr QRect TITLE_RECT(PAD, 28, 640 - 2 * PAD, 64);
+// The cinnabar stroke sits under the title's box: inside it the brush glyphs run over it.
+constexpr int TITLE_STROKE_Y = TITLE_RECT.y() + TITLE_RECT.height() + 6;
 constexpr QRect TEXT_RECT(PAD - 6, 116, 640 - 2 * PAD + 12, 800);
 constexpr QRect OK_RECT(200, 952, 240, 76);
 }  // namespace
@@ -30,9 +32,10 @@ RulesDialog::RulesDialog(const PanelStyleSheet& texts, QWidget* window)
     // Keyboard play and its shortcuts, after the rules of the game.
     if (const QString keys = texts.text(QStringLiteral("keys")); !keys.isEmpty())
         _paragraphs << keys;
-    auto* panel = new PanelFrame(nullptr, 78);
+    auto* panel = new PanelFrame(nullptr, TITLE_STROKE_Y);
     panel->setObjectName(QStringLiteral("rules_panel"));
     auto* title = new QLabel(QStringLiteral("玩法说明"), panel);
+    title->setObjectName(QStringLiteral("title"));
     title->setFont(TextRoles::panel_font(TextRole::SECTION));
     TextRoles::tag(title, TextRole::SECTION);
     title->setAlignment(Qt::AlignCenter);

@@ -20,6 +20,8 @@ namespace {
 // Design positions inside the 600 x 680 panel; the buttons in pairs of button size.
 constexpr int PAD = 48;
 constexpr QRect TITLE_RECT(PAD, 28, 504, 64);
+// The cinnabar stroke sits under the title's box: inside it the brush glyphs run over it.
+constexpr int TITLE_STROKE_Y = TITLE_RECT.y() + TITLE_RECT.height() + 6;
 constexpr int ROW_H = 76;
 constexpr int SFX_Y = 116, BGM_Y = 204, VOLUME_Y = 292;
 constexpr QRect TOGGLE_AT(432, 0, 120, ROW_H);
@@ -99,7 +101,7 @@ SettingsPanel::SettingsPanel(Sound& sound, const PanelStyleSheet& sheet, QWidget
     auto t = [&](const char* key, const char* fallback) {
         return sheet.text(QLatin1String(key), QString::fromUtf8(fallback));
     };
-    _panel = new PanelFrame(nullptr, 78);
+    _panel = new PanelFrame(nullptr, TITLE_STROKE_Y);
     _panel->setObjectName(QStringLiteral("settings_panel"));
     _panel->setFont(Fonts::chinese(20));
     auto* title = make_label(_panel, QStringLiteral("title"), t("title", "设置"), TextRole::SECTION,
