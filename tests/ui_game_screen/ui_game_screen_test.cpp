@@ -338,7 +338,8 @@ class UiGameScreenTest : public QObject {
     }
 
     // The endgame's entry notice paints its text by hand too: at the note size, and
-    // within its slip, from a small phone to a 4K desktop.
+    // within its slip clear of the rounded corners, from a small phone to a 4K desktop,
+    // on the screen as a puzzle lays it out (the energy display makes the board smaller).
     void energy_notice_text_reads_at_the_note_size() {
         const QString text = QString::fromUtf8("残局入场  精力 -1");
         for (QSize size :
@@ -350,6 +351,8 @@ class UiGameScreenTest : public QObject {
             screen.show();
             Feed feed{screen, {}};
             feed([](GameScreenModel& m) {
+                m.energy_display_visible = true;
+                m.energy_display = {"精力", 9, 10, "9 / 10", "恢复  11:59:59"};
                 m.energy_notice = EnergyNoticeView{"残局入场  精力 -1", 1};
             });
             sched.advance(EnergyNoticeView::RISE_MS);
@@ -361,10 +364,11 @@ class UiGameScreenTest : public QObject {
             QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
             const double wide = QFontMetricsF(Fonts::chinese(int(std::lround(notice->text_size()))))
                                     .horizontalAdvance(text);
-            QVERIFY2(wide <= notice->width() - 6,
+            const QRectF slip = notice->slip();
+            QVERIFY2(wide <= slip.width() - 2 * EnergyNoticeBanner::CORNER,
                      qPrintable(QStringLiteral("%1 px of text in a %2 px slip at %3x%4")
                                     .arg(wide)
-                                    .arg(notice->width())
+                                    .arg(slip.width())
                                     .arg(size.width())
                                     .arg(size.height())));
         }

@@ -1,5 +1,6 @@
 #include "ui/screens/energy_notice_banner.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "session/game_screen_model.h"
 #include "ui/board/board_art.h"
 #include "ui/kit/animation_scale.h"
+#include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 
 namespace xq::ui {
@@ -94,20 +96,40 @@ void EnergyNoticeBanner::paintEvent(QPaintEvent*) {
     p.translate(-c);
     const QRectF box = _box().translated(0, rise() * _unit);
     QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
+    path.addRoundedRect(box, CORNER, CORNER);
     p.fillPath(path, Palette::PAPER);
     p.setPen(QPen(Palette::CINNABAR, 1.5));
     p.drawPath(path);
     draw_centered_text(p, _text, box.center(), text_size(), Palette::CINNABAR);
 }
 
+namespace {
+double text_width(const QString& text, double size) {
+    return QFontMetricsF(Fonts::chinese(int(std::lround(size)))).horizontalAdvance(text);
+}
+}  // namespace
+
+// The banner spans the board; the slip takes the middle 64 % of it, or more when its text
+// needs more (a narrow phone's board is far narrower than the slip is tall).
 QRectF EnergyNoticeBanner::_box() const {
     const double travel = (N::RISE_FROM - N::RISE_TO) * _unit;
-    return QRectF(rect()).adjusted(3, 3 + travel / 2, -3, -3 - travel / 2);
+    const QRectF room = QRectF(rect()).adjusted(3, 3 + travel / 2, -3, -3 - travel / 2);
+    const double size = text_size();
+    const double wanted =
+        std::max(width() * 0.64, text_width(_text, size) + 2 * CORNER + size * 0.5);
+    const double w = std::min(room.width(), wanted);
+    return QRectF(room.center().x() - w / 2, room.y(), w, room.height());
 }
 
+// The size the slip's height gives, smaller only when even the whole board's width
+// cannot hold the text clear of the slip's corners.
 double EnergyNoticeBanner::text_size() const {
-    return std::max(12.0, _box().height() * 0.46);
+    const double travel = (N::RISE_FROM - N::RISE_TO) * _unit;
+    const double height = std::max(0.0, QWidget::height() - 6 - travel);
+    double size = std::max(12.0, height * 0.46);
+    const double room = width() - 6 - 2 * CORNER;
+    while (size > 8 && text_width(_text, size) > room) size -= 1;
+    return size;
 }
 
 std::vector<PaintedText> EnergyNoticeBanner::painted_texts() const {

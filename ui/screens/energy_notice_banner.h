@@ -32,6 +32,9 @@ class EnergyNoticeBanner : public QWidget, public PaintedTextSource {
     // shows.
     std::vector<PaintedText> painted_texts() const override;
     double text_size() const;
+    // The slip at rest, in the banner's coordinates, and the radius of its corners.
+    QRectF slip() const { return _box(); }
+    static constexpr double CORNER = 12.0;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -635,11 +635,11 @@ void GameScreen::relayout() {
     _board->setGeometry(L.board.toRect());
     _notice->setGeometry(L.notice.toRect());
     _notice->raise();
-    // The entry notice across the board's upper part, with room for its rise.
+    // The entry notice across the board's upper part, with room for its rise; the banner
+    // sizes its slip within the board's width.
     const QRectF b = L.board;
     _energy_notice->setGeometry(
-        QRectF(b.x() + b.width() * 0.18, b.y() + b.height() * 0.04, b.width() * 0.64, 64 * L.unit)
-            .toRect());
+        QRectF(b.x(), b.y() + b.height() * 0.04, b.width(), 64 * L.unit).toRect());
     _energy_notice->raise();
 
     _review->setVisible(_review_visible);
