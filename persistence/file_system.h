@@ -29,8 +29,9 @@ class FileSystem {
     // stands at `path` (a folder, a FIFO, a device, a larger file) is UNREADABLE, and
     // reading never blocks.
     virtual ReadResult read(const std::string& path, std::size_t max_bytes) = 0;
-    // Creates or truncates `path` with `text`; with `durable` the data are on the disk
-    // when it returns. `open_failed` tells a file that could not even be opened.
+    // Creates `path` afresh with `text` (whatever stood there is replaced, never written
+    // through); with `durable` the data are on the disk when it returns. `open_failed`
+    // tells a file that could not even be made.
     virtual bool write(const std::string& path, const std::string& text, bool durable,
                        bool* open_failed, std::string* error) = 0;
     // Renames `from` onto `to`, replacing it.

@@ -88,7 +88,16 @@ FileSystem::ReadResult PosixFileSystem::read(const std::string& path, std::size_
 bool PosixFileSystem::write(const std::string& path, const std::string& text, bool durable,
                             bool* open_failed, std::string* error) {
     *open_failed = false;
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
+    // The file is made afresh: whatever stood at the name goes first, so a FIFO there cannot
+    // block the open until someone reads it, nor a link send the text onto the file it
+    // names. O_EXCL then refuses anything that could not be removed (a folder).
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+        *open_failed = true;
+        *error = errno_text(errno);
+        return false;
+    }
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                 0644));
     if (fd.get() < 0) {
         *open_failed = true;
         *error = errno_text(errno);

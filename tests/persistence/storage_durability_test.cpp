@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "persistence/memory_file_system.h"
 #include "tests/persistence/temp_dir.h"
@@ -177,6 +179,37 @@ TEST_F(StoreFixture, NonRegularOrOversizedMainFileIsUnreadableNotDamage) {
         fs::remove_all(at("save.json"));
         EXPECT_TRUE(Storage::set_values({{"z", 3}}));
         EXPECT_EQ(read_json("save.json"), Json({{"k", 2}, {"z", 3}}));
+    }
+}
+
+// The real file system: something other than a file of its own at one of the store's
+// temporary names (a FIFO used to block the write, and with it the game, until someone
+// read it; a link had the store write through it onto the file it names). The store
+// makes its temporary files afresh, so the write goes through and nothing else changes.
+TEST_F(StoreFixture, TemporaryNamesAreMadeAfreshWhateverStandsThere) {
+    for (const char* name : {"save.json.tmp", "save.json.bak.tmp"}) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? " fifo" : " link"));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            put("save.json", R"({"k":1})");
+            const fs::path outside = dir.string() + "-outside";
+            std::ofstream(outside) << "not the store's";
+            if (fifo) {
+                ASSERT_EQ(mkfifo(at(name).c_str(), 0600), 0);
+            } else {
+                fs::create_symlink(outside, at(name));
+            }
+            restart();
+            EXPECT_TRUE(Storage::set_values({{"k", 2}}));
+            restart();
+            EXPECT_EQ(Storage::get_value("k"), Json(2));
+            EXPECT_EQ(read_json("save.json.bak"), Json({{"k", 1}}));
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at("save.json"))));
+            std::ifstream in(outside);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the store's");
+            fs::remove(outside);
+        }
     }
 }
 
