@@ -47,11 +47,11 @@ TEST(PrivacyPolicy, ChecksFindEachKindOfDamage) {
     };
     const Case cases[] = {
         {"no title", replace(good, "青岚弈苑 隐私政策", "隐私政策"), "title"},
-        {"slashed date", replace(good, "更新日期：2026-12-28", "更新日期：2026/12/28"),
+        {"slashed date", replace(good, "更新日期：2026-12-30", "更新日期：2026/12/28"),
          "year-month-day"},
         {"impossible date", replace(good, "生效日期：2026-12-30", "生效日期：2026-02-30"),
          "year-month-day"},
-        {"no update date", replace(good, "更新日期：2026-12-28", ""), "更新日期"},
+        {"no update date", replace(good, "更新日期：2026-12-30", ""), "更新日期"},
         {"effective before update", replace(good, "生效日期：2026-12-30", "生效日期：2026-12-27"),
          "before the update"},
         {"missing section", replace(good, "五、信息的安全保护", "五、安全"), "五、信息的安全保护"},
@@ -72,7 +72,7 @@ TEST(PrivacyPolicy, ChecksFindEachKindOfDamage) {
         EXPECT_TRUE(found) << problems.front();
     }
     // A Leap day is a real date; surrounding blank lines and CR line ends do not matter.
-    std::string leap = replace(replace(good, "更新日期：2026-12-28", "更新日期：2028-02-29"),
+    std::string leap = replace(replace(good, "更新日期：2026-12-30", "更新日期：2028-02-29"),
                                "生效日期：2026-12-30", "生效日期：2028-02-29");
     EXPECT_EQ(check_policy_text(leap), std::vector<std::string>{});
     std::string crlf;

@@ -142,6 +142,24 @@ class UiEnergyTest : public QObject {
         QVERIFY(!p.agree_button()->text().isEmpty());
     }
 
+    // The policy's rights section tells a player who declines what the consent panel does:
+    // without consent no game starts (it used to promise everything but the videos).
+    void policy_says_what_declining_means_as_the_consent_panel_does() {
+        ConsentPanel p(_screen.get(), ASSETS, "");
+        p.open();
+        p.decline_button()->click();
+        QString clause = p.decline_hint()->text().section(QStringLiteral("；"), 0, 0);
+        clause.replace(QStringLiteral("隐私政策"), QStringLiteral("本政策"));
+        QVERIFY(clause.contains(QStringLiteral("开始游戏")));
+        const PrivacyPanel policy(_screen.get(), ASSETS, "");
+        const QString text = policy.policy_text();
+        const qsizetype from = text.indexOf(QStringLiteral("六、您的权利"));
+        const qsizetype to = text.indexOf(QStringLiteral("七、"), from);
+        QVERIFY(from >= 0 && to > from);
+        const QString rights = text.mid(from, to - from);
+        QVERIFY2(rights.contains(clause), qPrintable(rights));
+    }
+
     void consent_view_without_configured_page_asks_for_the_packaged_policy() {
         int calls = 0;
         ConsentPanel p(_screen.get(), ASSETS, "",
