@@ -25,7 +25,8 @@ DataDirLock::DataDirLock(const std::string& dir) {
     std::error_code ignored;
     if (!dir.empty()) std::filesystem::create_directories(dir, ignored);
     const std::string path = (std::filesystem::path(dir.empty() ? "." : dir) / FILE_NAME).string();
-    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Not through a link: the file it names would be emptied and given this process's id.
+    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
     if (_fd < 0) {
         _error = path + ": " + std::strerror(errno);
         return;

@@ -77,5 +77,16 @@ TEST_F(StoreFixture, FolderThatCannotHoldALockIsReported) {
     EXPECT_FALSE(lock.error().empty());
 }
 
+// A link at the lock file's name is not followed: the file it names would be emptied and
+// given a process id.
+TEST_F(StoreFixture, LinkAtTheLockFileIsNotWrittenThrough) {
+    put("elsewhere", "the player's own file");
+    std::filesystem::create_symlink(at("elsewhere"), at(DataDirLock::FILE_NAME));
+    DataDirLock lock(dir.string());
+    EXPECT_EQ(lock.status(), Status::UNAVAILABLE);
+    EXPECT_FALSE(lock.error().empty());
+    EXPECT_EQ(read("elsewhere"), "the player's own file");
+}
+
 }  // namespace
 }  // namespace xq::test
