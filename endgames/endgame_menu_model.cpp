@@ -81,7 +81,7 @@ EndgameMenuModel::Row EndgameMenuModel::row_for(std::size_t index) const {
     row.title_line = endgame_text::two_digit(row.display_number) + "  " + title;
     row.status_line = std::string(row.completed ? "已通关" : "未通关") + " · " + category;
     row.tooltip = title + "\n" + category + "\n" + endgame_text::text_member(puzzle, "description");
-    row.favorite_caption = row.favorite ? "已收藏" : "收藏";
+    row.favorite_caption = row.favorite ? FAVORITE_MARKED : FAVORITE_UNMARKED;
     row.favorite_tooltip = row.favorite ? "取消收藏" : "收藏此残局";
     return row;
 }

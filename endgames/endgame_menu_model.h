@@ -23,6 +23,9 @@ class EndgameMenuModel {
 
     static constexpr std::int64_t SEARCH_DELAY_MS = 180;
     static constexpr int MAX_CONTENT_WIDTH = 1120;
+    // The favourite button's captions.
+    static constexpr const char* FAVORITE_MARKED = "已收藏";
+    static constexpr const char* FAVORITE_UNMARKED = "收藏";
 
     enum class View { Picker, List };
     enum StatusFilter { ALL = 0, NOT_COMPLETED = 1, COMPLETED = 2, FAVORITES = 3 };

@@ -281,6 +281,14 @@ class EndgameScreensTest : public QObject {
         QTest::mouseClick(fav, Qt::LeftButton);
         QCOMPARE(fav->text(), QStringLiteral("已收藏"));
         QVERIFY(EndgameProgress::is_favorite(catalogue()[51]));
+        // The longer caption does not push its row's edge in: every row keeps one width
+        // for the mark, at the desktop size and on a narrow phone.
+        for (QSize size : {QSize(1280, 800), QSize(360, 780)}) {
+            _menu->resize(size);
+            settle();
+            QCOMPARE(fav->width(), _menu->favorite_button(0)->width());
+            QVERIFY(fav->width() >= fav->sizeHint().width());
+        }
 
         QTest::mouseClick(_menu->filter_button(EndgameMenuModel::FAVORITES), Qt::LeftButton);
         settle();

@@ -389,6 +389,17 @@ void EndgameMenuScreen::_fill_row(RowWidgets& row, const EndgameMenuModel::Row& 
         row.favorite->styleSheet() +
         QStringLiteral("QPushButton#row_favorite { color: %1; }")
             .arg(Palette::css(data.favorite ? Palette::CINNABAR : Palette::INK_SOFT)));
+    _size_favorite(row.favorite);
+}
+
+// Marking a favourite lengthens the caption; with the width of the longer one either way,
+// the row's main button keeps its edge and the list's right side stays one straight line.
+void EndgameMenuScreen::_size_favorite(QPushButton* favorite) {
+    const QString shown = favorite->text();
+    favorite->setText(QString::fromUtf8(EndgameMenuModel::FAVORITE_MARKED));
+    const int wide = favorite->sizeHint().width();
+    favorite->setText(shown);
+    favorite->setFixedWidth(std::max(_px(84), wide));
 }
 
 void EndgameMenuScreen::_render_rows() {
@@ -563,7 +574,8 @@ void EndgameMenuScreen::_apply_sizes() {
         r.main->layout()->setSpacing(_px(2));
         r.title->setFont(Fonts::chinese(_font(TextRole::BUTTON)));
         r.status->setFont(Fonts::chinese(_font(TextRole::NOTE)));
-        r.favorite->setMinimumSize(_px(84), _px(70));
+        r.favorite->setMinimumHeight(_px(70));
+        _size_favorite(r.favorite);
         r.box->layout()->setSpacing(_px(8));
     }
     _style_filters();

@@ -119,6 +119,8 @@ class EndgameMenuScreen : public PaperPage {
     void _build_categories();
     RowWidgets& _row(std::size_t slot);
     void _fill_row(RowWidgets& row, const EndgameMenuModel::Row& data);
+    // The favourite button as wide as its longer caption needs, whichever it shows.
+    void _size_favorite(QPushButton* favorite);
     void _render();
     void _render_rows();
     void _load_more_if_needed();
