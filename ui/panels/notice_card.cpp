@@ -10,6 +10,24 @@
 #include "ui/kit/text_roles.h"
 
 namespace xq::ui {
+namespace {
+
+// Qt breaks a line only where the text allows it, and a folder path allows it after a
+// slash at most: "save.json.damaged-20261230-221012" stayed one piece wider than the card
+// and was cut at both edges. A zero-width space after each separator of a path lets the
+// line break there; Chinese text gains nothing.
+QString with_path_breaks(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        const bool separator = QStringView(u"/.-_").contains(text[i]);
+        if (separator && i + 1 < text.size() && !text[i + 1].isSpace()) out += QChar(0x200B);
+    }
+    return out;
+}
+
+}  // namespace
 
 NoticeCard::NoticeCard(QWidget* parent) : QWidget(parent) {
     setObjectName("notice_card");
@@ -45,7 +63,7 @@ NoticeCard::NoticeCard(QWidget* parent) : QWidget(parent) {
 }
 
 void NoticeCard::set_text(const QString& text) {
-    _text->setText(text);
+    _text->setText(with_path_breaks(text));
 }
 
 void NoticeCard::paintEvent(QPaintEvent*) {
