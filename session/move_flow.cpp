@@ -122,11 +122,15 @@ void MoveFlow::_animate_move(Point from, Point to, std::function<void()> done) {
 }
 
 void MoveFlow::_finish_animation(const std::shared_ptr<Animation>& anim) {
-    if (_animation == anim) _animation.reset();
+    // Only the slide in flight owns the sliding flag. A cancelled slide is void, and the
+    // flag may belong to a slide started after it.
+    const bool current = _animation == anim;
+    if (current) _animation.reset();
     const bool stale =
-        anim->generation != _g.generation || anim->fen != _g.game.fen() || _game_over;
-    if (!stale) {
-        _execute_move(anim->from, anim->to);
+        !current || anim->generation != _g.generation || anim->fen != _g.game.fen() || _game_over;
+    if (!stale) _execute_move(anim->from, anim->to);
+    if (current) {
+        // Played or void, the board takes presses again.
         _animating = false;
         _hooks.refresh_history();
     }

@@ -204,8 +204,8 @@ TEST_F(MoveFlowTest, AMoveIsExecutedOnlyWhenItsWaitEnds) {
     EXPECT_EQ(executed, (std::vector<int>{BoardState::RED, BoardState::BLACK, BoardState::RED}));
 }
 
-// A slide whose game or position changed, or whose game ended, under it is not executed;
-// its completion runs all the same.
+// A slide cancelled, or whose game or position changed, or whose game ended, under it is
+// not executed; its completion runs all the same, and the board takes presses again.
 TEST_F(MoveFlowTest, ASlideOutlivedByItsGameIsVoid) {
     const struct {
         const char* name;
@@ -216,6 +216,7 @@ TEST_F(MoveFlowTest, ASlideOutlivedByItsGameIsVoid) {
              ++generation;
              flow->cancel();
          }},
+        {"cancelled", [this] { flow->cancel(); }},
         {"other position", [this] { game.play(BoardState::ucci_to_move("b2c2")); }},
         {"game over", [this] { flow->set_game_over(true); }},
     };
@@ -223,7 +224,6 @@ TEST_F(MoveFlowTest, ASlideOutlivedByItsGameIsVoid) {
         game = Game();
         flow->set_game_over(false);
         executed.clear();
-        flow->cancel();
         int done = 0;
         flow->animate({7, 7}, {4, 7}, [&] { ++done; });
         ASSERT_TRUE(flow->animating()) << c.name;
@@ -232,7 +232,26 @@ TEST_F(MoveFlowTest, ASlideOutlivedByItsGameIsVoid) {
         EXPECT_EQ(done, 1) << c.name;
         EXPECT_TRUE(executed.empty()) << c.name;
         EXPECT_NE(game.board().get_piece({4, 7}), BoardState::CANNON) << c.name;
+        EXPECT_FALSE(flow->animating()) << c.name;
     }
+}
+
+// A slide cancelled for a new game and followed by the new game's slide: the old wait
+// ending leaves the new slide sliding, and only the new move is played.
+TEST_F(MoveFlowTest, ACancelledSlideLeavesTheNextSlideAlone) {
+    flow->animate({7, 7}, {4, 7});
+    sched.advance(MoveFlow::MOVE_WAIT_MS / 2);
+    ++generation;
+    flow->cancel();
+    game = Game();
+    flow->animate({1, 7}, {4, 7});
+    ASSERT_TRUE(flow->animating());
+    sched.advance(MoveFlow::MOVE_WAIT_MS / 2);  // the cancelled slide's wait ends
+    EXPECT_TRUE(flow->animating());
+    EXPECT_TRUE(executed.empty());
+    sched.advance(MoveFlow::MOVE_WAIT_MS / 2);
+    EXPECT_FALSE(flow->animating());
+    EXPECT_EQ(game.codes(), (std::vector<std::string>{"b2e2"}));
 }
 
 // Every move asked for runs its completion once: played, or refused at once.
