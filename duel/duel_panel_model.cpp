@@ -491,6 +491,12 @@ void DuelPanelModel::_on_rooms(const std::vector<Json>& rooms) {
 void DuelPanelModel::_on_lost(const std::string& message) {
     _lobby = nullptr;
     if (!_open) return _changed();
+    if (message == LanSession::HOST_LEFT) {
+        // Nothing to retry: back to where a room is found or made.
+        _session.stop_discovery();
+        _show(Page::LAN);
+        return _set_status(message + "。\n可重新查找房间，或创建自己的房间。");
+    }
     go_join();
     _set_status(message + "\n请刷新房间或输入房主地址重试。");
 }

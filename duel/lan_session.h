@@ -72,6 +72,8 @@ class LanSession {
     static constexpr const char* OPERATION_REJECTED = "协商请求被拒绝";
     static constexpr const char* GUEST_LOST = "对方已断线，对局暂停；请退出后重新创建或加入房间";
     static constexpr const char* HOST_LOST = "房主已断线，对局暂停；请退出后重新创建或加入房间";
+    // The host went before any game began: there is nothing to pause or wait for.
+    static constexpr const char* HOST_LEFT = "房主已离开，房间已关闭";
     static constexpr const char* CONNECT_FAILED = "无法连接房间，请检查地址或房间是否已满";
     static constexpr const char* CONNECT_TIMEOUT = "连接超时，请检查地址、同一局域网和防火墙";
 

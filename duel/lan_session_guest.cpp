@@ -66,8 +66,12 @@ void LanSession::_guest_event(const net::ChannelEvent& ev) {
             return;
         case net::ChannelEvent::Kind::DISCONNECTED:
             if (ev.peer != _guest_peer) return;
-            // Closed before the welcome: the room is full or gone.
-            _lost(_session_id.empty() ? CONNECT_FAILED : HOST_LOST);
+            // Closed before the welcome: the room is full or gone. Closed in the lobby: the
+            // room is gone, no game waits for the host.
+            if (_session_id.empty())
+                _lost(CONNECT_FAILED);
+            else
+                _lost(_phase == "waiting" ? HOST_LEFT : HOST_LOST);
             return;
         case net::ChannelEvent::Kind::MESSAGE:
             _receive(ev.peer, ev.text);

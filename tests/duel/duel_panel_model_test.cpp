@@ -272,12 +272,18 @@ TEST_F(DuelPanelTest, LosingTheRoomOpensTheJoinPageWithTheLossAndRetryText) {
     lobby();
     net.host.leave_room();
     net.settle();
-    EXPECT_EQ(guest.page(), Page::JOIN);
+    EXPECT_EQ(guest.page(), Page::LAN);
     EXPECT_FALSE(guest.has_lobby());
-    EXPECT_EQ(guest.status(),
-              std::string(LanSession::HOST_LOST) + "\n请刷新房间或输入房主地址重试。");
+    EXPECT_EQ(guest.status(), "房主已离开，房间已关闭。\n可重新查找房间，或创建自己的房间。");
     // The host's own lobby emptied: its lobby page went back to the lan page.
     EXPECT_EQ(host.page(), Page::LAN);
+
+    guest.go_join();
+    guest.join_address("192.168.1.99");  // no room there
+    net.settle();
+    EXPECT_EQ(guest.page(), Page::JOIN);
+    EXPECT_EQ(guest.status(),
+              std::string(LanSession::CONNECT_FAILED) + "\n请刷新房间或输入房主地址重试。");
 }
 
 TEST_F(DuelPanelTest, NearbyRoomsAreListedAndOnlyAWaitingRoomWithOnePlayerIsJoinable) {
