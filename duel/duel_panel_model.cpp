@@ -380,7 +380,10 @@ DuelPanelModel::LobbyView DuelPanelModel::lobby_view() const {
                 (guest.empty() ? "等待入席" : guest) + "（" + ready(guest_ready) + "）";
     const auto addresses = _lobby_addresses();
     if (addresses.empty()) {
-        v.addresses = "地址获取中，可查看手机Wi-Fi设置";
+        // The room's addresses are known once it is made: none now means no local network
+        // (or a room bound to the loopback), and only a player on this device can join.
+        v.addresses = "未找到局域网地址，只有本机能加入：\n127.0.0.1:" +
+                      std::to_string(_lobby.value("port", lan::GAME_PORT));
     } else {
         v.addresses = "房间地址：";
         for (std::size_t i = 0; i < addresses.size(); ++i)
@@ -402,7 +405,7 @@ DuelPanelModel::LobbyView DuelPanelModel::lobby_view() const {
     else if (v.is_host && dirty)
         v.tip = "先保存已修改的规则，再双方点击“准备就绪”；准备完成后由房主开始。";
     else if (v.is_host && guest.empty())
-        v.tip = addresses.empty() ? "正在获取房间地址，请确认设备已连接 Wi-Fi。"
+        v.tip = addresses.empty() ? "连接 Wi-Fi 或手机热点后重新创建房间，别的设备才能加入。"
                                   : "先复制房间地址发给棋友；双方准备就绪后，由房主开始对弈。";
     else if (v.is_host)
         v.tip = "双方点击“准备就绪”后，房主点击“开始局域网对弈”。";

@@ -40,8 +40,11 @@ LanSession::Result LanSession::host_room(const std::string& room_name,
     _room_name = lan::trim(room_name);
     _own_name = _host_name = lan::trim(player_name);
     _addresses.clear();
+    // A room bound to the loopback is reached from this device only, whatever the
+    // machine's other addresses are.
+    const bool loopback_only = _settings.bind_address.rfind("127.", 0) == 0;
     for (const auto& a : _network.local_ipv4_addresses())
-        if (lan::is_private_ipv4(a)) _addresses.push_back(a);
+        if (!loopback_only && lan::is_private_ipv4(a)) _addresses.push_back(a);
     std::sort(_addresses.begin(), _addresses.end());
     _addresses.erase(std::unique(_addresses.begin(), _addresses.end()), _addresses.end());
     if (_addresses.size() > lan::MAX_ADDRESSES) _addresses.resize(lan::MAX_ADDRESSES);

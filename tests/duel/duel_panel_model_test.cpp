@@ -265,10 +265,13 @@ TEST_F(DuelPanelTest, CopyCyclesThroughTheAddressesAndRestartsWhenTheyChange) {
     record["addresses"] = Json::array();
     net.host.events.lobby_changed(record);
     EXPECT_FALSE(host.lobby_view().copy_enabled);
-    EXPECT_EQ(host.lobby_view().addresses, "地址获取中，可查看手机Wi-Fi设置");
+    // No address another device can reach: said plainly, with the one that works here.
+    EXPECT_EQ(host.lobby_view().addresses, "未找到局域网地址，只有本机能加入：\n127.0.0.1:28765");
 }
 
-TEST_F(DuelPanelTest, LosingTheRoomOpensTheJoinPageWithTheLossAndRetryText) {
+// A room that closes under the guest's lobby sends it back to the lan page with nothing to
+// retry; a join that fails opens the join page with the loss and how to retry.
+TEST_F(DuelPanelTest, LosingTheRoomSaysWhatHappenedAndWhereToGoOn) {
     lobby();
     net.host.leave_room();
     net.settle();

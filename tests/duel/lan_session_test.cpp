@@ -320,3 +320,28 @@ TEST(LanRoom, JoiningFailsWithTheRightMessage) {
     EXPECT_EQ(p.host.host_room("茶室", "房主", Json::object()), LanSession::Result::CANT_CREATE);
     EXPECT_TRUE(p.host_log.has_status("建房失败：游戏端口被占用"));
 }
+
+// The lobby names only addresses another device can reach: the private ones of the
+// machine, none for a room bound to the loopback or a machine without a private address.
+TEST(LanRoom, TheLobbyListsOnlyAddressesAnotherDeviceCanReach) {
+    const struct {
+        const char* machine;
+        const char* bind;
+        Json addresses;
+    } cases[] = {
+        {"192.168.1.10", "0.0.0.0", Json::array({"192.168.1.10"})},
+        {"192.168.1.10", "127.0.0.1", Json::array()},
+        {"192.0.2.2", "0.0.0.0", Json::array()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + " bound to " + c.bind);
+        VirtualScheduler scheduler{16};
+        FakeWallClock wall{1767000000};
+        net::LoopbackNetwork machine{std::make_shared<net::LoopbackHub>(), c.machine};
+        LanSession::Settings settings;
+        settings.bind_address = c.bind;
+        LanSession host{scheduler, wall, machine, settings};
+        ASSERT_EQ(host.host_room("茶室", "房主", Json::object()), LanSession::Result::OK);
+        EXPECT_EQ(host.get_lobby()["addresses"], c.addresses);
+    }
+}
