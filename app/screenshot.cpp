@@ -129,15 +129,15 @@ QString show_review(MainScreen& s, const GameScreen& screen) {
 
 // The custom library with a few records (in the screenshot's own temporary store), or
 // the editor on a position being composed with the soldier tool in hand (its guides
-// showing) and the palette open.
-void show_custom_endgames(MainWindow& window, bool editor) {
+// showing) and the palette open, or the editor's save dialog over a finished position.
+void show_custom_endgames(MainWindow& window, const QString& name) {
     const char* const records[][2] = {
         {"双车胁士", "3k5/4a4/9/9/9/9/9/9/R8/R3K4 w - - 0 1"},
         {"马炮争功", "2b1k4/9/9/9/9/9/9/4C4/4N4/3K5 w - - 0 1"},
         {"小兵过河", "3k5/9/9/9/4P4/9/9/9/9/5K3 w - - 0 1"},
     };
     for (const auto& r : records) CustomEndgames::save_position(r[0], r[1]);
-    if (!editor) {
+    if (name == QLatin1String("library")) {
         open_custom_library(window);
         return;
     }
@@ -149,6 +149,10 @@ void show_custom_endgames(MainWindow& window, bool editor) {
     board.place_piece(-BoardState::HORSE, {6, 2});
     e->choose_piece(BoardState::SOLDIER);
     e->set_palette_visible(true);
+    if (name == QLatin1String("editor_save")) {
+        board.load_position(records[0][1]);
+        e->save_pressed();
+    }
 }
 
 // A two-player game some moves into an opening, its move list in view (unfolded where
@@ -190,13 +194,15 @@ QString show_endgames(MainWindow& window, const QString& name) {
 }  // namespace
 
 QStringList screenshot_screens() {
-    return {
-        QStringLiteral("menu"),         QStringLiteral("levels"),        QStringLiteral("settings"),
-        QStringLiteral("rules"),        QStringLiteral("privacy"),       QStringLiteral("consent"),
-        QStringLiteral("board"),        QStringLiteral("result"),        QStringLiteral("review"),
-        QStringLiteral("offer"),        QStringLiteral("endgame"),       QStringLiteral("editor"),
-        QStringLiteral("library"),      QStringLiteral("moves"),         QStringLiteral("endgames"),
-        QStringLiteral("endgame_list"), QStringLiteral("endgame_picker")};
+    return {QStringLiteral("menu"),           QStringLiteral("levels"),
+            QStringLiteral("settings"),       QStringLiteral("rules"),
+            QStringLiteral("privacy"),        QStringLiteral("consent"),
+            QStringLiteral("board"),          QStringLiteral("result"),
+            QStringLiteral("review"),         QStringLiteral("offer"),
+            QStringLiteral("endgame"),        QStringLiteral("editor"),
+            QStringLiteral("library"),        QStringLiteral("moves"),
+            QStringLiteral("endgames"),       QStringLiteral("endgame_list"),
+            QStringLiteral("endgame_picker"), QStringLiteral("editor_save")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -239,8 +245,9 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         if (!s.start_endgame(EndgameData::builtin().front(), true))
             err = QStringLiteral("the built-in puzzle does not start");
     }
-    if (name == QLatin1String("editor") || name == QLatin1String("library"))
-        show_custom_endgames(window, name == QLatin1String("editor"));
+    if (name == QLatin1String("editor") || name == QLatin1String("editor_save") ||
+        name == QLatin1String("library"))
+        show_custom_endgames(window, name);
     if (duel_screenshot_screens().contains(name)) err = show_duel_screen(window, name);
     if (name == QLatin1String("endgames") || name == QLatin1String("endgame_list") ||
         name == QLatin1String("endgame_picker"))

@@ -118,10 +118,11 @@ class ScreenshotTest : public QObject {
         // The move list: the side column's list and the phone's unfolded strip.
         for (const char* size : {"1280x800", "360x780"})
             row(QStringLiteral("moves"), QString::fromLatin1(size));
-        // The two-player pages at the four sizes of the style checks.
-        for (const char* screen :
-             {"duel_choice", "duel_local", "duel_lan", "duel_join", "duel_create", "duel_lobby"})
-            for (const QString& size : sizes.mid(0, 4)) row(QString::fromLatin1(screen), size);
+        // The two-player pages and the editor's save dialog at the four sizes of the style
+        // checks, and the pages at the common laptop size.
+        for (const char* screen : {"duel_choice", "duel_local", "duel_lan", "duel_join",
+                                   "duel_create", "duel_lobby", "editor_save"})
+            for (const QString& size : sizes.mid(0, 5)) row(QString::fromLatin1(screen), size);
         if (shard.count == 0)  // QtTest wants a row; it skips below
             QTest::newRow("run_by_the_shards") << QString() << QString();
     }

@@ -16,6 +16,7 @@
 #include "platform/net/loopback_network.h"
 #include "platform/virtual_scheduler.h"
 #include "platform/wall_clock.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/screens/local_game_page.h"
 
 using namespace xq;
@@ -42,7 +43,8 @@ struct Side {
             if (w->isVisible()) return w;
         return nullptr;
     }
-    QString text(const char* label) const { return find<QLabel>(label)->text(); }
+    // What a label says (the line-break joiners are not read).
+    QString text(const char* label) const { return without_joiners(find<QLabel>(label)->text()); }
 };
 
 }  // namespace
@@ -88,7 +90,7 @@ class DuelPanelTest : public QObject {
         guest.find("lan_join")->click();
         guest.find<QLineEdit>("address")->setText(QStringLiteral("192.168.1.10:0"));
         guest.find("join_address")->click();
-        QCOMPARE(guest.panel.status_label()->text(),
+        QCOMPARE(without_joiners(guest.panel.status_label()->text()),
                  QStringLiteral("地址中的端口必须是 1 到 65535 的数字。"));
         guest.find<QLineEdit>("address")->setText(QStringLiteral("192.168.1.10"));
         guest.find("join_address")->click();

@@ -108,6 +108,29 @@ class LayoutAuditTest : public QObject {
             area->setWidget(l);
             area->setWidgetResizable(true);
         }) << QString();
+        // Wrapped at the width of eight characters: a ninth alone, a ninth and tenth
+        // together, a middle dot opening the second line.
+        const auto wrapped = [](QWidget* r, const QString& text) {
+            QLabel* l = label(r, text, {10, 10, 10, 200});
+            l->setWordWrap(true);
+            l->setMargin(0);
+            l->setFixedWidth(
+                l->fontMetrics().horizontalAdvance(QStringLiteral("一二三四五六七八")) + 2);
+        };
+        QTest::newRow("lone character on the last line")
+            << B([=](QWidget* r) { wrapped(r, QStringLiteral("一二三四五六七八九")); })
+            << QStringLiteral("alone on the last line");
+        QTest::newRow("lone character with its full stop")
+            << B([=](QWidget* r) { wrapped(r, QStringLiteral("一二三四五六七八九。")); })
+            << QStringLiteral("alone on the last line");
+        QTest::newRow("two characters on the last line")
+            << B([=](QWidget* r) { wrapped(r, QStringLiteral("一二三四五六七八九十")); })
+            << QString();
+        QTest::newRow("a one-character paragraph of its own")
+            << B([=](QWidget* r) { wrapped(r, QStringLiteral("一二三四五六\n七")); }) << QString();
+        QTest::newRow("a middle dot opens a line")
+            << B([=](QWidget* r) { wrapped(r, QStringLiteral("一二三四五六七八 · 九十")); })
+            << QStringLiteral("starts with");
         QTest::newRow("fault inside a scaled panel") << B([](QWidget* r) {
             auto* panel = new QWidget;
             button(panel, QStringLiteral("关闭这个面板"), {10, 10, 30, 30});

@@ -27,6 +27,7 @@
 #include "platform/wall_clock.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/layout_audit.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/text_roles.h"
 #include "ui/panels/energy_prompt.h"
 #include "ui/screens/custom_dialog.h"
@@ -58,7 +59,7 @@ void drag(QWidget* w, QPointF from, QPointF to, int steps = 4) {
 
 QString dialog_message(const CustomEndgameDialog* d) {
     const auto* l = d->body_widget()->findChild<QLabel*>(QStringLiteral("dialog_message"));
-    return l ? l->text() : QString();
+    return l ? without_joiners(l->text()) : QString();
 }
 
 }  // namespace
@@ -509,6 +510,12 @@ class UiCustomTest : public QObject {
             QVERIFY2(layout_problems(&e).isEmpty(), qPrintable(layout_problems(&e).join('\n')));
             QVERIFY2(text_size_report(&e).problems.isEmpty(),
                      qPrintable(text_size_report(&e).problems.join('\n')));
+            // The save dialog, its text wrapped at the dialog's width.
+            QVERIFY(e.board()->model().load_position(VALID));
+            e.save_pressed();
+            QApplication::processEvents();
+            QVERIFY(e.dialog()->is_open());
+            QVERIFY2(layout_problems(&e).isEmpty(), qPrintable(layout_problems(&e).join('\n')));
             auto lib = library();
             lib->resize(size);
             lib->share({lib->card_id(0)});  // the longest dialog

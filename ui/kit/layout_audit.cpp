@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -87,6 +88,59 @@ std::pair<int, int> text_extent(const QFontMetrics& fm, const QString& text) {
     return {widest, static_cast<int>(lines.size())};
 }
 
+// Punctuation that must not open a line (it belongs to the word before it).
+bool closes(QChar c) {
+    static const QString CLOSING = QStringLiteral("，。、；：？！…）」』》〉】”’·,.;:?!)");
+    return CLOSING.contains(c);
+}
+
+// The lines a word-wrapped plain label breaks its text into at its width.
+QStringList wrapped_lines(const QLabel* l) {
+    QStringList out;
+    const qreal width = l->contentsRect().width() - 2 * std::max(0, l->margin());
+    if (width <= 0) return out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    for (const QString& paragraph : l->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, l->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        // A paragraph's first line starts where its writer started it.
+        for (int i = 0; i < lines.size(); ++i)
+            out << (i == 0 ? QStringLiteral("\n") : QString()) + lines[i];
+    }
+    return out;
+}
+
+// A wrapped Chinese paragraph that leaves one character alone on its last line, or a
+// line that starts with closing punctuation, reads as a mistake.
+void check_breaks(const QLabel* l, QStringList& out) {
+    const QStringList lines = wrapped_lines(l);
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool first = lines[i].startsWith(QLatin1Char('\n'));
+        const QString line = (first ? lines[i].mid(1) : lines[i]).trimmed();
+        if (first || line.isEmpty()) continue;
+        if (closes(line.front())) {
+            out << QStringLiteral("%1: a wrapped line starts with \"%2\"")
+                       .arg(name_of(l), line.left(4));
+            continue;
+        }
+        const bool last = i + 1 == lines.size() || lines[i + 1].startsWith(QLatin1Char('\n'));
+        int letters = 0;
+        for (QChar c : line)
+            if (!c.isSpace() && !c.isPunct() && !closes(c) && c.category() != QChar::Other_Format)
+                ++letters;
+        if (last && letters == 1 && line.front().unicode() >= 0x2E80)
+            out << QStringLiteral("%1: \"%2\" alone on the last line").arg(name_of(l), line);
+    }
+}
+
 void check_text(const QWidget* w, QStringList& out) {
     const QFontMetrics fm(w->font());
     if (const auto* l = qobject_cast<const QLabel*>(w)) {
@@ -99,6 +153,7 @@ void check_text(const QWidget* w, QStringList& out) {
                            .arg(l->heightForWidth(l->width()))
                            .arg(l->height());
             }
+            check_breaks(l, out);
             return;
         }
         const auto [widest, lines] = text_extent(fm, l->text());

@@ -13,6 +13,7 @@
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/panel_frame.h"
 #include "ui/kit/panel_style_sheet.h"
@@ -24,7 +25,7 @@ namespace {
 
 QLabel* text_label(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                    const QColor& colour) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(keep_last_pair(text), parent);
     l->setObjectName(name);
     l->setWordWrap(true);
     l->setFont(font);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/palette.h"
 #include "ui/screens/custom_kit.h"
 
@@ -101,7 +102,7 @@ QPushButton* CustomEndgameDialog::action(const QString& caption, std::function<v
 
 void CustomEndgameDialog::feedback(const QString& message, bool success) {
     _success = success;
-    _feedback->setText(message);
+    _feedback->setText(keep_last_pair(message));
     _feedback->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
                                  .arg(Palette::css(success ? Palette::INK : Palette::CINNABAR)));
     _feedback->setVisible(!message.isEmpty());
@@ -132,7 +133,7 @@ QString CustomEndgameDialog::title() const {
     return _title->text();
 }
 QString CustomEndgameDialog::feedback_text() const {
-    return _feedback->isHidden() ? QString() : _feedback->text();
+    return _feedback->isHidden() ? QString() : without_joiners(_feedback->text());
 }
 bool CustomEndgameDialog::feedback_shown() const {
     return !_feedback->isHidden();

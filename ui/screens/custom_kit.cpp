@@ -12,6 +12,7 @@
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/paper_page.h"
 #include "ui/kit/text_roles.h"
@@ -100,7 +101,7 @@ double CustomEndgameUI::unit(const QWidget* root) {
 }
 
 QLabel* CustomEndgameUI::label(const QString& text, int font_size, bool wrap, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(wrap ? keep_last_pair(text) : text, parent);
     declare_font(l, font_size);
     l->setFont(Fonts::chinese(font_size));
     l->setWordWrap(wrap);

@@ -15,6 +15,7 @@
 #include "duel/duel_panel_model.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_roles.h"
 #include "ui/screens/duel_page_parts.h"
@@ -31,9 +32,14 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A text for a word-wrapped label: its last character never stands alone on a line.
+QString qw(const std::string& s) {
+    return keep_last_pair(q(s));
+}
+
 QLabel* wrapped(const QString& name, const QString& text, int size, const QColor& colour,
                 QWidget* parent, bool centred = false) {
-    QLabel* l = duel_label(name, text, size, colour, parent);
+    QLabel* l = duel_label(name, keep_last_pair(text), size, colour, parent);
     l->setWordWrap(true);
     if (centred) l->setAlignment(Qt::AlignCenter);
     return l;
@@ -357,7 +363,7 @@ void DuelPanel::render() {
     if (entering) _scroll->verticalScrollBar()->setValue(0);
     _title->setText(q(_model.title()));
     _back->setText(q(_model.back_caption()));
-    _status->setText(q(_model.status()));
+    _status->setText(qw(_model.status()));
     _status->setVisible(!_model.status().empty());
     _choice->setVisible(page == Page::CHOICE);
     _lan->setVisible(page == Page::LAN);
@@ -372,7 +378,8 @@ void DuelPanel::render() {
     if (page == Page::CREATE) {
         if (entering && !_model.create_rules_shown())
             _create_editor->fill(nlohmann::json::object());
-        _create_summary->setText(q(DuelPanelModel::rules_summary(_create_editor->configuration())));
+        _create_summary->setText(
+            qw(DuelPanelModel::rules_summary(_create_editor->configuration())));
         _create_toggle->setText(_model.create_rules_shown()
                                     ? QStringLiteral("收起开局设置")
                                     : QStringLiteral("调整先手与让子（可选）"));
@@ -381,11 +388,11 @@ void DuelPanel::render() {
     if (page == Page::LOBBY) {
         const auto v = _model.lobby_view();
         _title->setText(q(v.title));
-        _players->setText(q(v.players));
-        _addresses->setText(q(v.addresses));
+        _players->setText(qw(v.players));
+        _addresses->setText(qw(v.addresses));
         _copy->setEnabled(v.copy_enabled);
-        _tip->setText(q(v.tip));
-        _lobby_summary->setText(q(v.summary));
+        _tip->setText(qw(v.tip));
+        _lobby_summary->setText(qw(v.summary));
         if (entering || v.config != _lobby_filled) {
             _lobby_filled = v.config;
             _lobby_editor->fill(v.config);

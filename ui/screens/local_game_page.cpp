@@ -16,6 +16,7 @@
 #include "duel/duel_setup.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/ink_ui.h"
+#include "ui/kit/line_breaks.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_roles.h"
 #include "ui/screens/duel_page_parts.h"
@@ -72,9 +73,10 @@ LocalGamePage::LocalGamePage(std::vector<Choice> choices, Validator validator, Q
     head->addWidget(balance, 0);
     col->addLayout(head);
 
-    auto* note = duel_label(QStringLiteral("note"),
-                            QStringLiteral("勾选表示移除该棋子，红黑双方可分别多选。"), 18,
-                            Palette::INK_SOFT, _column);
+    auto* note =
+        duel_label(QStringLiteral("note"),
+                   keep_last_pair(QStringLiteral("勾选表示移除该棋子，红黑双方可分别多选。")), 18,
+                   Palette::INK_SOFT, _column);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(note);
@@ -232,13 +234,13 @@ void LocalGamePage::set_status(const QString& text) {
     // At most three lines; longer messages are cut at the third.
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() > STATUS_MAX_LINES) lines = lines.mid(0, STATUS_MAX_LINES);
-    _status->setText(lines.join(QLatin1Char('\n')));
+    _status->setText(keep_last_pair(lines.join(QLatin1Char('\n'))));
     _status->setVisible(!text.isEmpty());
     _relayout();
 }
 
 QString LocalGamePage::status() const {
-    return _status->text();
+    return without_joiners(_status->text());
 }
 
 QCheckBox* LocalGamePage::box(int side, const std::string& id) const {
