@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -117,6 +119,27 @@ class DuelPanelTest : public QObject {
         _scheduler.run_frames(6);
         QCOMPARE(guest.room.phase(), std::string("playing"));
         QCOMPARE(guest.text("tip"), QStringLiteral("对局已开始，由棋盘继续处理。"));
+    }
+
+    // A desktop window is wide and short: the create page, as it opens, fits it whole;
+    // on a phone the column may scroll.
+    void the_create_page_fits_a_landscape_window_without_scrolling() {
+        for (const QSize size : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+            Side s(_scheduler, _wall, _host_net);
+            s.panel.resize(size);
+            s.model.open();
+            s.find("choice_lan")->click();
+            s.find("lan_create")->click();
+            QApplication::processEvents();
+            const auto* scroll = s.panel.findChild<QScrollArea*>(QStringLiteral("duel_scroll"));
+            QVERIFY(scroll);
+            QVERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("%1x%2 scrolls by %3 px")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(scroll->verticalScrollBar()->maximum())));
+            QVERIFY(s.find("create_room")->isVisible());
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 #include "duel/duel_panel_model.h"
@@ -473,7 +474,11 @@ void DuelPanel::_relayout() {
     if (view.isEmpty()) return;
     const Insets in = InkUI::safe_insets(view, this);
     const QRectF content = InkUI::content_rect(view, MAX_CONTENT_WIDTH, in);
-    const double unit = TextRoles::page_unit(view);
+    // Text grows with the width on a phone or a tablet held upright; a landscape window
+    // is short for a column of cards, so there it follows the height, and a page that
+    // fits a phone fits the window without scrolling.
+    double unit = TextRoles::page_unit(view);
+    if (view.width() > view.height()) unit = std::min(unit, TextRoles::view_scale(view));
     const int margin = static_cast<int>(std::lround(18 * unit));
     _net->setGeometry(rect());
     _scroll->setGeometry(QRectF(in.left(), in.top(), view.width() - in.left() - in.right(),
