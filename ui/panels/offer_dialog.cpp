@@ -39,6 +39,13 @@ OfferDialog::OfferDialog(QWidget* parent) : QWidget(parent) {
     _close = new QPushButton(QString::fromUtf8("×"), this);
     _close->setObjectName("offer_close");
     InkUI::button(_close, false, TextRoles::panel_px(TextRole::BUTTON));
+    // Where no video can be watched (desktop) the card still ends in one plain answer
+    // instead of an empty lower half with only the corner cross.
+    _ok = new QPushButton(QStringLiteral("知道了"), this);
+    _ok->setObjectName("offer_ok");
+    InkUI::button(_ok, true, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_ok, TextRole::BUTTON);
+    _ok->hide();
 
     const int w = int(DESIGN_WIDTH);
     // The close cross keeps a full touch target (44 units) at every scale.
@@ -46,9 +53,11 @@ OfferDialog::OfferDialog(QWidget* parent) : QWidget(parent) {
     _title->setGeometry(32, 80, w - 64, 72);
     _description->setGeometry(40, 160, w - 80, 140);
     _watch->setGeometry(64, 316, w - 128, 76);
+    _ok->setGeometry((w - 260) / 2, 316, 260, 76);
 
     connect(_watch, &QPushButton::clicked, this, &OfferDialog::watch_pressed);
     connect(_close, &QPushButton::clicked, this, &OfferDialog::close_pressed);
+    connect(_ok, &QPushButton::clicked, this, &OfferDialog::close_pressed);
 }
 
 void OfferDialog::apply(const OfferDialogView& view) {
@@ -57,9 +66,7 @@ void OfferDialog::apply(const OfferDialogView& view) {
     _watch->setText(QString::fromStdString(view.watch_caption));
     _watch->setEnabled(view.watch_enabled);
     _watch->setVisible(view.watch_visible);
-    // Without the watch button (desktop) the plain note takes the card's lower half.
-    const int w = int(DESIGN_WIDTH);
-    _description->setGeometry(QRect(40, 160, w - 80, view.watch_visible ? 140 : 200));
+    _ok->setVisible(!view.watch_visible);
 }
 
 void OfferDialog::paintEvent(QPaintEvent*) {

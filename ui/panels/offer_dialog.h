@@ -27,6 +27,8 @@ class OfferDialog : public QWidget {
     QLabel* description_label() const { return _description; }
     QPushButton* watch_button() const { return _watch; }
     QPushButton* close_button() const { return _close; }
+    // "知道了", shown instead of the watch button where no video can be watched.
+    QPushButton* ok_button() const { return _ok; }
 
   signals:
     void watch_pressed();
@@ -40,6 +42,7 @@ class OfferDialog : public QWidget {
     QLabel* _description;
     QPushButton* _watch;
     QPushButton* _close;
+    QPushButton* _ok;
 };
 
 }  // namespace xq::ui
