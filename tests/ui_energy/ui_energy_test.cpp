@@ -143,7 +143,8 @@ class UiEnergyTest : public QObject {
     }
 
     // The policy's rights section tells a player who declines what the consent panel does:
-    // without consent no game starts (it used to promise everything but the videos).
+    // without consent no game starts (it used to promise everything but the videos); its
+    // introduction names the agree button by the caption it has.
     void policy_says_what_declining_means_as_the_consent_panel_does() {
         ConsentPanel p(_screen.get(), ASSETS, "");
         p.open();
@@ -158,6 +159,8 @@ class UiEnergyTest : public QObject {
         QVERIFY(from >= 0 && to > from);
         const QString rights = text.mid(from, to - from);
         QVERIFY2(rights.contains(clause), qPrintable(rights));
+        // And it names the button a player presses as the panel does.
+        QVERIFY(text.contains(QStringLiteral("“%1”").arg(p.agree_button()->text())));
     }
 
     void consent_view_without_configured_page_asks_for_the_packaged_policy() {
