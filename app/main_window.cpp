@@ -217,7 +217,9 @@ void MainWindow::handle_back() {
 
 // The game page takes keys while it is in front with nothing open over it.
 bool MainWindow::_game_page_has_keys() const {
-    if (consent_open() || _view->current_page() != _screen || _view->offer_open()) return false;
+    if (consent_open() || _view->current_page() != _screen || _view->offer_open() ||
+        _view->confirm_open())
+        return false;
     for (Panel p : {Panel::LEVEL_PICKER, Panel::RULES, Panel::SETTINGS, Panel::PRIVACY,
                     Panel::CONSENT, Panel::DUEL, Panel::ENERGY_PROMPT, Panel::ENGINE_REPORT})
         if (_view->panel_open(p)) return false;
@@ -248,9 +250,12 @@ void MainWindow::keyPressEvent(QKeyEvent* ev) {
         if (ctrl && ev->key() == Qt::Key_C) {
             // Copying acts on what is in front. The endgame menu shows no position (its
             // rows only start puzzles), so it copies nothing and says so, instead of
-            // copying the game hidden behind it.
+            // copying the game hidden behind it; so do the two-player pages (the main
+            // menu says so through the session).
             if (endgames_shown())
                 _endgames->show_note(QString::fromUtf8("这一页没有可复制的棋局"));
+            else if (duel_model() && _view->panel_open(Panel::DUEL))
+                duel_model()->show_status("这一页没有可复制的棋局");
             else
                 shift ? _session->copy_game() : _session->copy_position();
             ev->accept();

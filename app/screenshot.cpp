@@ -202,7 +202,8 @@ QStringList screenshot_screens() {
             QStringLiteral("endgame"),        QStringLiteral("editor"),
             QStringLiteral("library"),        QStringLiteral("moves"),
             QStringLiteral("endgames"),       QStringLiteral("endgame_list"),
-            QStringLiteral("endgame_picker"), QStringLiteral("editor_save")};
+            QStringLiteral("endgame_picker"), QStringLiteral("editor_save"),
+            QStringLiteral("question")};
 }
 
 QString render_screenshot(MainWindow& window, const QString& name, const QString& fen,
@@ -239,6 +240,16 @@ QString render_screenshot(MainWindow& window, const QString& name, const QString
         s.choose_side(1);
         s.choose_level(2);
         s.show_offer("hint");
+    }
+    if (name == QLatin1String("question")) {
+        // The question before a new game throws away a two-player game with a move.
+        auto game = Game::from_fen(Game::standard_start_fen());
+        if (!game || !game->play("h2e2")) return QStringLiteral("the opening move does not play");
+        if (!s.load_duel_position({{"initial_fen", game->initial_fen()},
+                                   {"fen", game->fen()},
+                                   {"moves", game->codes()}}))
+            return QStringLiteral("the game with a move does not load");
+        s.press(MainScreen::ScreenButton::RESTART);
     }
     if (name == QLatin1String("endgame")) {
         // A puzzle in play: the header's energy display under the texts.

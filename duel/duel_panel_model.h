@@ -123,6 +123,8 @@ class DuelPanelModel {
     void toggle_ready();
     void start_match();
     void copy_address();
+    // A message of the window's own (a key with nothing to act on here) on the status line.
+    void show_status(const std::string& text) { _set_status(text); }
     void leave_room();
 
     // ---- rules shared with the widgets and the tests ----------------------------------

@@ -101,6 +101,14 @@ struct OfferDialogView {
     friend bool operator==(const OfferDialogView&, const OfferDialogView&) = default;
 };
 
+// A question before the game on the board (or the unfinished one kept for 继续上次棋局)
+// is thrown away: title, text and two buttons, the left one going ahead.
+struct ConfirmView {
+    std::string title, text;
+    std::string accept_caption, reject_caption;
+    friend bool operator==(const ConfirmView&, const ConfirmView&) = default;
+};
+
 // The review controls' state: progress "复盘  %d / %d 手" and the four step buttons.
 struct ReviewPanelView {
     int index = 0;
@@ -271,6 +279,7 @@ struct GameScreenModel {
     int player_side = 0;       // the level picker's side choice
     std::set<Panel> panels;    // the open panels
     std::optional<OfferDialogView> offer_dialog;
+    std::optional<ConfirmView> confirm;  // shown while set, over every page
 
     bool panel_visible(Panel p) const { return panels.count(p) != 0; }
     friend bool operator==(const GameScreenModel&, const GameScreenModel&) = default;

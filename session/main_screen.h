@@ -51,6 +51,7 @@
 #include "session/ad_dialog.h"
 #include "session/background_search.h"
 #include "session/computer_turn.h"
+#include "session/discard_question.h"
 #include "session/endgame_play.h"
 #include "session/engine_client.h"
 #include "session/game_mode.h"
@@ -70,6 +71,7 @@
 namespace xq {
 
 struct GameTextHeader;
+struct PastedText;
 
 class MainScreen {
   public:
@@ -147,7 +149,7 @@ class MainScreen {
     //   start_up()                      once, after the screen is attached
     //   press(point)                    a press on the board (invalid: outside it)
     //   press(button)                   any button of the screen, menu, overlay, review
-    //                                   panel or offer dialog (ScreenButton)
+    //                                   panel, offer dialog or question (ScreenButton)
     //   seek_review(index)              the review slider and its four steps
     //   back()                          the back key (Esc)
     //   go_background() / go_foreground()
@@ -184,6 +186,8 @@ class MainScreen {
         OFFER_CLOSE,    // offer dialog: close
         ENDGAMES,       // menu: "残局闯关" (opens the endgame menu screen)
         NOTICE_CLOSE,   // menu notice: "知道了"
+        CONFIRM_YES,    // the question before an unfinished game is thrown away: go ahead
+        CONFIRM_NO,     // ... keep the game
     };
     void start_up();
     void press(Point point);
@@ -315,6 +319,10 @@ class MainScreen {
     void _show_result(const ResultOverlayView& overlay);
     void _undo_move() { _moves.undo(); }
     void _on_restart();
+    // A new game or a pasted position would throw away an unfinished game with moves: the
+    // one on the board, or on the menu the one kept for "继续上次棋局".
+    bool _unfinished_game_at_stake() const;
+    void _paste_now(const PastedText& pasted, PasteTarget target);
     // Voids every animation, search and engine request in flight, then saves the game.
     void _invalidate_async_work();
     // The same without the save (the caller saves a new game right after).
@@ -417,6 +425,7 @@ class MainScreen {
 
     Services _s;
     ScreenPublisher _view;
+    DiscardQuestion _question{_view};
     GameReview _review{_game, _view};
     ScreenFlow _flow;
     Scheduler& _scheduler;

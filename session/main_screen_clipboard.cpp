@@ -1,8 +1,11 @@
 // Copying the position or the whole game to the clipboard, and pasting a position (a new
 // game from it, against the computer or for two players) or a game (opened in review).
 // A paste is read completely before anything changes, so a text that is no position or
-// game leaves the game as it was and only says so on the status line.
+// game leaves the game as it was and only says so on the status line. A pasted position
+// that would replace an unfinished game is asked about first; a pasted game is only
+// reviewed, and the unfinished game stays kept for "继续上次棋局".
 #include "ai/difficulty_levels.h"
+#include "session/game_resume.h"
 #include "session/game_text.h"
 #include "session/main_screen.h"
 
@@ -11,6 +14,7 @@ namespace xq {
 namespace {
 
 const char* const NO_CLIPBOARD = "无法访问剪贴板";
+const char* const NOTHING_TO_COPY = "这一页没有可复制的棋局";
 
 }  // namespace
 
@@ -41,6 +45,8 @@ GameTextHeader MainScreen::_game_text_header() const {
 
 void MainScreen::copy_position() {
     auto batch = _view.batch();
+    // The menu hides the game behind it: a copy there would take what is not in sight.
+    if (_flow.menu_shown()) return _flow.set_notice(NOTHING_TO_COPY);
     _flow.set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string& fen = _review.active() ? _review.fen() : _game.fen();
@@ -50,6 +56,7 @@ void MainScreen::copy_position() {
 
 void MainScreen::copy_game() {
     auto batch = _view.batch();
+    if (_flow.menu_shown()) return _flow.set_notice(NOTHING_TO_COPY);
     _flow.set_panel(Panel::SETTINGS, false);
     if (!_game_started) return _set_status("还没有可复制的棋局");
     const std::string text = format_game_text(_game, _game_text_header());
@@ -62,18 +69,36 @@ void MainScreen::paste(PasteTarget target) {
     const bool in_game = _has_active_game && !_flow.menu_shown();
     if (mode == MODE_LAN && in_game) return _set_status("局域网对局中不能粘贴局面或棋谱");
     if (!_s.read_clipboard) return _set_status(NO_CLIPBOARD);
-    const PastedText pasted = read_pasted_text(_s.read_clipboard());
+    PastedText pasted = read_pasted_text(_s.read_clipboard());
     if (pasted.kind == PastedText::Kind::NONE) return _set_status(pasted.error);
+    if (target == PasteTarget::CURRENT)
+        target = mode == MODE_AI && in_game && pasted.kind == PastedText::Kind::POSITION
+                     ? PasteTarget::COMPUTER
+                     : PasteTarget::TWO_PLAYER;
+    if (pasted.kind != PastedText::Kind::POSITION || !_unfinished_game_at_stake())
+        return _paste_now(pasted, target);
+    _flow.set_panel(Panel::SETTINGS, false);  // the question is asked over the game
+    const char* text = _flow.menu_shown()
+                           ? "上次的棋局还没有下完，从粘贴的局面开局后就不能再继续了。"
+                           : "这盘棋还没有下完，从粘贴的局面开局后就不能再继续了。";
+    _question.ask({"粘贴局面？", text, "粘贴", "取消"},
+                  [this, pasted = std::move(pasted), target] { _paste_now(pasted, target); });
+}
 
+bool MainScreen::_unfinished_game_at_stake() const {
+    if (_flow.menu_shown()) {
+        const std::optional<SavedGame> saved = GameResume::load_validated();
+        return saved && !saved->game.empty();
+    }
+    return _has_active_game && !game_over() && mode != MODE_LAN && !_game.empty();
+}
+
+void MainScreen::_paste_now(const PastedText& pasted, PasteTarget target) {
     const Game& game = *pasted.game;
     Json moves = Json::array();
     for (const std::string& code : game.codes()) moves.push_back(code);
     const Json snapshot = {
         {"initial_fen", game.initial_fen()}, {"fen", game.fen()}, {"moves", moves}};
-    if (target == PasteTarget::CURRENT)
-        target = mode == MODE_AI && in_game && pasted.kind == PastedText::Kind::POSITION
-                     ? PasteTarget::COMPUTER
-                     : PasteTarget::TWO_PLAYER;
     _flow.set_panel(Panel::SETTINGS, false);
     _hotseat_config.reset();
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false))

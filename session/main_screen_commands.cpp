@@ -6,6 +6,7 @@ namespace xq {
 
 void MainScreen::press(Point point) {
     auto batch = _view.batch();
+    if (_question.open()) return;
     on_board_press(point);
 }
 
@@ -52,6 +53,9 @@ void MainScreen::press(ScreenButton button) {
             return _open_endgames();
         case ScreenButton::NOTICE_CLOSE:
             return _flow.set_notice({});
+        case ScreenButton::CONFIRM_YES:
+        case ScreenButton::CONFIRM_NO:
+            return _question.answer(button == ScreenButton::CONFIRM_YES);
     }
 }
 
@@ -62,6 +66,8 @@ void MainScreen::seek_review(int index) {
 
 void MainScreen::back() {
     auto batch = _view.batch();
+    // The back key first declines an open question, keeping the game.
+    if (_question.open()) return _question.answer(false);
     _flow.back();
 }
 

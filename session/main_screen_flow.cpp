@@ -106,10 +106,16 @@ void MainScreen::_on_restart() {
         _restart_endgame();
         return;
     }
-    _flow.hide_overlay();
-    _flow.hide_menu();
-    _reset_use_counts();
-    _start_new_game();
+    auto start_over = [this] {
+        _flow.hide_overlay();
+        _flow.hide_menu();
+        _reset_use_counts();
+        _start_new_game();
+    };
+    if (!_unfinished_game_at_stake()) return start_over();
+    _question.ask(
+        {"开始新局？", "这盘棋还没有下完，开始新局后就不能再继续了。", "开始新局", "继续下棋"},
+        start_over);
 }
 
 void MainScreen::_set_difficulty(int level) {

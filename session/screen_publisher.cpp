@@ -151,6 +151,10 @@ void ScreenPublisher::set_menu_notice(const std::string& text) {
     _set(_model.menu_notice, text);
 }
 
+void ScreenPublisher::set_confirm(const std::optional<ConfirmView>& confirm) {
+    _set(_model.confirm, confirm);
+}
+
 void ScreenPublisher::set_continue_visible(bool visible) {
     _set(_model.continue_visible, visible);
 }

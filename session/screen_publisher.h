@@ -78,6 +78,7 @@ class ScreenPublisher {
     void set_panel_visible(Panel panel, bool visible);
     void show_offer_dialog(const OfferDialogView& dialog);
     void hide_offer_dialog();
+    void set_confirm(const std::optional<ConfirmView>& confirm);
 
     // --- Effects -------------------------------------------------------------------------
     // Fades the piece on `to` (when one stands there), then lifts and slides `side`'s piece.

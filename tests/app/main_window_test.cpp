@@ -13,6 +13,7 @@
 
 #include "app/app_services.h"
 #include "app/energy_and_ads.h"
+#include "duel/duel_panel_model.h"
 #include "endgames/endgame_session.h"
 #include "energy/energy_services.h"
 #include "persistence/storage.h"
@@ -21,13 +22,16 @@
 #include "platform/sound.h"
 #include "platform/wall_clock.h"
 #include "session/main_screen.h"
+#include "ui/board/board_view.h"
 #include "ui/panels/consent_panel.h"
+#include "ui/panels/lan_confirm_dialog.h"
 #include "ui/panels/privacy_panel.h"
 #include "ui/panels/settings_panel.h"
 #include "ui/screens/endgame_menu_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/library_screen.h"
 #include "ui/screens/menu_fx.h"
+#include "ui/screens/qt_game_view.h"
 #include "ui/screens/splash_startup.h"
 
 using namespace xq;
@@ -256,6 +260,49 @@ class MainWindowTest : public QObject {
         QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
         QTest::keySequence(w.get(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text().toStdString().substr(0, fen.size()), fen);
+    }
+
+    // Ctrl+V of a position over a game with moves asks first in the kit's confirm dialog:
+    // while it shows the board takes no keys, Escape keeps the game and the left button
+    // goes ahead. Ctrl+C on the main menu and on the two-player page copies nothing.
+    void paste_over_a_game_asks_and_pages_without_a_game_copy_nothing() {
+        Storage::set_value("privacy_accepted", true);
+        auto w = start();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(Game::standard_start_fen()));
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QVERIFY2(!w->view()->confirm_open(), "no game to lose yet");
+        w->session().press(Point{7, 7});
+        w->session().press(Point{4, 7});
+        QTRY_COMPARE(w->session().game().size(), std::size_t(1));
+
+        const std::string fen = "3k5/9/9/9/9/9/9/9/9/R3K4";
+        QGuiApplication::clipboard()->setText(QString::fromStdString(fen + " w"));
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QVERIFY(w->view()->confirm_open());
+        QTest::keyClick(w.get(), Qt::Key_Up);
+        QVERIFY2(!w->game_screen()->board()->cursor().valid(), "the board waits for the answer");
+        press_back(w.get());
+        QVERIFY(!w->view()->confirm_open());
+        QCOMPARE(w->session().game().size(), std::size_t(1));
+
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QVERIFY(w->view()->confirm_open());
+        w->view()->confirm_dialog()->accept_button()->click();
+        QVERIFY(!w->view()->confirm_open());
+        QCOMPARE(w->session().game().initial_fen().substr(0, fen.size()), fen);
+
+        const QString mine = QStringLiteral("the player's own text");
+        press_back(w.get());  // the main menu
+        QGuiApplication::clipboard()->setText(mine);
+        QTest::keySequence(w.get(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), mine);
+        QTRY_VERIFY(w->view()->notice_host()->isVisible());
+        w->session().press(MainScreen::ScreenButton::NOTICE_CLOSE);
+        w->session().press(MainScreen::ScreenButton::PLAY_TWO);
+        QVERIFY(w->view()->panel_open(Panel::DUEL));
+        QTest::keySequence(w.get(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), mine);
+        QCOMPARE(w->duel_model()->status(), std::string("这一页没有可复制的棋局"));
     }
 
     void energy_services_live_as_long_as_their_owner() {

@@ -1,6 +1,7 @@
 // The real window under Xvfb and the X clipboard (xclip): a position pasted with Ctrl+V on
 // the menu starts a two-player game from it, a move is played on it, Ctrl+C gives the
-// position back, text that is no position leaves the game alone, and a pasted game
+// position back, text that is no position leaves the game alone, a position pasted over
+// it waits for an answer (Escape keeps the game), and a pasted game
 // opens in review (Ctrl+Shift+C then copies that game) while the unfinished game stays
 // the one to continue; a press in the move list seeks the review; and a game is played
 // by keys alone (arrows, Enter, Escape, U).
@@ -113,6 +114,18 @@ class E2eClipboardTest : public QObject {
         QVERIFY(owner.offer(QStringLiteral("残局码:ABC-青岚 not a game")));
         QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
         QThread::msleep(500);
+        QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
+                 QString::fromStdString(before));
+
+        // A position pasted over the game with a move asks first; Escape declines, and
+        // the game is still in front (Ctrl+C copies its position, not the pasted one).
+        QVERIFY(owner.offer(QString::fromUtf8(POSITION)));
+        QVERIFY(xdo.key(QStringLiteral("ctrl+v")));
+        QThread::msleep(500);
+        QVERIFY(xdo.key(QStringLiteral("Escape")));
+        QThread::msleep(300);
+        QVERIFY(xdo.key(QStringLiteral("ctrl+c")));
+        QCOMPARE(clipboard_when(fen), fen);
         QCOMPARE(QString::fromStdString(saved_game(data.path()).dump()),
                  QString::fromStdString(before));
 

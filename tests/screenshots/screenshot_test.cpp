@@ -118,6 +118,9 @@ class ScreenshotTest : public QObject {
         // The move list: the side column's list and the phone's unfolded strip.
         for (const char* size : {"1280x800", "360x780"})
             row(QStringLiteral("moves"), QString::fromLatin1(size));
+        // The question before an unfinished game is thrown away, over the game.
+        for (const char* size : {"360x780", "1280x800", "1920x1080"})
+            row(QStringLiteral("question"), QString::fromLatin1(size));
         // The two-player pages and the editor's save dialog at the four sizes of the style
         // checks, and the pages at the common laptop size.
         for (const char* screen : {"duel_choice", "duel_local", "duel_lan", "duel_join",

@@ -32,6 +32,7 @@ TEST_F(SessionFixture, PastedPositionStartsATwoPlayerGame) {
     play("h2e2");
     clipboard = PUZZLE_BLACK;
     screen->paste();
+    screen->press(B::CONFIRM_YES);  // over a game with a move
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
     EXPECT_EQ(screen->game().initial_fen(), PUZZLE_BLACK);
     EXPECT_TRUE(screen->game().empty());
@@ -59,6 +60,7 @@ TEST_F(SessionFixture, PastedPositionInAComputerGameIsPlayedFromTheSideToMove) {
     // Pasted explicitly for two players from the same game.
     clipboard = Game::standard_start_fen();
     screen->paste(MainScreen::PasteTarget::TWO_PLAYER);
+    screen->press(B::CONFIRM_YES);
     EXPECT_EQ(screen->mode, MainScreen::MODE_HOTSEAT);
     EXPECT_FALSE(view->shown().flipped);
 }

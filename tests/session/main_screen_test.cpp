@@ -135,6 +135,7 @@ TEST_F(SessionFixture, ALoadedPositionAnnouncesItsOwnCheck) {
          [&](const std::string& fen) {
              clipboard = fen;
              screen->paste(MainScreen::PasteTarget::TWO_PLAYER);
+             if (view->shown().confirm) screen->press(B::CONFIRM_YES);  // moves played
              return screen->game().initial_fen() == fen;
          }},
     };
@@ -246,6 +247,7 @@ TEST_F(SessionFixture, ACommandSendsOneModelPerRunOfChanges) {
         std::function<void()> act;
     } steps[] = {
         {"new game", [&] { screen->press(B::RESTART); }},
+        {"new game's question", [&] { screen->press(B::CONFIRM_YES); }},
         {"selection",
          [&] {
              screen->press(Point{7, 7});
@@ -264,6 +266,7 @@ TEST_F(SessionFixture, ACommandSendsOneModelPerRunOfChanges) {
          }},
         {"copy position", [&] { screen->copy_position(); }},
         {"paste position", [&] { screen->paste(); }},
+        {"paste's question", [&] { screen->press(B::CONFIRM_YES); }},
         {"paste game",
          [&] {
              clipboard = game_text;
@@ -291,6 +294,7 @@ TEST_F(SessionFixture, ANewGameWritesTheStoreOnce) {
     spend_hints();
     const int writes = Storage::write_count();
     screen->press(B::RESTART);
+    screen->press(B::CONFIRM_YES);
     EXPECT_EQ(Storage::write_count(), writes + 1);
     EXPECT_EQ(view->shown().badges.hint_uses, 1);
     auto saved = GameResume::load_validated();

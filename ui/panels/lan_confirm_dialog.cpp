@@ -8,6 +8,7 @@
 #include "ui/kit/ink_ui.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/paper_card.h"
+#include "ui/kit/text_roles.h"
 
 namespace xq::ui {
 
@@ -18,12 +19,15 @@ LanConfirmDialog::LanConfirmDialog(QWidget* parent) : QWidget(parent) {
     _title = new QLabel(this);
     _title->setObjectName(QStringLiteral("lan_dialog_title"));
     _title->setAlignment(Qt::AlignCenter);
-    _title->setFont(Fonts::title(32));
+    _title->setFont(TextRoles::panel_font(TextRole::SECTION));
+    TextRoles::tag(_title, TextRole::SECTION);
     _text = new QLabel(this);
     _text->setObjectName(QStringLiteral("lan_dialog_text"));
     _text->setAlignment(Qt::AlignCenter);
     _text->setWordWrap(true);
-    _text->setFont(Fonts::chinese(21));
+    // Text sizes by role, so they read at the role's size however far the host scales.
+    _text->setFont(Fonts::body(TextRoles::panel_px(TextRole::BODY)));
+    TextRoles::tag(_text, TextRole::BODY);
     for (QLabel* l : {_title, _text}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, l == _title ? Palette::INK : Palette::INK_SOFT);
@@ -31,15 +35,18 @@ LanConfirmDialog::LanConfirmDialog(QWidget* parent) : QWidget(parent) {
     }
     _accept = new QPushButton(this);
     _accept->setObjectName(QStringLiteral("lan_dialog_accept"));
-    InkUI::button(_accept, true, 22);
+    InkUI::button(_accept, true, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_accept, TextRole::BUTTON);
     _reject = new QPushButton(this);
     _reject->setObjectName(QStringLiteral("lan_dialog_reject"));
-    InkUI::button(_reject, false, 22);
+    InkUI::button(_reject, false, TextRoles::panel_px(TextRole::BUTTON));
+    TextRoles::tag(_reject, TextRole::BUTTON);
     const int w = int(DESIGN_WIDTH);
-    _title->setGeometry(24, 28, w - 48, 52);
-    _text->setGeometry(36, 96, w - 72, 96);
-    _accept->setGeometry(44, 216, (w - 88 - 24) / 2, 56);
-    _reject->setGeometry(44 + (w - 88 - 24) / 2 + 24, 216, (w - 88 - 24) / 2, 56);
+    const int bw = (w - 88 - 24) / 2;
+    _title->setGeometry(24, 24, w - 48, 72);
+    _text->setGeometry(36, 104, w - 72, 168);  // three lines of body text
+    _accept->setGeometry(44, 296, bw, 76);
+    _reject->setGeometry(44 + bw + 24, 296, bw, 76);
     connect(_accept, &QPushButton::clicked, this, [this] { emit answered(true); });
     connect(_reject, &QPushButton::clicked, this, [this] { emit answered(false); });
 }

@@ -14,8 +14,8 @@ namespace xq::ui {
 class LanConfirmDialog : public QWidget {
     Q_OBJECT
   public:
-    static constexpr double DESIGN_WIDTH = 520.0;
-    static constexpr double DESIGN_HEIGHT = 300.0;
+    static constexpr double DESIGN_WIDTH = 640.0;
+    static constexpr double DESIGN_HEIGHT = 400.0;
 
     explicit LanConfirmDialog(QWidget* parent = nullptr);
     void apply(const LanDialogView& view);

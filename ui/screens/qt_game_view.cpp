@@ -9,6 +9,7 @@
 #include "session/main_screen.h"
 #include "ui/kit/panel_host.h"
 #include "ui/panels/energy_prompt.h"
+#include "ui/panels/lan_confirm_dialog.h"
 #include "ui/panels/notice_card.h"
 #include "ui/panels/offer_dialog.h"
 #include "ui/panels/privacy_panel.h"
@@ -26,6 +27,13 @@ QtGameView::QtGameView(Parts parts, QObject* parent) : QObject(parent), _p(std::
                                 QSizeF(OfferDialog::DESIGN_WIDTH, OfferDialog::DESIGN_HEIGHT));
     _offer_host->setObjectName(QStringLiteral("offer_host"));
     _offer_host->hide();
+    _confirm = new LanConfirmDialog();
+    _confirm->setObjectName(QStringLiteral("confirm_dialog"));
+    _confirm_host =
+        new PanelHost(_p.window, _confirm,
+                      QSizeF(LanConfirmDialog::DESIGN_WIDTH, LanConfirmDialog::DESIGN_HEIGHT));
+    _confirm_host->setObjectName(QStringLiteral("confirm_host"));
+    _confirm_host->hide();
     _notice = new NoticeCard();
     _notice_host = new PanelHost(_p.menu, _notice,
                                  QSizeF(NoticeCard::DESIGN_WIDTH, NoticeCard::DESIGN_HEIGHT));
@@ -109,6 +117,8 @@ void QtGameView::attach(MainScreen& session) {
 
     connect(_offer, &OfferDialog::watch_pressed, this, [s] { s->press(B::OFFER_WATCH); });
     connect(_offer, &OfferDialog::close_pressed, this, [s] { s->press(B::OFFER_CLOSE); });
+    connect(_confirm, &LanConfirmDialog::answered, this,
+            [s](bool accept) { s->press(accept ? B::CONFIRM_YES : B::CONFIRM_NO); });
     connect(_notice, &NoticeCard::ok_pressed, this, [s] { s->press(B::NOTICE_CLOSE); });
 }
 
@@ -164,6 +174,17 @@ void QtGameView::show(const GameScreenModel& m) {
             _offer_host->open();
         } else {
             _offer_host->hide();
+        }
+    }
+    if (m.confirm != before.confirm) {
+        if (m.confirm) {
+            _confirm->apply({LanDialogView::Kind::NONE, m.confirm->title, m.confirm->text,
+                             m.confirm->accept_caption, m.confirm->reject_caption});
+            _confirm_host->open();
+            // Enter or Space on the question keeps the game unless the player moves on.
+            _confirm->reject_button()->setFocus();
+        } else {
+            _confirm_host->hide();
         }
     }
     // The rules dialog shows the packaged text (the one copy of the rules), which also
@@ -244,6 +265,10 @@ void QtGameView::_set_panel_visible(Panel panel, bool visible) {
 
 bool QtGameView::offer_open() const {
     return !_offer_host->isHidden();
+}
+
+bool QtGameView::confirm_open() const {
+    return !_confirm_host->isHidden();
 }
 
 }  // namespace xq::ui

@@ -42,6 +42,7 @@ class RulesDialog;
 class SettingsPanel;
 
 class GameScreen;
+class LanConfirmDialog;
 class NoticeCard;
 class OfferDialog;
 
@@ -78,6 +79,9 @@ class QtGameView : public QObject, public GameScreenSink {
     bool offer_open() const;
     OfferDialog* offer_dialog() const { return _offer; }
     PanelHost* offer_host() const { return _offer_host; }
+    // The question before an unfinished game is thrown away (GameScreenModel::confirm).
+    bool confirm_open() const;
+    LanConfirmDialog* confirm_dialog() const { return _confirm; }
     // The menu's notice (GameScreenModel::menu_notice), shown over the menu page.
     NoticeCard* notice() const { return _notice; }
     PanelHost* notice_host() const { return _notice_host; }
@@ -108,6 +112,8 @@ class QtGameView : public QObject, public GameScreenSink {
     MainScreen* _session = nullptr;
     OfferDialog* _offer = nullptr;
     PanelHost* _offer_host = nullptr;
+    LanConfirmDialog* _confirm = nullptr;
+    PanelHost* _confirm_host = nullptr;
     NoticeCard* _notice = nullptr;
     PanelHost* _notice_host = nullptr;
     std::map<QObject*, Panel> _hosts;
