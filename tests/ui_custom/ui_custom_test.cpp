@@ -500,6 +500,27 @@ class UiCustomTest : public QObject {
         QCOMPARE(lib->card_id(29), QString::fromStdString(CustomEndgames::all().front()["id"]));
     }
 
+    // In a landscape window the board stands beside the controls and takes the page's
+    // height, as the game page's board does; upright, it keeps the column's width.
+    void editor_board_uses_the_page_it_has() {
+        for (const QSize size : {QSize(1920, 1080), QSize(1280, 800), QSize(1366, 768),
+                                 QSize(360, 780), QSize(1080, 2340)}) {
+            CustomEndgameEditor e;
+            e.resize(size);
+            e.show();
+            QApplication::processEvents();
+            const QRectF art = e.board()->art_rect();
+            const bool landscape = size.width() > size.height();
+            const double share =
+                landscape ? art.height() / size.height() : art.width() / size.width();
+            QVERIFY2(share >= (landscape ? 0.75 : 0.85),
+                     qPrintable(QStringLiteral("%1x%2: the board takes %3 of the page")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(share)));
+        }
+    }
+
     void screens_lay_out_without_faults_at_phone_and_desktop_sizes() {
         for (int i = 0; i < 5; ++i) save("整理后的残局" + std::to_string(i), VALID);
         for (const QSize size : {QSize(360, 780), QSize(320, 480), QSize(1920, 1080)}) {

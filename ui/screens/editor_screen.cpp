@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "endgames/custom_endgames.h"
@@ -85,8 +86,19 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     _instruction->setObjectName(QStringLiteral("editor_instruction"));
     _instruction->setAlignment(Qt::AlignCenter);
     col->addWidget(_instruction);
+    // The board, then the controls: below it in an upright window, beside it (on its left)
+    // in a landscape one, where the board takes the window's height as on the game page.
+    _body = new QBoxLayout(QBoxLayout::TopToBottom);
+    _body->setSpacing(8);
+    col->addLayout(_body, 1);
     _board = new EditorBoard(_column);
-    col->addWidget(_board, 1);
+    _body->addWidget(_board, 1);
+    _controls = new QWidget(_column);
+    _controls->setObjectName(QStringLiteral("editor_controls"));
+    auto* controls = new QVBoxLayout(_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(8);
+    _body->addWidget(_controls);
 
     auto tool = [this](const QString& caption, std::function<void()> fn) {
         QPushButton* b = UI::button(caption, std::move(fn), false, UI::BUTTON_SIZE, _column);
@@ -105,7 +117,7 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
         _zoom->setText(_board->model().zoomed() ? QStringLiteral("全盘") : QStringLiteral("放大"));
     });
     _tools = row_of(_column, {pieces, move, erase, _undo, _zoom}, "editor_tools");
-    col->addWidget(_tools);
+    controls->addWidget(_tools);
 
     _red = UI::button(
         QStringLiteral("红方棋子"), [this] { set_palette_side(1); }, true, UI::BUTTON_SIZE,
@@ -116,7 +128,7 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
     _red->setObjectName(QStringLiteral("editor_side_red"));
     _black->setObjectName(QStringLiteral("editor_side_black"));
     _sides = row_of(_column, {_red, _black}, "editor_sides");
-    col->addWidget(_sides);
+    controls->addWidget(_sides);
 
     _palette = new QWidget(_column);
     _palette->setObjectName(QStringLiteral("editor_palette"));
@@ -136,7 +148,7 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
         UI::BUTTON_SIZE, _palette);
     palette_move->setObjectName(QStringLiteral("editor_palette_move"));
     grid->addWidget(palette_move, 1, 3);
-    col->addWidget(_palette);
+    controls->addWidget(_palette);
 
     _presets = UI::button(
         QStringLiteral("棋盘设置"), [this] { open_presets(); }, false, UI::BUTTON_SIZE, _column);
@@ -144,7 +156,7 @@ CustomEndgameEditor::CustomEndgameEditor(const QString& assets_dir, QWidget* par
         QStringLiteral("保存残局"), [this] { save_pressed(); }, true, UI::BUTTON_SIZE, _column);
     _presets->setObjectName(QStringLiteral("editor_presets"));
     _save->setObjectName(QStringLiteral("editor_save"));
-    col->addWidget(row_of(_column, {_presets, _save}, "editor_actions"));
+    controls->addWidget(row_of(_column, {_presets, _save}, "editor_actions"));
 
     _dialog = new CustomEndgameDialog(this);
 
@@ -184,6 +196,9 @@ bool CustomEndgameEditor::palette_visible() const {
 void CustomEndgameEditor::set_palette_visible(bool visible) {
     _sides->setVisible(visible);
     _palette->setVisible(visible);
+    // The controls have a layout of their own: settle it now, so the page's layout hears of
+    // their new height in the same pass and the board does not wait a frame to grow.
+    _controls->layout()->activate();
 }
 
 QPushButton* CustomEndgameEditor::tool_button(const QString& caption) const {
@@ -400,12 +415,48 @@ void CustomEndgameEditor::resizeEvent(QResizeEvent* ev) {
     _relayout();
 }
 
+void CustomEndgameEditor::_arrange(bool landscape) {
+    if (landscape == _landscape_layout) return;
+    _landscape_layout = landscape;
+    auto* col = static_cast<QVBoxLayout*>(_column->layout());
+    auto* controls = static_cast<QVBoxLayout*>(_controls->layout());
+    if (landscape) {
+        col->removeWidget(_instruction);
+        controls->insertWidget(0, _instruction);
+        _body->setDirection(QBoxLayout::RightToLeft);
+        _body->setAlignment(_controls, Qt::AlignTop);
+    } else {
+        controls->removeWidget(_instruction);
+        col->insertWidget(1, _instruction);
+        _body->setDirection(QBoxLayout::TopToBottom);
+        _body->setAlignment(_controls, {});
+        _controls->setMinimumWidth(0);
+        _controls->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
 void CustomEndgameEditor::_relayout() {
     const double u = UI::unit(this);
     const int margin = static_cast<int>(std::lround(12 * u));
-    const int w = std::max(1, std::min(MAX_COLUMN, width() - 2 * margin));
     UI::fit(this);
-    _page->setGeometry((width() - w) / 2, margin, w, std::max(1, height() - 2 * margin));
+    const int room_w = std::max(1, width() - 2 * margin);
+    const int room_h = std::max(1, height() - 2 * margin);
+    const bool landscape = width() * 4 >= height() * 5;
+    _arrange(landscape);
+    int w = std::min(MAX_COLUMN, room_w);
+    if (landscape) {
+        // The board as tall as the page under its header; the controls take what is left
+        // of the width, within bounds, and the pair is centred.
+        const int header = _back->sizeHint().height() + _column->layout()->spacing();
+        const int board_w = std::max(1, room_h - header) * BOARD_ART_W / BOARD_ART_H;
+        const int spacing = _body->spacing();
+        const int controls =
+            std::clamp(room_w - board_w - spacing, static_cast<int>(std::lround(400 * u)),
+                       static_cast<int>(std::lround(560 * u)));
+        _controls->setFixedWidth(controls);
+        w = std::min(room_w, controls + spacing + board_w);
+    }
+    _page->setGeometry((width() - w) / 2, margin, w, room_h);
     if (_dialog->is_open()) _dialog->relayout();
 }
 

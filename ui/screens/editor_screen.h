@@ -22,6 +22,7 @@
 class QLabel;
 class QPushButton;
 
+class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -33,7 +34,10 @@ class EditorBoard;
 class CustomEndgameEditor : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int MAX_COLUMN = 1000;
+    static constexpr int MAX_COLUMN = 1000;  // the upright layout's width
+    // The editor board's art, in board units (its aspect).
+    static constexpr int BOARD_ART_W = 656;
+    static constexpr int BOARD_ART_H = 720;
     static constexpr const char* EMPTY_FEN = "9/9/9/9/9/9/9/9/9/9 w - - 0 1";
 
     explicit CustomEndgameEditor(const QString& assets_dir = QString(), QWidget* parent = nullptr);
@@ -86,6 +90,8 @@ class CustomEndgameEditor : public QWidget {
     void _set_instruction(const QString& text);
     void _leave();
     void _relayout();
+    // The board above its controls (upright window) or beside them (landscape).
+    void _arrange(bool landscape);
 
     QImage _landscape;
     QString _identifier;
@@ -98,6 +104,9 @@ class CustomEndgameEditor : public QWidget {
     QPushButton* _back = nullptr;
     QLabel* _instruction = nullptr;
     EditorBoard* _board = nullptr;
+    QBoxLayout* _body = nullptr;
+    QWidget* _controls = nullptr;
+    bool _landscape_layout = false;
     QWidget* _tools = nullptr;
     QWidget* _sides = nullptr;
     QWidget* _palette = nullptr;
