@@ -17,7 +17,7 @@ build=${XQ_BENCH_BUILD_DIR:-build-bench}
 # The build's chatter is kept out of the figures, but a failed build shows why it failed.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXQ_BUILD_BENCH=ON && cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   tail -n 60 "$log" >&2
   echo "bench: the Release build failed" >&2
   exit 1

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <optional>
 
 #include "app/custom_endgame_screens.h"
@@ -34,13 +35,24 @@ namespace {
 // A position in which Red mates at once (a1a9), for the result and review pictures.
 constexpr const char* MATE_IN_ONE = "3k5/8R/9/9/9/9/9/9/R8/4K4 w - - 0 1";
 
+// Runs the event loop until `done` or `limit_ms` have passed. It sleeps between events
+// (a ticking timer wakes it to test `done`) rather than spinning: the wait for a review's
+// analysis otherwise burnt a core for seconds.
+template <class Done>
+void wait_until(Done done, int limit_ms) {
+    QTimer tick;
+    tick.start(10);
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limit_ms)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 // Runs the event loop until `done` or about three seconds have passed: the session's
 // move wait runs on the real clock even when animations are switched off.
 template <class Done>
 void settle(Done done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    wait_until(done, 3000);
 }
 
 // Puts `fen` on the board as a two-player game; "" or the reason it cannot.
@@ -115,13 +127,11 @@ QString show_review(MainScreen& s, const GameScreen& screen) {
     }
     if (!s.game_over()) return QStringLiteral("the sample game did not end");
     s.press(MainScreen::ScreenButton::REVIEW);
-    QElapsedTimer t;
-    t.start();
     const auto done = [&] {
         const auto& curve = screen.rendered().review_curve;
         return curve && curve->analysed == curve->total;
     };
-    while (!done() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    wait_until(done, 30000);
     if (!done()) return QStringLiteral("the review's analysis did not finish");
     s.seek_review(3);
     return {};

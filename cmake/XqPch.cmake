@@ -2,7 +2,8 @@
 # tests add GoogleTest and GoogleMock: parsing them once per build instead of once per
 # file takes a third to a half off each compile. A small donor target makes each header
 # and the targets reuse it:
-#   xq_pch_plain  the plain static libraries (JSON and the standard containers);
+#   xq_pch_plain  the plain static libraries and executables outside tests/ (JSON and the
+#                 standard containers);
 #   xq_pch_test   the GoogleTest binaries of tests/ (the same plus gtest and gmock).
 # Call xq_share_precompiled_headers() once, after every target exists.
 #
@@ -138,7 +139,9 @@ function(xq_share_precompiled_headers)
           set(_donor xq_pch_qt_exe)
         endif()
       endif()
-    elseif(_type STREQUAL "STATIC_LIBRARY" AND NOT _defs AND NOT _in_tests EQUAL 0)
+    elseif(NOT _in_tests EQUAL 0 AND (NOT _defs OR NOT _clang))
+      # The libraries and the plain executables (tools, fuzz drivers, benchmarks) compile
+      # with the same flags, so they share one header.
       set(_donor xq_pch_plain)
     elseif(_in_tests EQUAL 0 AND _type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST _links)
       if(NOT _clang OR "${_defs}" STREQUAL "${_test_defs}")
