@@ -16,15 +16,18 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-    bad+=("$f")
-  fi
-done
-if [ ${#bad[@]} -gt 0 ]; then
-  printf 'not formatted (run scripts/check-format.sh --fix):\n' >&2
-  printf '  %s\n' "${bad[@]}" >&2
+# One clang-format run over every file: a run per file spent ten times as long starting
+# clang-format as formatting. It reports each difference as FILE:LINE:COL: error: ...
+if out=$(clang-format --dry-run --Werror "${files[@]}" 2>&1); then
+  echo "format: all ${#files[@]} files formatted"
+  exit 0
+fi
+mapfile -t bad < <(printf '%s\n' "$out" |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ ${#bad[@]} -eq 0 ]; then  # it failed otherwise: show why
+  printf '%s\n' "$out" >&2
   exit 1
 fi
-echo "format: all ${#files[@]} files formatted"
+printf 'not formatted (run scripts/check-format.sh --fix):\n' >&2
+printf '  %s\n' "${bad[@]}" >&2
+exit 1
