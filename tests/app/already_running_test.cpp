@@ -1,6 +1,6 @@
 // The second copy's window: it shows the lock's message, at a size one reads, with one
-// button and returns once that is pressed; off screen no window is wanted (the two-copies test runs the real
-// program there and expects it to end at once with status 3).
+// button and returns once that is pressed; off screen no window is wanted (the two-copies test runs
+// the real program there and expects it to end at once with status 3).
 #include "app/already_running.h"
 
 #include <gtest/gtest.h>

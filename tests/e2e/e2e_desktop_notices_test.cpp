@@ -33,13 +33,18 @@ constexpr int W = 540, H = 960;
 const QString ASSETS = e2e::assets_dir();
 
 // A control of a panel of `design` size drawn by the kit's rule, centred in the window.
-QPoint in_panel(const QWidget* control, QSizeF design) {
+// A point of a panel's design, in the window of the running game.
+QPoint design_point(QPointF p, QSizeF design) {
     const double f = ClassicUI::panel_factor(QSizeF(W, H), Insets(), design);
+    return (QPointF(W / 2.0, H / 2.0) + (p - QPointF(design.width() / 2, design.height() / 2)) * f)
+        .toPoint();
+}
+
+QPoint in_panel(const QWidget* control, QSizeF design) {
     QPointF p = QRectF(control->geometry()).center();
     for (const QWidget* w = control->parentWidget(); w && w->parentWidget(); w = w->parentWidget())
         p += w->pos();
-    return (QPointF(W / 2.0, H / 2.0) + (p - QPointF(design.width() / 2, design.height() / 2)) * f)
-        .toPoint();
+    return design_point(p, design);
 }
 
 bool cinnabar(QRgb c) {
@@ -111,7 +116,14 @@ class E2eDesktopNoticesTest : public QObject {
         const QSizeF picker_design(LevelPicker::DESIGN_WIDTH, LevelPicker::DESIGN_HEIGHT);
         const OfferDialog offer;
         const QSizeF offer_design(OfferDialog::DESIGN_WIDTH, OfferDialog::DESIGN_HEIGHT);
-        const QPoint watch = in_panel(offer.findChild<QPushButton*>("offer_watch"), offer_design);
+        // The wide watch button's left end lies beside the narrower 知道了 in its place.
+        const QRect watch_at = offer.findChild<QPushButton*>("offer_watch")->geometry();
+        const QPoint watch =
+            design_point(QPointF(watch_at.left() + 24, watch_at.center().y()), offer_design);
+        // Off its caption's glyphs, on the button's fill.
+        const QRect ok_at = offer.findChild<QPushButton*>("offer_ok")->geometry();
+        const QPoint ok =
+            design_point(QPointF(ok_at.left() + 16, ok_at.center().y()), offer_design);
         const QPoint close = in_panel(offer.findChild<QPushButton*>("offer_close"), offer_design);
 
         QTemporaryDir data;
@@ -145,12 +157,16 @@ class E2eDesktopNoticesTest : public QObject {
             // The offer is up (its shade darkens the page's corner) ...
             QVERIFY2(!paper(img.pixel(4, 4)),
                      qPrintable(QStringLiteral("round %1: no offer").arg(round)));
-            // ... and where an Android build has its cinnabar watch button there is card.
+            // ... and where an Android build has its cinnabar watch button there is card,
+            // with the one answer, 知道了, in its middle.
             QVERIFY2(paper(img.pixel(watch)),
                      qPrintable(QStringLiteral("round %1: no plain offer card where the watch "
                                                "button would be")
                                     .arg(round)));
-            QVERIFY(xdo.click(close));
+            QVERIFY2(cinnabar(img.pixel(ok)),
+                     qPrintable(QStringLiteral("round %1: no 知道了 on the offer").arg(round)));
+            // Either of its answers closes it.
+            QVERIFY(xdo.click(round == 0 ? ok : close));
             QThread::msleep(500);
             QVERIFY2(paper(e2e::grab(xdo).pixel(4, 4)), "the offer did not close");
             // Closing it grants nothing: the count stands, and the next press offers again.
