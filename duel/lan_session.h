@@ -74,6 +74,8 @@ class LanSession {
     static constexpr const char* HOST_LOST = "房主已断线，对局暂停；请退出后重新创建或加入房间";
     // The host went before any game began: there is nothing to pause or wait for.
     static constexpr const char* HOST_LEFT = "房主已离开，房间已关闭";
+    // The guest went before any game began: the room waits for another.
+    static constexpr const char* GUEST_LEFT = "棋友已离开，等待新的棋友入席";
     static constexpr const char* CONNECT_FAILED = "无法连接房间，请检查地址或房间是否已满";
     static constexpr const char* CONNECT_TIMEOUT = "连接超时，请检查地址、同一局域网和防火墙";
 
@@ -164,6 +166,7 @@ class LanSession {
     void _resign_side(int side);
     void _end_game(int winner, const std::string& reason);
     void _drop_candidate();
+    void _guest_left();
 
     // lan_session_guest.cpp: the mirror.
     void _guest_event(const net::ChannelEvent& ev);

@@ -102,6 +102,8 @@ void LanSession::_host_event(const net::ChannelEvent& ev) {
             if (ev.peer == 0 || ev.peer != _guest_peer) return;
             if (_guest_name.empty())
                 _drop_candidate();
+            else if (_phase == "waiting")
+                _guest_left();
             else
                 _lost(GUEST_LOST);
             return;
@@ -111,6 +113,17 @@ void LanSession::_host_event(const net::ChannelEvent& ev) {
         case net::ChannelEvent::Kind::FAILED:
             return;
     }
+}
+
+void LanSession::_guest_left() {
+    // No game has begun: the seat is free again and the room stays open for the next guest,
+    // under a new session so nothing of the old one is taken for the new.
+    _drop_candidate();
+    _guest_name.clear();
+    _guest_ready = false;
+    _session_id = lan::new_id();
+    _publish_lobby();
+    _status(GUEST_LEFT);
 }
 
 void LanSession::_drop_candidate() {

@@ -345,3 +345,33 @@ TEST(LanRoom, TheLobbyListsOnlyAddressesAnotherDeviceCanReach) {
         EXPECT_EQ(host.get_lobby()["addresses"], c.addresses);
     }
 }
+
+// A guest who leaves the lobby before any game frees the seat: the room stays open, its
+// lobby shows the seat empty, and another device can take it.
+TEST(LanRoom, AGuestLeavingTheLobbyFreesTheSeatAndTheRoomStaysOpen) {
+    LanPair p;
+    p.lobby();
+    p.guest.leave_room();
+    p.settle();
+    EXPECT_TRUE(p.host_log.lost.empty());
+    EXPECT_TRUE(p.host_log.has_status(LanSession::GUEST_LEFT));
+    EXPECT_TRUE(p.host.is_room_connected());
+    const Json lobby = p.host.get_lobby();
+    EXPECT_EQ(lobby["phase"], "waiting");
+    EXPECT_EQ(lobby["guest_name"], "");
+    EXPECT_FALSE(lobby["guest_ready"]);
+    EXPECT_EQ(p.host_log.lobbies.back(), lobby);
+    EXPECT_FALSE(p.host.start_match());
+
+    net::LoopbackNetwork other_net(p.hub, "192.168.1.30");
+    LanSession next(p.scheduler, p.wall, other_net);
+    ASSERT_EQ(next.join_room(HOST_IP, lan::GAME_PORT, "新客"), LanSession::Result::OK);
+    p.settle();
+    EXPECT_TRUE(next.is_room_connected());
+    EXPECT_EQ(p.host.get_lobby()["guest_name"], "新客");
+    next.set_ready(true);
+    p.settle();
+    EXPECT_TRUE(p.host.start_match());
+    p.settle();
+    EXPECT_EQ(next.phase(), "playing");
+}
