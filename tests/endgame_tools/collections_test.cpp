@@ -17,6 +17,7 @@
 #include "tools/endgame_gen/fairy_engine.h"
 #include "tools/endgame_gen/mate_patterns.h"
 #include "tools/endgame_gen/puzzle_json.h"
+#include "tools/endgame_gen/puzzle_maker.h"
 #include "tools/endgame_gen/red_side.h"
 
 namespace xq::endgame {
@@ -82,14 +83,10 @@ TEST(PackagedCollections, EveryEntryIsSoundAndEveryPositionAppearsOnce) {
 
 TEST(PackagedCollections, CategoriesReadInOrder) {
     const auto by_length = load("endgames_xqdao.json");
-    // The lengths present run from one move up without a gap, and code-point order is the
-    // order of the lengths. (Seven-move mates with a unique key at every turn are too rare
-    // for the shipped generation run; six is the longest shipped.)
-    int longest = 0;
-    for (const auto& e : by_length) longest = std::max(longest, e["mate_in"].get<int>());
-    EXPECT_GE(longest, 6);
+    // Every length from one move to seven has its category, and code-point order is the
+    // order of the lengths.
     std::vector<std::string> expected;
-    for (int n = 1; n <= longest; ++n) expected.push_back(length_category(n));
+    for (int n = 1; n <= MAX_PUZZLE_MOVES; ++n) expected.push_back(length_category(n));
     EXPECT_EQ(categories_in_code_point_order(by_length), expected);
     for (const auto& e : by_length)
         EXPECT_EQ(e["category"], length_category(e["mate_in"].get<int>())) << e.dump();
@@ -124,10 +121,10 @@ TEST(PackagedCollections, TheGameReadsThemAsWritten) {
     const auto puzzles = EndgameData::all();
     EXPECT_EQ(puzzles.size(),
               load("endgames_xqdao.json").size() + load("endgames_lanke.json").size());
-    // The menu lists the length categories first, shortest first.
+    // The menu lists the length categories first, 一步杀 to 七步杀 in reading order.
     const auto categories = EndgameData::categories(puzzles);
-    ASSERT_GE(categories.size(), 6u);
-    for (int n = 1; n <= 6; ++n)
+    ASSERT_GE(categories.size(), static_cast<std::size_t>(MAX_PUZZLE_MOVES));
+    for (int n = 1; n <= MAX_PUZZLE_MOVES; ++n)
         EXPECT_EQ(categories[static_cast<std::size_t>(n - 1)], length_category(n));
     for (const auto& p : puzzles)
         EXPECT_EQ(EndgameData::solution_moves(p).size(), p["solution"].size()) << p.dump();
