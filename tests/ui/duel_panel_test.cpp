@@ -121,15 +121,30 @@ class DuelPanelTest : public QObject {
         QCOMPARE(guest.text("tip"), QStringLiteral("对局已开始，由棋盘继续处理。"));
     }
 
-    // A desktop window is wide and short: the create page, as it opens, fits it whole;
-    // on a phone the column may scroll.
-    void the_create_page_fits_a_landscape_window_without_scrolling() {
-        for (const QSize size : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+    // A desktop window is wide and short: the create page as it opens, and the host's
+    // lobby, fit it whole; on a phone the column may scroll.
+    void the_create_page_and_the_lobby_fit_a_landscape_window_without_scrolling_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("lobby");
+        for (const QSize size : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)})
+            for (const bool lobby : {false, true})
+                QTest::addRow("%s %dx%d", lobby ? "lobby" : "create", size.width(), size.height())
+                    << size << lobby;
+    }
+    void the_create_page_and_the_lobby_fit_a_landscape_window_without_scrolling() {
+        QFETCH(QSize, size);
+        QFETCH(bool, lobby);
+        {
             Side s(_scheduler, _wall, _host_net);
             s.panel.resize(size);
             s.model.open();
             s.find("choice_lan")->click();
             s.find("lan_create")->click();
+            if (lobby) {
+                s.find("create_room")->click();
+                QCOMPARE(s.model.page(), DuelPanelModel::Page::LOBBY);
+                QVERIFY(s.find("start_match"));
+            }
             QApplication::processEvents();
             const auto* scroll = s.panel.findChild<QScrollArea*>(QStringLiteral("duel_scroll"));
             QVERIFY(scroll);
@@ -138,7 +153,7 @@ class DuelPanelTest : public QObject {
                                     .arg(size.width())
                                     .arg(size.height())
                                     .arg(scroll->verticalScrollBar()->maximum())));
-            QVERIFY(s.find("create_room")->isVisible());
+            QVERIFY(s.find(lobby ? "start_match" : "create_room")->isVisible());
         }
     }
 };

@@ -333,12 +333,15 @@ void DuelPanel::_build_lobby() {
     rules->addWidget(_lobby_toggle);
     _lobby_editor = new DuelRulesEditor(QStringLiteral("lobby_rules"), _lobby);
     col->addWidget(_lobby_editor);
+    _lobby_actions = new QBoxLayout(QBoxLayout::TopToBottom);
+    _lobby_actions->setSpacing(14);
+    col->addLayout(_lobby_actions);
     _save = action(QStringLiteral("save_rules"), QStringLiteral("保存开局规则"), false, _lobby);
-    col->addWidget(_save);
+    _lobby_actions->addWidget(_save);
     _ready = action(QStringLiteral("ready"), QStringLiteral("准备就绪"), false, _lobby);
-    col->addWidget(_ready);
+    _lobby_actions->addWidget(_ready);
     _start = action(QStringLiteral("start_match"), QStringLiteral("开始局域网对弈"), true, _lobby);
-    col->addWidget(_start);
+    _lobby_actions->addWidget(_start);
     connect(_copy, &QPushButton::clicked, this, [this] { _model.copy_address(); });
     connect(_lobby_toggle, &QPushButton::clicked, this, [this] { _model.toggle_lobby_rules(); });
     connect(_lobby_editor, &DuelRulesEditor::edited, this,
@@ -478,7 +481,9 @@ void DuelPanel::_relayout() {
     // is short for a column of cards, so there it follows the height, and a page that
     // fits a phone fits the window without scrolling.
     double unit = TextRoles::page_unit(view);
-    if (view.width() > view.height()) unit = std::min(unit, TextRoles::view_scale(view));
+    const bool landscape = view.width() > view.height();
+    if (landscape) unit = std::min(unit, TextRoles::view_scale(view));
+    _lobby_actions->setDirection(landscape ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const int margin = static_cast<int>(std::lround(18 * unit));
     _net->setGeometry(rect());
     _scroll->setGeometry(QRectF(in.left(), in.top(), view.width() - in.left() - in.right(),

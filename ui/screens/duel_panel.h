@@ -10,6 +10,7 @@
 
 #include "ui/kit/paper_page.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -92,6 +93,9 @@ class DuelPanel : public PaperPage {
     QPushButton* _save = nullptr;
     QPushButton* _ready = nullptr;
     QPushButton* _start = nullptr;
+    // The lobby's save, ready and start buttons: stacked, or side by side in a landscape
+    // window, where the page is short.
+    QBoxLayout* _lobby_actions = nullptr;
     nlohmann::json _lobby_filled;
     int _shown_page = -1;
     double _text_unit = 0.0;
