@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/already_running.h"
+#include "app/app_icon.h"
 #include "app/app_services.h"
 #include "app/energy_and_ads.h"
 #include "app/main_window.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     // Damaged save files are kept under the time they were found.
     xq::Storage::set_wall_clock([] { return xq::SystemWallClock().unix_seconds(); });
     xq::ui::Fonts::set_assets_dir(services.assets_dir);
+    QApplication::setWindowIcon(xq::app_icon());
     // The trays' bamboo slip; without the picture they draw their own fibres.
     xq::ui::CapturedBambooTray::set_grain_image(
         xq::ui::load_packaged_image(services.assets_dir, QStringLiteral("bamboo_grain.png")));

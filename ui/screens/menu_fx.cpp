@@ -476,8 +476,11 @@ MenuSeal::MenuSeal(const QString& glyph, QWidget* parent) : QWidget(parent), _gl
 
 void MenuSeal::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paint(p, QRectF(rect()).adjusted(1, 1, -1, -1), _glyph);
+}
+
+void MenuSeal::paint(QPainter& p, const QRectF& r, const QString& glyph) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     // A cinnabar seal: slightly uneven corners, the glyph cut out in paper.
     QPainterPath path;
     path.addRoundedRect(r, r.width() * 0.12, r.width() * 0.12);
@@ -487,7 +490,7 @@ void MenuSeal::paintEvent(QPaintEvent*) {
         r.adjusted(r.width() * 0.08, r.width() * 0.08, -r.width() * 0.08, -r.width() * 0.08),
         r.width() * 0.06, r.width() * 0.06);
     const int px = std::max(8, static_cast<int>(r.width() * 0.62));
-    Fonts::draw_centered(p, Fonts::title(px), px, _glyph, r.center(), Palette::PAPER);
+    Fonts::draw_centered(p, Fonts::title(px), px, glyph, r.center(), Palette::PAPER);
 }
 
 }  // namespace xq::ui

@@ -19,6 +19,7 @@
 #include "ui/kit/text_roles.h"
 
 class QLabel;
+class QPainter;
 class QPushButton;
 class QFrame;
 
@@ -143,6 +144,9 @@ class MenuSeal : public QWidget {
     Q_OBJECT
   public:
     MenuSeal(const QString& glyph, QWidget* parent);
+
+    // Paints the seal into `r` (also the window's icon).
+    static void paint(QPainter& p, const QRectF& r, const QString& glyph);
 
   protected:
     void paintEvent(QPaintEvent* ev) override;
