@@ -28,10 +28,11 @@ packages+=(
 # The external engine the computer levels play through when it is installed; without it
 # the built-in opponent plays every level.
 packages+=(fairy-stockfish)
-# The tests' window, clipboard and namespace tools, clang for the sanitizer build, and lld,
+# The tests' window, clipboard, namespace and accessibility-bus tools, clang for the sanitizer build, and lld,
 # which the build links with when it is there.
 if [ "$with_tests" = 1 ]; then
-  packages+=(xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev iproute2 lld)
+  packages+=(xvfb xauth xdotool imagemagick xclip clang-format clang libclang-rt-14-dev iproute2 lld
+             dbus-daemon at-spi2-core)
 fi
 
 missing=()

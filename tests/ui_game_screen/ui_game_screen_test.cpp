@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/virtual_scheduler.h"
@@ -41,6 +42,21 @@ namespace {
 
 bool near(double a, double b, double eps = 1e-6) {
     return std::abs(a - b) < eps;
+}
+
+// What Qt's accessibility passes on to a screen reader (through its AT-SPI bridge) while
+// `record_accessibility` is the update handler: each event's kind and object, and for an
+// event raised on a board point, that point's accessible name.
+struct Told {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+};
+QList<Told>* g_told = nullptr;
+void record_accessibility(QAccessibleEvent* e) {
+    if (!g_told) return;
+    QAccessibleInterface* iface = e->accessibleInterface();
+    g_told->push_back({e->type(), e->object(), iface ? iface->text(QAccessible::Name) : QString()});
 }
 
 // The screen fed as the session feeds it: one model, edited and rendered step by step.
@@ -757,6 +773,68 @@ class UiGameScreenTest : public QObject {
         QCOMPARE(child({7, 9}, true)->text(QAccessible::Name),
                  QString::fromUtf8("红方 馬 八路 十线"));
         QCOMPARE(board->child(0)->text(QAccessible::Name), QString::fromUtf8("红方 車 九路 十线"));
+    }
+
+    // What a screen reader hears, through Qt's AT-SPI bridge on an accessibility bus (the
+    // ui_screen_reader_events test runs this case on one): every move played as a change
+    // of the announcer's name, also when it reads as the move before it (Red's and then
+    // Black's 車九进一 from the opening) and when a take-back leaves such a move the latest;
+    // each new status text, and nothing for a model that changes neither; the point under
+    // the keyboard's cursor as the focus, by its name.
+    void screen_readers_are_told_of_every_move_and_status() {
+        const bool bus = !qEnvironmentVariableIsEmpty("XQ_ACCESSIBILITY_BUS");
+        if (bus && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+            QFAIL("Qt's AT-SPI bridge did not come up on the accessibility bus");
+        if (!QAccessible::isActive())
+            QSKIP("no accessibility bus: the ui_screen_reader_events test runs this case");
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.resize(540, 960);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) { m.pieces = BoardState(); });
+        QList<Told> told;
+        g_told = &told;
+        QAccessible::installUpdateHandler(record_accessibility);
+        auto* announcer = screen.findChild<QWidget*>(QStringLiteral("move_announcer"));
+        QVERIFY(announcer);
+        QObject* status = screen.status_label();
+        auto name_changes = [&](QObject* o) {
+            return std::count_if(told.begin(), told.end(), [&](const Told& t) {
+                return t.type == QAccessible::NameChanged && t.object == o;
+            });
+        };
+        const struct {
+            const char* step;
+            std::vector<MovePair> pairs;
+            int played;
+            const char* status;
+            int announced, status_told;
+        } steps[] = {
+            {"Red", {{1, 0, "車九进一", ""}}, 1, "", 1, 0},
+            {"Black, the same words", {{1, 0, "車九进一", "車九进一"}}, 2, "", 2, 0},
+            {"take-back", {{1, 0, "車九进一", ""}}, 1, "", 3, 0},
+            {"status", {{1, 0, "車九进一", ""}}, 1, "将军！黑方受威胁", 3, 1},
+            {"nothing new", {{1, 0, "車九进一", ""}}, 1, "将军！黑方受威胁", 3, 1},
+        };
+        for (const auto& step : steps) {
+            feed([&](GameScreenModel& m) {
+                m.move_list.pairs = step.pairs;
+                m.move_list.played = step.played;
+                m.status = {step.status, TextInk::NORMAL};
+            });
+            QVERIFY2(name_changes(announcer) == step.announced, step.step);
+            QVERIFY2(name_changes(status) == step.status_told, step.step);
+            QCOMPARE(screen.announcement(), QString::fromUtf8("車九进一"));
+        }
+        told.clear();
+        screen.handle_key(Qt::Key_Up, {});
+        const bool focused = std::any_of(told.begin(), told.end(), [](const Told& t) {
+            return t.type == QAccessible::Focus && t.name == QString::fromUtf8("红方 帥 五路 一线");
+        });
+        QAccessible::installUpdateHandler(nullptr);
+        g_told = nullptr;
+        QVERIFY2(focused, "the cursor's point is not told as the focus");
     }
 
     void review_panel_replaces_the_bottom_bar() {
