@@ -100,5 +100,45 @@ TEST_F(ReviewSession, CurveMarksBetterMoveAndSummary) {
     EXPECT_FALSE(view->shown().review_curve);
 }
 
+// Against the computer the card sums up the player's own moves alone, whichever side the
+// player took (the scores are the ones above: Red keeps 80 % of his chances with one
+// blunder, Black 10 %).
+TEST_F(ReviewSession, AgainstTheComputerTheCardSumsUpThePlayersOwnMoves) {
+    const std::string start = "3k5/R8/9/9/9/8R/9/9/9/5K3 w - - 0 1";
+    const struct {
+        int side;
+        const char* summary;
+    } cases[] = {
+        {BoardState::RED, "你的着法：失误 0 · 败着 1 · 准确率 80%"},
+        {BoardState::BLACK, "你的着法：失误 0 · 败着 1 · 准确率 10%"},
+    };
+    for (const auto& c : cases) {
+        make_screen();
+        score_game({{0, BoardState::ucci_to_move("i4i8"), std::nullopt},
+                    {-900, BoardState::ucci_to_move("d9d8"), std::nullopt},
+                    {GameAnalysis::MATE_SCORE, BoardState::ucci_to_move("i4i9"), std::nullopt}});
+        auto game = Game::from_fen(start);
+        ASSERT_TRUE(game && game->play("a8b8") && game->play("d9e9"));
+        GameResume::save({{"schema", 1},
+                          {"initial_fen", start},
+                          {"fen", game->fen()},
+                          {"moves", {"a8b8", "d9e9"}},
+                          {"mode", MainScreen::MODE_AI},
+                          {"difficulty", 1},
+                          {"player_side", c.side},
+                          {"puzzle", nlohmann::json::object()}});
+        search.answers = {BoardState::ucci_to_move("i4i9")};  // the computer's mate as Red
+        screen->press(MainScreen::ScreenButton::CONTINUE);
+        if (c.side == BoardState::RED) play("i4i9");
+        settle_ai();
+        ASSERT_TRUE(screen->game_over()) << c.side;
+        screen->press(MainScreen::ScreenButton::REVIEW);
+        wait_analysed();
+        screen->press(MainScreen::ScreenButton::REVIEW_EXIT);
+        ASSERT_TRUE(view->shown().overlay);
+        EXPECT_EQ(view->shown().overlay->analysis, c.summary) << c.side;
+    }
+}
+
 }  // namespace
 }  // namespace xq::test
