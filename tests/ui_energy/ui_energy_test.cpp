@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,6 +162,31 @@ class UiEnergyTest : public QObject {
         QVERIFY2(rights.contains(clause), qPrintable(rights));
         // And it names the button a player presses as the panel does.
         QVERIFY(text.contains(QStringLiteral("“%1”").arg(p.agree_button()->text())));
+    }
+
+    // Opened at start-up, before its window is on screen, the panel still takes the keys
+    // once the window shows: Tab walks its buttons, not the page hidden behind it.
+    void consent_takes_the_keys_once_its_window_shows() {
+        QWidget page;
+        page.resize(400, 800);
+        auto* behind = new QPushButton(QStringLiteral("behind"), &page);
+        behind->setFocusPolicy(Qt::StrongFocus);
+        ConsentPanel p(&page, ASSETS, "");
+        p.open();
+        // The page built under it at start-up takes the focus afterwards, as the menu does.
+        behind->setFocus();
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(p.hasFocus());
+        QSet<QPushButton*> reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!behind->hasFocus(), qPrintable(QString::number(i)));
+            for (QPushButton* b : {p.view_button(), p.decline_button(), p.agree_button()})
+                if (b->hasFocus()) reached << b;
+        }
+        QCOMPARE(reached.size(), 3);
     }
 
     void consent_view_without_configured_page_asks_for_the_packaged_policy() {

@@ -139,6 +139,14 @@ void ConsentPanel::_on_agree() {
     hide();
 }
 
+void ConsentPanel::showEvent(QShowEvent* ev) {
+    PanelHost::showEvent(ev);
+    // The panel opens at start-up, before its window is on screen, so the focus that
+    // open() gave it was lost and Tab walked the menu hidden behind it; once the window
+    // shows, the keys belong to the panel, which covers everything until it is answered.
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ConsentPanel::keyPressEvent(QKeyEvent* ev) {
     // Escape and the system back key never dismiss the panel.
     if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Back) {

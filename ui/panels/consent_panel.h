@@ -48,6 +48,7 @@ class ConsentPanel : public PanelHost {
 
   protected:
     void keyPressEvent(QKeyEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
 
   private:
     void _on_agree();
