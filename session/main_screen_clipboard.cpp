@@ -103,6 +103,8 @@ void MainScreen::_paste_now(const PastedText& pasted, PasteTarget target) {
     _hotseat_config.reset();
     if (!_load_human_duel_snapshot(snapshot, MODE_HOTSEAT, false))
         return _set_status("棋盘数据无效。");
+    // Pasted on the two-player page, the game shows in front, as its own start button does.
+    _flow.set_panel(Panel::DUEL, false);
 
     if (pasted.kind == PastedText::Kind::GAME) {
         // A finished record: shown in review; a take-back afterwards plays on from it.

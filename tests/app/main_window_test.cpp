@@ -264,7 +264,8 @@ class MainWindowTest : public QObject {
 
     // Ctrl+V of a position over a game with moves asks first in the kit's confirm dialog:
     // while it shows the board takes no keys, Escape keeps the game and the left button
-    // goes ahead. Ctrl+C on the main menu and on the two-player page copies nothing.
+    // goes ahead. Ctrl+C on the main menu and on the two-player page copies nothing; Ctrl+V
+    // on that page starts the pasted game in front of it.
     void paste_over_a_game_asks_and_pages_without_a_game_copy_nothing() {
         Storage::set_value("privacy_accepted", true);
         auto w = start();
@@ -303,6 +304,11 @@ class MainWindowTest : public QObject {
         QTest::keySequence(w.get(), QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), mine);
         QCOMPARE(w->duel_model()->status(), std::string("这一页没有可复制的棋局"));
+        // A position pasted there is played in front of the player, not behind the page.
+        QGuiApplication::clipboard()->setText(QString::fromStdString(fen + " w"));
+        QTest::keySequence(w.get(), QKeySequence::Paste);
+        QVERIFY(!w->duel_model()->is_open());
+        QCOMPARE(w->pages()->currentWidget(), static_cast<QWidget*>(w->game_screen()));
     }
 
     void energy_services_live_as_long_as_their_owner() {

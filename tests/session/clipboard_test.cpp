@@ -65,6 +65,21 @@ TEST_F(SessionFixture, PastedPositionInAComputerGameIsPlayedFromTheSideToMove) {
     EXPECT_FALSE(view->shown().flipped);
 }
 
+// On the two-player page (opened from the menu) a pasted position or game is shown in
+// front of it, not started behind the page.
+TEST_F(SessionFixture, PasteOnTheTwoPlayerPageShowsTheGame) {
+    for (const char* text : {PUZZLE_BLACK.c_str(), "着法代码：h2e2 h7e7"}) {
+        make_screen();
+        screen->press(B::PLAY_TWO);
+        ASSERT_TRUE(view->shown().panel_visible(Panel::DUEL));
+        clipboard = text;
+        screen->paste();
+        EXPECT_FALSE(view->shown().panel_visible(Panel::DUEL)) << text;
+        EXPECT_FALSE(view->shown().menu_visible) << text;
+        EXPECT_NE(view->shown().pieces, empty_board()) << text;
+    }
+}
+
 TEST_F(SessionFixture, PastedGameOpensInReview) {
     start_hotseat();
     play("h2e2");
