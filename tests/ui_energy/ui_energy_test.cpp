@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,14 +179,16 @@ class UiEnergyTest : public QObject {
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QVERIFY(p.hasFocus());
-        QSet<QPushButton*> reached;
-        for (int i = 0; i < 4; ++i) {
+        QMap<QPushButton*, int> reached;
+        // Twice round: past its last control Tab comes back to its first.
+        for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(!behind->hasFocus(), qPrintable(QString::number(i)));
             for (QPushButton* b : {p.view_button(), p.decline_button(), p.agree_button()})
-                if (b->hasFocus()) reached << b;
+                if (b->hasFocus()) ++reached[b];
         }
         QCOMPARE(reached.size(), 3);
+        for (int times : reached) QVERIFY(times >= 2);
     }
 
     void consent_view_without_configured_page_asks_for_the_packaged_policy() {

@@ -147,6 +147,14 @@ void ConsentPanel::showEvent(QShowEvent* ev) {
     setFocus(Qt::OtherFocusReason);
 }
 
+bool ConsentPanel::focusNextPrevChild(bool next) {
+    // Past its last control Tab went on to the page hidden behind the shade; it goes round
+    // the panel's own controls instead, as the panel covers everything until answered.
+    if (PanelHost::focusNextPrevChild(next) && hasFocus()) return true;
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void ConsentPanel::keyPressEvent(QKeyEvent* ev) {
     // Escape and the system back key never dismiss the panel.
     if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Back) {

@@ -49,6 +49,7 @@ class ConsentPanel : public PanelHost {
   protected:
     void keyPressEvent(QKeyEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void _on_agree();
