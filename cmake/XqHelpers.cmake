@@ -15,14 +15,10 @@ function(xq_core_library name)
   endif()
 endfunction()
 
-# A GoogleTest binary of several files compiles them as one unit, up to 12 at a time: the
-# project headers and the GoogleTest, JSON and standard templates they share are then
-# parsed and instantiated once, which halves such a binary's compile time. Two files of one
-# binary can then not both define a helper of the same name in their anonymous namespaces
-# (the compiler says "redefinition"): rename one. -DXQ_UNITY_TESTS=OFF compiles each file
-# on its own (quicker to rebuild after editing one test file).
-option(XQ_UNITY_TESTS "Compile the files of each GoogleTest binary together" ON)
-
+# A GoogleTest binary of several files compiles them together, up to 12 at a time
+# (cmake/XqUnity.cmake): the project headers and the GoogleTest, JSON and standard
+# templates they share are then parsed and instantiated once.
+#
 # xq_gtest(NAME SOURCES... DEPS ... [LABELS ...]): one GoogleTest binary registered with ctest.
 function(xq_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
@@ -31,7 +27,7 @@ function(xq_gtest name)
   set(_cpp ${ARG_SOURCES})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   list(LENGTH _cpp _n_cpp)
-  if(XQ_UNITY_TESTS AND _n_cpp GREATER 1)
+  if(XQ_UNITY_BUILD AND _n_cpp GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
