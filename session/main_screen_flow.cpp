@@ -127,13 +127,23 @@ void MainScreen::_set_difficulty(int level) {
 }
 
 void MainScreen::_on_difficulty_selected(int level) {
-    _set_difficulty(level);
-    mode = MODE_AI;
-    _hotseat_config.reset();
-    _badges_visible = true;
-    _computer.reset_label();
-    _flow.hide_menu();
-    _start_new_game();
+    // The level is only taken on going ahead: declining leaves the game and its level.
+    auto start_at_level = [this, level] {
+        _set_difficulty(level);
+        mode = MODE_AI;
+        _hotseat_config.reset();
+        _badges_visible = true;
+        _computer.reset_label();
+        _flow.hide_menu();
+        _start_new_game();
+    };
+    if (!_unfinished_game_at_stake()) return start_at_level();
+    const bool on_menu = _flow.menu_shown();
+    _question.ask({"开始新局？",
+                   on_menu ? "上次的棋局还没有下完，开始新局后就不能再继续了。"
+                           : "这盘棋还没有下完，开始新局后就不能再继续了。",
+                   "开始新局", on_menu ? "取消" : "继续下棋"},
+                  start_at_level);
 }
 
 void MainScreen::_on_player_side_selected(int side) {

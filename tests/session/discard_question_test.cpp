@@ -81,6 +81,47 @@ TEST_F(SessionFixture, PastedPositionOverAnUnfinishedGameWaitsForTheAnswer) {
     }
 }
 
+// A level chosen in the picker starts a new game too: over the game kept for 继续上次棋局
+// it asks the same question, and declining keeps the game and the level it was played at.
+TEST_F(SessionFixture, LevelChoiceOverAnUnfinishedGameWaitsForTheAnswer) {
+    for (const Answer& answer : ANSWERS) {
+        make_screen();
+        start_ai(2, BoardState::RED);
+        play("h2e2");
+        settle_ai();
+        const Game before = screen->game();
+        screen->press(B::MENU);
+        screen->press(B::PLAY_COMPUTER);
+        screen->choose_level(4);
+        ASSERT_TRUE(view->shown().confirm) << answer.name;
+        EXPECT_EQ(view->shown().confirm->title, "开始新局？");
+        EXPECT_EQ(screen->difficulty, 2) << "the level waits for the answer";
+
+        answer.give(*screen);
+        EXPECT_FALSE(view->shown().confirm) << answer.name;
+        auto saved = GameResume::load_validated();
+        ASSERT_TRUE(saved) << answer.name;
+        EXPECT_EQ(screen->difficulty, answer.goes_ahead ? 4 : 2) << answer.name;
+        EXPECT_EQ(view->shown().menu_visible, !answer.goes_ahead) << answer.name;
+        if (answer.goes_ahead) {
+            EXPECT_TRUE(saved->game.empty()) << "the new game replaced the kept one";
+        } else {
+            EXPECT_EQ(saved->game, before) << answer.name;
+            screen->press(B::CONTINUE);
+            EXPECT_EQ(screen->game(), before) << answer.name;
+        }
+    }
+    // With nothing kept (a game without moves) the level starts its game at once.
+    make_screen();
+    start_ai(2, BoardState::RED);
+    screen->press(B::MENU);
+    screen->press(B::PLAY_COMPUTER);
+    screen->choose_level(3);
+    EXPECT_FALSE(view->shown().confirm);
+    EXPECT_EQ(screen->difficulty, 3);
+    EXPECT_FALSE(view->shown().menu_visible);
+}
+
 // No question where nothing is lost: a game without moves, an ended game, a pasted game
 // (reviewed while the unfinished game stays kept), a text that is no position.
 TEST_F(SessionFixture, NothingToLoseGoesAheadWithoutAQuestion) {

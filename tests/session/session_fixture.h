@@ -195,9 +195,12 @@ class SessionFixture : public StoreFixture {
         screen->press(B::CONTINUE);
         ASSERT_NE(view->shown().mode_text.find("残局 · 单车胜"), std::string::npos);
     }
+    // A new game against the computer; over an unfinished game kept from before (the
+    // level picker then asks first) it goes ahead.
     void start_ai(int level, int side) {
         screen->choose_side(side);
         screen->choose_level(level);
+        if (view->shown().confirm) screen->press(B::CONFIRM_YES);
     }
 
     // Presses the origin and the target of a move code, then lets the animation finish.
