@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
@@ -86,6 +88,78 @@ class InkUiTest : public QObject {
                                                                "in the middle")
                                                     .arg(b == ink ? "ink" : "classic", edge.name(),
                                                          middle.name())));
+        }
+    }
+
+    // The focus frame shows on every kind of button: the band along a focused button's
+    // edge differs clearly from the same pixels unfocused, over more than a hairline (a
+    // 1 px ink line on the cinnabar primary button was all but invisible), and stands out
+    // from the page behind.
+    void the_focus_frame_is_clearly_visible_on_every_button() {
+        QWidget w;
+        w.resize(400, 500);
+        w.setAutoFillBackground(true);
+        QPalette pal = w.palette();
+        pal.setColor(QPalette::Window, Palette::PAPER);
+        w.setPalette(pal);
+        InkUI::apply_theme(&w, QSizeF(400, 500));
+        auto make = [&w](int y) {
+            auto* b = new QPushButton(QStringLiteral("按钮"), &w);
+            b->setGeometry(20, y, 200, 60);
+            return b;
+        };
+        QPushButton* themed = make(20);
+        QPushButton* secondary = make(100);
+        InkUI::button(secondary);
+        QPushButton* primary = make(180);
+        InkUI::button(primary, true);
+        // A packaged style as the menu's cinnabar button wears it.
+        QPushButton* packaged = make(260);
+        ControlStyle cs;
+        cs.frames[style_state::NORMAL] = StyleBox{Palette::CINNABAR, Palette::CINNABAR};
+        cs.frames[style_state::FOCUS] = StyleBox{Palette::CINNABAR, Palette::INK};
+        ClassicUI::set_style(packaged, cs);
+        ClassicUI::button(packaged, 20);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto luminance = [](const QColor& c) {
+            auto lin = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        const struct {
+            const char* name;
+            QPushButton* button;
+        } cases[] = {{"themed", themed},
+                     {"secondary", secondary},
+                     {"primary", primary},
+                     {"packaged", packaged}};
+        for (const auto& c : cases) {
+            w.setFocus();
+            QCoreApplication::processEvents();
+            const QImage plain = c.button->grab().toImage();
+            c.button->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QVERIFY(c.button->hasFocus());
+            const QImage focused = c.button->grab().toImage();
+            const int y = focused.height() / 2;
+            int changed = 0;  // pixels from the left edge that clearly changed
+            while (changed < focused.width() / 4 &&
+                   contrast(focused.pixelColor(changed, y), plain.pixelColor(changed, y)) >= 2.5)
+                ++changed;
+            QVERIFY2(changed >= 2, qPrintable(QStringLiteral("%1: %2 px of frame, edge %3 "
+                                                             "focused, %4 plain")
+                                                  .arg(c.name)
+                                                  .arg(changed)
+                                                  .arg(focused.pixelColor(0, y).name(),
+                                                       plain.pixelColor(0, y).name())));
+            QVERIFY2(contrast(focused.pixelColor(0, y), Palette::PAPER) >= 3.0, c.name);
         }
     }
 

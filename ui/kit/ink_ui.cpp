@@ -96,7 +96,7 @@ InkUI::Theme InkUI::theme_for(QSizeF view) {
     StyleBox hover = box(PAPER, RED);
     StyleBox pressed = box(Palette::PAPER_DEEP, RED);
     StyleBox disabled = box(PAPER, LINE);
-    StyleBox focus = box(QColor(Qt::transparent), RED);
+    StyleBox focus = box(QColor(Qt::transparent), RED).focus_frame();
     const int grab = std::max(4, static_cast<int>(std::lround(6.0 * u)));
     t.sheet =
         QStringLiteral("QWidget { color: %1; }\n").arg(css(INK)) +

@@ -1,5 +1,7 @@
 #include "ui/kit/style_box.h"
 
+#include <algorithm>
+
 #include "ui/kit/palette.h"
 
 namespace xq::ui {
@@ -23,6 +25,15 @@ QString StyleBox::declarations() const {
         .arg(margin_left);
 }
 
+StyleBox StyleBox::focus_frame() const {
+    StyleBox f = *this;
+    const int grow = std::max(0, FOCUS_WIDTH - border_width);
+    f.border_width += grow;
+    for (int* m : {&f.margin_left, &f.margin_top, &f.margin_right, &f.margin_bottom})
+        *m = std::max(0, *m - grow);
+    return f;
+}
+
 QString ControlStyle::sheet(const QString& class_name, const QString& object_name) const {
     const QString sel = object_name.isEmpty() ? class_name : class_name + '#' + object_name;
     // Qt's pseudo-states for each of our state names; "panel" styles the plain control.
@@ -39,7 +50,9 @@ QString ControlStyle::sheet(const QString& class_name, const QString& object_nam
     for (const auto& [state, pseudo] : STATES) {
         QString body;
         auto f = frames.constFind(state);
-        if (f != frames.constEnd()) body += f->declarations();
+        if (f != frames.constEnd())
+            body += state == QLatin1String(style_state::FOCUS) ? f->focus_frame().declarations()
+                                                               : f->declarations();
         auto c = colours.constFind(state);
         if (c != colours.constEnd()) body += QStringLiteral(" color: %1;").arg(Palette::css(*c));
         if (state == QLatin1String("normal") && plain_colour.isValid() && f == frames.constEnd()) {

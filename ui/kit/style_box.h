@@ -22,6 +22,11 @@ struct StyleBox {
 
     // Declarations only ("background-color: ...; border: ...;"), for use inside a rule.
     QString declarations() const;
+    // The frame a keyboard-focused control wears: the border FOCUS_WIDTH thick (a 1 px
+    // line in a colour near the fill's is lost on a cinnabar button), its margins taken
+    // in by as much so that the caption stays where it was.
+    StyleBox focus_frame() const;
+    static constexpr int FOCUS_WIDTH = 3;
     bool operator==(const StyleBox& o) const = default;
 };
 
