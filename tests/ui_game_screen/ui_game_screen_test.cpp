@@ -34,6 +34,7 @@
 #include "ui/screens/game_review_panel.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/move_list_panel.h"
+#include "ui/screens/review_curve.h"
 
 using namespace xq;
 using namespace xq::ui;
@@ -835,6 +836,48 @@ class UiGameScreenTest : public QObject {
         QAccessible::installUpdateHandler(nullptr);
         g_told = nullptr;
         QVERIFY2(focused, "the cursor's point is not told as the focus");
+    }
+
+    // Small portrait windows keep the review's curve (it was dropped at 405x721, a
+    // rounding short of its least height), and its caption stands beside the plot where the curve
+    // is too short for a text row of its own, not over the first moves and the marker.
+    void review_curve_shows_uncovered_in_small_portrait_windows() {
+        VirtualScheduler sched;
+        GameScreen screen(sched);
+        screen.show();
+        Feed feed{screen, {}};
+        feed([](GameScreenModel& m) {
+            m.review_panel =
+                ReviewPanelView{0, 40, "复盘  0 / 40 手", true, true, true, true, true, 40};
+            ReviewCurveView curve;
+            curve.total = 41;
+            curve.analysed = 41;
+            curve.red_chances.assign(41, 0.5);
+            m.review_curve = curve;
+        });
+        for (QSize s : {QSize(423, 752), QSize(405, 721), QSize(360, 780), QSize(540, 960)}) {
+            const QString at = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+            screen.resize(s);
+            QCoreApplication::processEvents();
+            const GameLayout& L = screen.layout_now();
+            QVERIFY2(!L.curve.isEmpty(), qPrintable(at));
+            QVERIFY2(!L.curve.intersects(L.board) && !L.curve.intersects(L.tray_bottom) &&
+                         !L.curve.intersects(L.review),
+                     qPrintable(at));
+            ReviewCurve* curve = screen.review_curve();
+            QVERIFY2(curve->isVisible(), qPrintable(at));
+            const QRectF plot = curve->plot_rect(), caption = curve->caption_rect();
+            QVERIFY2(plot.height() >= 12 && plot.width() >= curve->width() / 2, qPrintable(at));
+            QVERIFY2(!caption.intersects(plot), qPrintable(at));
+            QVERIFY2(QRectF(curve->rect()).contains(caption), qPrintable(at));
+            // The caption is painted where it is said to stand.
+            const QImage img = curve->grab().toImage();
+            int ink = 0;
+            for (int y = int(caption.top()); y < int(caption.bottom()); ++y)
+                for (int x = int(caption.left()); x < int(caption.right()); ++x)
+                    ink += qGray(img.pixel(x, y)) < 140;
+            QVERIFY2(ink > 10, qPrintable(at));
+        }
     }
 
     void review_panel_replaces_the_bottom_bar() {

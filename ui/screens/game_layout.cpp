@@ -211,23 +211,32 @@ GameLayout stacked_layout(double w, double h, const GameLayoutInput& in) {
         const double playing = stacked_layout(w, h, play).board_scale;
         double sr = std::min(s, playing);
         double tr = std::min(GameLayout::TRAY_DESIGN_W * sr, w - 2 * 4 * u);
-        double ch = std::min(GameLayout::CURVE_H * u, area_h - group_height(sr, tr) - gap);
-        if (ch < GameLayout::MIN_CURVE_H * u) {
+        // Without trays (a small window gives their room to the board) only the board
+        // stands between the header and the curve.
+        const auto room = [&](double scale, double trays_w) {
+            return area_h - group_height(scale, trays_w, in.trays) - gap;
+        };
+        // The least curve is met within rounding: the board's size just fitted to it
+        // leaves it a hair short (405x721 lost its curve so).
+        const double least = GameLayout::MIN_CURVE_H * u - 1e-6;
+        double ch = std::min(GameLayout::CURVE_H * u, room(sr, tr));
+        if (ch < least) {
             // The board gives up a little of its size (at most what review may cost it).
             const double fit =
-                (area_h - GameLayout::MIN_CURVE_H * u - gap) / column_design_height();
+                (area_h - GameLayout::MIN_CURVE_H * u - gap) / column_design_height(in.trays);
             sr = std::max(GameLayout::REVIEW_BOARD_SHARE * playing, std::min(sr, fit));
             tr = std::min(GameLayout::TRAY_DESIGN_W * sr, w - 2 * 4 * u);
-            ch = std::min(GameLayout::CURVE_H * u, area_h - group_height(sr, tr) - gap);
+            ch = std::min(GameLayout::CURVE_H * u, room(sr, tr));
         }
-        if (ch >= GameLayout::MIN_CURVE_H * u) {
+        if (ch >= least) {
             L.curve = QRectF(x0, bottom - gap / 2 - ch, cw, ch);
             area_h -= ch + gap;
             L.move_list = L.status;
             L.move_list_on_status = true;
             L.move_list_foldable = true;
             place_board(L, sr, w / 2.0,
-                        area_top + std::max(0.0, (area_h - group_height(sr, tr)) / 2.0), tr);
+                        area_top + std::max(0.0, (area_h - group_height(sr, tr, in.trays)) / 2.0),
+                        tr);
             return L;
         }
     }

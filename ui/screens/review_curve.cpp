@@ -58,14 +58,38 @@ void ReviewCurve::set_metrics(double unit, int note_px) {
     update();
 }
 
+QString ReviewCurve::_caption() const {
+    return _view.progress_text.empty() ? QString::fromUtf8("红方胜率") : q(_view.progress_text);
+}
+
+bool ReviewCurve::_text_row() const {
+    const double text_h = QFontMetricsF(font()).height() + 3 * _unit;
+    return height() - text_h >= TEXT_ROW_PLOT_H * _unit;
+}
+
+QRectF ReviewCurve::caption_rect() const {
+    const double u = _unit;
+    const QFontMetricsF fm(font());
+    const QRectF box = QRectF(rect()).adjusted(8 * u, 3 * u, -8 * u, -3 * u);
+    // Beside a short plot the caption takes at most a third of the width.
+    const double max_w = _text_row() ? box.width() : box.width() / 3.0;
+    const QString shown = fm.elidedText(_caption(), Qt::ElideLeft, std::max(0.0, max_w - 8 * u));
+    const double tw = std::min(max_w, fm.horizontalAdvance(shown) + 8 * u), th = fm.height();
+    const double top = _text_row() ? box.top() : box.center().y() - th / 2.0;
+    return QRectF(box.left(), top, tw, th);
+}
+
 QRectF ReviewCurve::plot_rect() const {
     // A curve with the height for it plots under its texts, so no mark at the top (where
     // a blunder sends the curve) hides under the note; a short one keeps its height and
-    // the texts stand over the plot's upper corners.
+    // the caption stands at its left, beside the first moves instead of over them (the
+    // shown move's note still stands over the upper right corner).
     const double u = _unit;
     const double text_h = QFontMetricsF(font()).height() + 3 * u;
-    const double top = height() - text_h >= TEXT_ROW_PLOT_H * u ? text_h + 4 * u : 6 * u;
-    return QRectF(12 * u, top, width() - 24 * u, height() - top - 6 * u);
+    if (_text_row())
+        return QRectF(12 * u, text_h + 4 * u, width() - 24 * u, height() - text_h - 10 * u);
+    const double left = caption_rect().right() + 6 * u;
+    return QRectF(left, 6 * u, width() - 12 * u - left, height() - 12 * u);
 }
 
 double ReviewCurve::x_of(int index) const {
@@ -175,9 +199,15 @@ void ReviewCurve::_paint_texts(QPainter& p) const {
         p.drawText(at, Qt::AlignCenter, shown);
         return tw;
     };
-    const QString progress =
-        _view.progress_text.empty() ? QString::fromUtf8("红方胜率") : q(_view.progress_text);
-    const double used = label(progress, false, Palette::INK_SOFT, box.width());
+    const QRectF cap = caption_rect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(wash);
+    p.drawRoundedRect(cap, 4 * u, 4 * u);
+    p.setPen(Palette::INK_SOFT);
+    // Elided again to the width measured for it, with a pixel's slack for rounding.
+    p.drawText(cap, Qt::AlignCenter,
+               fm.elidedText(_caption(), Qt::ElideLeft, std::max(0.0, cap.width() - 8 * u + 1)));
+    const double used = _text_row() ? cap.width() : cap.right() - box.left();
     if (!_view.note.empty())
         label(q(_view.note), true, Palette::CINNABAR, box.width() - used - 12 * u);
 }

@@ -32,6 +32,9 @@ class ReviewCurve : public QWidget {
 
     // The plotting area, and the x of position `index` in it (for tests and clicks).
     QRectF plot_rect() const;
+    // Where the progress (or the caption "红方胜率") stands: over the plot on a curve
+    // with the height for a text row, else beside it, so it never covers the first moves.
+    QRectF caption_rect() const;
     double x_of(int index) const;
     // The position nearest to a widget x.
     int index_at(double x) const;
@@ -47,6 +50,8 @@ class ReviewCurve : public QWidget {
   private:
     void _seek_to(double x);
     void _paint_texts(QPainter& p) const;
+    QString _caption() const;
+    bool _text_row() const;  // the texts have a row of their own above the plot
 
     ReviewCurveView _view;
     double _unit = 1.0;
