@@ -6,6 +6,9 @@
 //
 // What the game did is read from its save file and from pictures of its window; where
 // things are on screen comes from the game's own widgets built here at the same size.
+// Each press waits for the window's answer to settle, never for a fixed time: next to
+// other tests on a busy machine a page may take seconds to come, and a press sent before
+// it lands on the page underneath.
 #include <QApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -47,6 +50,10 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr int W = 540, H = 960;
+constexpr int STEP_MS = 20000;  // the longest a loaded machine may take over one step
+// The window below the energy display, whose countdown changes the picture every second:
+// a change here is the page's answer, not the clock's.
+const QRect BELOW_ENERGY(0, 320, W, H - 320);
 const QString ASSETS = e2e::assets_dir();
 
 QJsonObject read_save(const QString& dir) {
@@ -154,6 +161,11 @@ class Places {
     }
     QPoint search_box() const { return centre(_menu->search_box()); }
     QPoint row(int i) const { return centre(_menu->row_button(i)); }
+    // Where the list's rows are drawn, below the search box.
+    QRect rows() const {
+        const QRect first = rect(_menu->row_button(0));
+        return QRect(first.topLeft(), QSize(first.width(), H - first.top()));
+    }
     // The second line of a row: "已通关 · ..." in cinnabar once solved.
     QRect row_status(int i) const {
         const QPushButton* b = _menu->row_button(i);
@@ -236,18 +248,33 @@ class E2eEndgameTest : public QObject {
             xdo, {dir, QSize(W, H), {QStringLiteral("--engine"), QStringLiteral("builtin")}, true});
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
         auto shot = [&] { return e2e::grab(xdo); };
+        // Whether `after` differs from `before` inside `region`.
+        auto changed = [](const QImage& after, const QImage& before, QRect region) {
+            return e2e::difference(after, before, region) >= 0.05;
+        };
+        // Presses `p` once the pointer's hover look there has settled; the window once the
+        // press's answer inside `region` has settled, null when nothing there changed.
+        auto press = [&](QPoint p, QRect region = BELOW_ENERGY) {
+            if (!xdo.move(p)) return QImage();
+            const QImage before = e2e::settled(xdo);
+            if (!xdo.click(p)) return QImage();
+            const QImage after = e2e::settled(xdo, before, STEP_MS, region);
+            return changed(after, before, region) ? after : QImage();
+        };
 
         // Main menu -> endgame menu -> category -> search.
         auto open_list = [&] {
-            QVERIFY(
-                xdo.click(menu_points.menu(QStringLiteral("endgame_btn"), continue_shown(dir))));
-            QThread::msleep(500);
-            QVERIFY(xdo.click(at.first_category()));
-            QThread::msleep(300);
+            QVERIFY2(!press(menu_points.menu(QStringLiteral("endgame_btn"), continue_shown(dir)))
+                          .isNull(),
+                     "the endgame menu did not open");
+            const QImage whole = press(at.first_category(), at.rows());
+            QVERIFY2(!whole.isNull(), "the category's list did not open");
             QVERIFY(xdo.click(at.search_box()));
             for (char c : query) QVERIFY(xdo.key(QString(QChar(c))));
             QVERIFY(xdo.key(QStringLiteral("Return")));
-            QThread::msleep(500);
+            // The rows narrow to the search (the box's own cursor blinks above them).
+            const QImage found = e2e::settled(xdo, whole, STEP_MS, at.rows());
+            QVERIFY2(changed(found, whole, at.rows()), "the search did not narrow the list");
         };
         open_list();
         const QImage unsolved = shot();
@@ -255,8 +282,9 @@ class E2eEndgameTest : public QObject {
         const int status_red_before = count_in(unsolved, at.row_status(0), cinnabar);
 
         // Starting the puzzle costs one point and puts its position on the board.
+        const QImage list = shot();
         QVERIFY(xdo.click(at.row(0)));
-        QVERIFY2(e2e::wait_until([&] { return energy(dir) == 1; }, 10000),
+        QVERIFY2(e2e::wait_until([&] { return energy(dir) == 1; }, STEP_MS),
                  qPrintable(QStringLiteral("energy %1").arg(energy(dir))));
         QVERIFY2(
             e2e::wait_until(
@@ -267,9 +295,10 @@ class E2eEndgameTest : public QObject {
                                .section(' ', 0, 0) ==
                            QString::fromStdString(puzzle.value("fen", "")).section(' ', 0, 0);
                 },
-                10000),
+                STEP_MS),
             qPrintable(QJsonDocument(saved_game(dir)).toJson(QJsonDocument::Compact).left(600)));
-        QThread::msleep(600);
+        // The game screen has slid in and stands still.
+        QVERIFY(changed(e2e::settled(xdo, list, STEP_MS, BELOW_ENERGY), list, BELOW_ENERGY));
 
         // The hint rings the stored solution's first move.
         QVERIFY(xdo.click(at.bar(BarButton::HINT)));
@@ -288,7 +317,7 @@ class E2eEndgameTest : public QObject {
                           [](const auto& a, const auto& b) { return a.first > b.first; });
                 return green[1].first >= 20 && green[2].first <= 14;
             },
-            10000);
+            STEP_MS);
         img.save(e2e::shot_path(QStringLiteral("e2e_endgame_hint.png")));
         QVERIFY2(ringed, "no hint ringed on the board");
         const std::set<std::pair<int, int>> marked = {{green[0].second.x, green[0].second.y},
@@ -298,6 +327,7 @@ class E2eEndgameTest : public QObject {
         QVERIFY(marked == expected);
 
         // The solution mates, and the success is recorded with the hint.
+        const QImage unplayed = shot();
         QVERIFY(xdo.click(at.point(key.from()).toPoint()));
         QThread::msleep(250);
         QVERIFY(xdo.click(at.point(key.to()).toPoint()));
@@ -307,16 +337,21 @@ class E2eEndgameTest : public QObject {
             return all.isEmpty() ? QJsonObject() : all.begin().value().toObject();
         };
         QVERIFY2(e2e::wait_until(
-                     [&] { return record().value(QStringLiteral("completed")).toBool(); }, 10000),
+                     [&] { return record().value(QStringLiteral("completed")).toBool(); }, STEP_MS),
                  "no success recorded");
         QCOMPARE(record().value(QStringLiteral("first_plies")).toInt(), 1);
         QCOMPARE(record().value(QStringLiteral("first_hints_used")).toInt(), 1);
-        QThread::msleep(900);
-        shot().save(e2e::shot_path(QStringLiteral("e2e_endgame_solved.png")));
+        // The result card covers the board's middle once the mate has been shown.
+        const QRect card = menu_points.overlay_card().adjusted(12, 12, -12, -12);
+        QVERIFY2(
+            e2e::wait_until([&] { return e2e::difference(shot(), unplayed, card) > 12; }, STEP_MS),
+            "no result card");
+        const QImage solved_shot = e2e::settled(xdo, unplayed, STEP_MS, card);
+        solved_shot.save(e2e::shot_path(QStringLiteral("e2e_endgame_solved.png")));
 
         // Back through the overlay's menu button: the row reads solved, in cinnabar.
-        QVERIFY(xdo.click(menu_points.overlay(QStringLiteral("menu"))));
-        QThread::msleep(500);
+        QVERIFY2(!press(menu_points.overlay(QStringLiteral("menu"))).isNull(),
+                 "the result card's menu button did nothing");
         open_list();
         const QImage solved = shot();
         solved.save(e2e::shot_path(QStringLiteral("e2e_endgame_list_solved.png")));
@@ -328,19 +363,22 @@ class E2eEndgameTest : public QObject {
 
         // The last point goes on a second entry; with none left the prompt opens instead.
         QVERIFY(xdo.click(at.row(0)));
-        QVERIFY(e2e::wait_until([&] { return energy(dir) == 0; }, 10000));
-        QThread::msleep(600);
-        QVERIFY(xdo.click(at.header_menu()));
-        QThread::msleep(500);
+        QVERIFY(e2e::wait_until([&] { return energy(dir) == 0; }, STEP_MS));
+        QVERIFY(changed(e2e::settled(xdo, solved, STEP_MS, BELOW_ENERGY), solved, BELOW_ENERGY));
+        QVERIFY2(!press(at.header_menu()).isNull(), "the header's menu button did nothing");
         open_list();
         const QImage before_tap = shot();
         const int moves = saved_game(dir).value(QStringLiteral("moves")).toArray().size();
         QVERIFY(xdo.click(at.row(0)));
-        QThread::msleep(600);
-        const QImage prompt = shot();
-        prompt.save(e2e::shot_path(QStringLiteral("e2e_endgame_prompt.png")));
         // The prompt's shade darkens the page around its card.
         const QRect corner(4, H - 120, 100, 100);
+        e2e::wait_until(
+            [&] {
+                return mean_lightness(shot(), corner) < mean_lightness(before_tap, corner) - 25;
+            },
+            STEP_MS);
+        const QImage prompt = e2e::settled(xdo);
+        prompt.save(e2e::shot_path(QStringLiteral("e2e_endgame_prompt.png")));
         QVERIFY2(mean_lightness(prompt, corner) < mean_lightness(before_tap, corner) - 25,
                  qPrintable(QStringLiteral("lightness %1 -> %2")
                                 .arg(mean_lightness(before_tap, corner))
@@ -350,11 +388,21 @@ class E2eEndgameTest : public QObject {
 
         // Escape closes the prompt first, then the list, then the menu screen itself.
         QVERIFY(xdo.key(QStringLiteral("Escape")));
-        QThread::msleep(300);
-        QVERIFY(mean_lightness(shot(), corner) > mean_lightness(prompt, corner) + 25);
-        QVERIFY(xdo.key(QStringLiteral("Escape")));
-        QVERIFY(xdo.key(QStringLiteral("Escape")));
-        QThread::msleep(500);
+        QVERIFY2(e2e::wait_until(
+                     [&] {
+                         return mean_lightness(shot(), corner) >
+                                mean_lightness(prompt, corner) + 25;
+                     },
+                     STEP_MS),
+                 "Escape did not close the energy prompt");
+        // Each Escape's page is waited for before the next key.
+        QImage page = e2e::settled(xdo);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(xdo.key(QStringLiteral("Escape")));
+            const QImage next = e2e::settled(xdo, page, STEP_MS, BELOW_ENERGY);
+            QVERIFY2(changed(next, page, BELOW_ENERGY), "Escape did not leave the page");
+            page = next;
+        }
         QVERIFY(xdo.click(menu_points.menu(QStringLiteral("exit_btn"), continue_shown(dir))));
         QVERIFY2(xdo.wait_for_exit(15), "the exit button did not end the game");
     }

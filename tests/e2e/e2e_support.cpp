@@ -103,11 +103,12 @@ double difference(const QImage& a, const QImage& b, const QRect& r) {
     return n ? sum / (3.0 * n) : 0.0;
 }
 
-QImage settled(XdoDriver& xdo, const QImage& from, int ms) {
+QImage settled(XdoDriver& xdo, const QImage& from, int ms, const QRect& region) {
     QElapsedTimer t;
     t.start();
     QImage last = grab(xdo);
-    while (!from.isNull() && t.elapsed() < ms && difference(last, from, last.rect()) < 0.05) {
+    const QRect watched = region.isNull() ? from.rect() : region;
+    while (!from.isNull() && t.elapsed() < ms && difference(last, from, watched) < 0.05) {
         QThread::msleep(100);
         last = grab(xdo);
     }

@@ -67,8 +67,11 @@ QImage grab(XdoDriver& xdo);
 double difference(const QImage& a, const QImage& b, const QRect& r);
 // A picture of the window once it has stopped changing (two grabs a quarter second apart
 // agree), so fades and slides on a loaded machine do not decide the checks. With `from`,
-// the picture must first have changed from it (the press has been handled).
-QImage settled(XdoDriver& xdo, const QImage& from = QImage(), int ms = 8000);
+// the picture must first have changed from it (the press has been handled); with
+// `region`, only a change inside it counts, so a text cursor's blink or a hover look
+// elsewhere is not taken for the press's answer.
+QImage settled(XdoDriver& xdo, const QImage& from = QImage(), int ms = 8000,
+               const QRect& region = QRect());
 
 // The X clipboard's text (xclip), empty when it holds none.
 QString x_clipboard();

@@ -66,12 +66,14 @@ QRect XdoDriver::window_geometry() {
     return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
 }
 
+bool XdoDriver::move(QPoint at) {
+    return !_xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), _window,
+                  QString::number(at.x()), QString::number(at.y())})
+                .isNull();
+}
+
 bool XdoDriver::click(QPoint at) {
-    if (_xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), _window,
-              QString::number(at.x()), QString::number(at.y())})
-            .isNull()) {
-        return false;
-    }
+    if (!move(at)) return false;
     QThread::msleep(120);
     return !_xdo({QStringLiteral("click"), QStringLiteral("1")}).isNull();
 }

@@ -25,6 +25,8 @@ class XdoDriver {
 
     // Pointer actions relative to the window's top-left corner.
     bool click(QPoint at);
+    // Moves the pointer there without pressing (so a hover look can settle first).
+    bool move(QPoint at);
     bool key(const QString& name, int repeat = 1);
     // Presses at `from`, moves to `to` in a few steps and releases there.
     bool drag(QPoint from, QPoint to, int steps = 6);
