@@ -98,16 +98,26 @@ class QtSchedulerTest : public QObject {
 
     // A repeating timer that fell behind (a long frame, a busy main thread) fires once and
     // carries on from now, instead of firing every missed period in a burst.
+    // Judged on the scheduler's own clock, not on how soon this thread runs again: on a
+    // loaded machine the test itself may stall past a period after the first run.
     void a_stalled_repeating_timer_does_not_burst() {
         QtScheduler s;
-        int runs = 0;
+        std::vector<std::int64_t> starts;
+        std::int64_t stall_end = -1;
         s.call_every(40, [&] {
-            if (++runs == 1) QThread::msleep(130);  // three periods lost
+            starts.push_back(s.now_ms());
+            if (starts.size() == 1) {
+                QThread::msleep(130);  // three periods lost
+                stall_end = s.now_ms();
+            }
         });
-        while (runs == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();  // the next run is a full period away
-        QCOMPARE(runs, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(runs >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(starts.size() >= 3, 5000);
+        // The next run is a full period after the stall, and the one after it a period later.
+        QVERIFY2(
+            starts[1] >= stall_end + 40,
+            qPrintable(
+                QStringLiteral("stall ended at %1, next run at %2").arg(stall_end).arg(starts[1])));
+        QVERIFY(starts[2] >= stall_end + 80);
     }
 
     void frames_tick_only_while_someone_listens() {
