@@ -16,6 +16,7 @@
 
 #include "e2e_support.h"
 #include "platform/virtual_scheduler.h"
+#include "ui/board/board_view.h"
 #include "ui/kit/classic_ui.h"
 #include "ui/kit/fonts.h"
 #include "ui/panels/consent_panel.h"
@@ -30,6 +31,9 @@ using namespace xq::ui;
 namespace {
 
 constexpr int W = 540, H = 960;
+// The longest a loaded machine may take over one step: each check waits for what it
+// looks for, since a fixed pause next to other tests was sometimes shorter than the game.
+constexpr int STEP_MS = 20000;
 const QString ASSETS = e2e::assets_dir();
 
 // A control of a panel of `design` size drawn by the kit's rule, centred in the window.
@@ -79,15 +83,16 @@ class E2eDesktopNoticesTest : public QObject {
         e2e::XdoDriver xdo;
         const QString launched = e2e::launch(xdo, {data.path(), QSize(W, H), {}, true});
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
-        QVERIFY2(paper(e2e::grab(xdo).pixel(decline)), "the consent panel is not showing");
+        auto at_decline = [&](bool (*is)(QRgb)) {
+            return e2e::wait_until([&] { return is(e2e::grab(xdo).pixel(decline)); }, STEP_MS);
+        };
+        QVERIFY2(at_decline(paper), "the consent panel is not showing");
         QVERIFY(xdo.click(view));
-        QThread::msleep(600);
         // The policy stands above the consent panel: its close button spans the row
         // (no web button without an online page).
-        QVERIFY2(cinnabar(e2e::grab(xdo).pixel(decline)), "the policy did not open");
+        QVERIFY2(at_decline(cinnabar), "the policy did not open");
         QVERIFY(xdo.key(QStringLiteral("Escape")));
-        QThread::msleep(500);
-        QVERIFY2(paper(e2e::grab(xdo).pixel(decline)), "the consent panel did not stay");
+        QVERIFY2(at_decline(paper), "the consent panel did not stay");
         QVERIFY(xdo.click(agree));
         QVERIFY2(e2e::wait_until(
                      [&] {
@@ -95,9 +100,10 @@ class E2eDesktopNoticesTest : public QObject {
                              .value(QStringLiteral("privacy_accepted"))
                              .toBool();
                      },
-                     10000),
+                     STEP_MS),
                  "agreeing was not saved");
         QVERIFY(xdo.key(QStringLiteral("Escape")));  // the menu: Esc ends nothing, exit does
+        e2e::settled(xdo);                           // the panel's fade has gone
         QVERIFY(xdo.click(
             MenuFx::control_rect(QStringLiteral("exit_btn"), QSizeF(W, H)).center().toPoint()));
         QVERIFY(xdo.wait_for_exit(10));
@@ -112,6 +118,7 @@ class E2eDesktopNoticesTest : public QObject {
         m.bar = {true, {BarButton::HINT, BarButton::UNDO}};
         screen.render(m);
         const QPoint hint = screen.bar_button(BarButton::HINT)->geometry().center();
+        const QRect board = screen.board()->geometry();
         const LevelPicker picker;
         const QSizeF picker_design(LevelPicker::DESIGN_WIDTH, LevelPicker::DESIGN_HEIGHT);
         const OfferDialog offer;
@@ -135,28 +142,36 @@ class E2eDesktopNoticesTest : public QObject {
                               {QStringLiteral("--engine"), QStringLiteral("builtin")},
                               true});
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
-        QVERIFY(xdo.click(
-            MenuFx::control_rect(QStringLiteral("btn_ai"), QSizeF(W, H)).center().toPoint()));
-        QThread::msleep(400);
+        const QImage picking = e2e::press(
+            xdo, MenuFx::control_rect(QStringLiteral("btn_ai"), QSizeF(W, H)).center().toPoint());
+        QVERIFY2(!picking.isNull(), "the level picker did not open");
         QVERIFY(xdo.click(in_panel(picker.red_button(), picker_design)));
         QThread::msleep(200);
         QVERIFY(xdo.click(in_panel(picker.level_button(0), picker_design)));
-        QThread::msleep(800);
+        // The game's screen, standing still, before its hint button is pressed.
+        QVERIFY2(
+            e2e::difference(e2e::settled(xdo, picking, STEP_MS), picking, picking.rect()) >= 0.05,
+            "the game did not start");
         // The one hint of the game, then a press with none left: the offer.
         auto hints_used = [&] {
             return e2e::read_save_object(data.path()).value(QStringLiteral("hints_used")).toInt();
         };
+        const QImage unhinted = e2e::grab(xdo);
         QVERIFY(xdo.click(hint));
-        QVERIFY2(e2e::wait_until([&] { return hints_used() == 1; }, 10000),
+        QVERIFY2(e2e::wait_until([&] { return hints_used() == 1; }, STEP_MS),
                  "the hint was not used");
-        QThread::msleep(3000);  // the hint's search and its rings
+        // The hint's search has ended when its rings are on the board: a press while it
+        // runs is ignored, not offered more hints.
+        QVERIFY2(
+            e2e::wait_until(
+                [&] { return e2e::difference(e2e::grab(xdo), unhinted, board) >= 0.05; }, STEP_MS),
+            "no hint on the board");
         for (int round = 0; round < 2; ++round) {
             QVERIFY(xdo.click(hint));
-            QThread::msleep(700);
-            const QImage img = e2e::grab(xdo);
             // The offer is up (its shade darkens the page's corner) ...
-            QVERIFY2(!paper(img.pixel(4, 4)),
+            QVERIFY2(e2e::wait_until([&] { return !paper(e2e::grab(xdo).pixel(4, 4)); }, STEP_MS),
                      qPrintable(QStringLiteral("round %1: no offer").arg(round)));
+            const QImage img = e2e::settled(xdo);
             // ... and where an Android build has its cinnabar watch button there is card,
             // with the one answer, 知道了, in its middle.
             QVERIFY2(paper(img.pixel(watch)),
@@ -167,8 +182,8 @@ class E2eDesktopNoticesTest : public QObject {
                      qPrintable(QStringLiteral("round %1: no 知道了 on the offer").arg(round)));
             // Either of its answers closes it.
             QVERIFY(xdo.click(round == 0 ? ok : close));
-            QThread::msleep(500);
-            QVERIFY2(paper(e2e::grab(xdo).pixel(4, 4)), "the offer did not close");
+            QVERIFY2(e2e::wait_until([&] { return paper(e2e::grab(xdo).pixel(4, 4)); }, STEP_MS),
+                     "the offer did not close");
             // Closing it grants nothing: the count stands, and the next press offers again.
             QCOMPARE(hints_used(), 1);
         }

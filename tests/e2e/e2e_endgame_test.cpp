@@ -252,14 +252,10 @@ class E2eEndgameTest : public QObject {
         auto changed = [](const QImage& after, const QImage& before, QRect region) {
             return e2e::difference(after, before, region) >= 0.05;
         };
-        // Presses `p` once the pointer's hover look there has settled; the window once the
-        // press's answer inside `region` has settled, null when nothing there changed.
+        // Presses `p` once its page has settled; the window once the answer inside `region`
+        // has settled, null when nothing there changed.
         auto press = [&](QPoint p, QRect region = BELOW_ENERGY) {
-            if (!xdo.move(p)) return QImage();
-            const QImage before = e2e::settled(xdo);
-            if (!xdo.click(p)) return QImage();
-            const QImage after = e2e::settled(xdo, before, STEP_MS, region);
-            return changed(after, before, region) ? after : QImage();
+            return e2e::press(xdo, p, region, STEP_MS);
         };
 
         // Main menu -> endgame menu -> category -> search.

@@ -155,10 +155,12 @@ class E2eHotseatTest : public QObject {
 
     // From the menu to a started hot-seat game with `config`'s choices pressed.
     void start_hotseat(e2e::XdoDriver& xdo, const Json& config, bool continue_shown) {
-        QVERIFY(xdo.click(_at->menu(QStringLiteral("btn_hot"), continue_shown)));
-        QThread::msleep(500);
-        QVERIFY(xdo.click(_at->duel_choice(QStringLiteral("choice_local"))));
-        QThread::msleep(300);
+        // Each page is waited for before it is pressed on: on a loaded machine a press sent
+        // after a fixed pause landed on the page before.
+        QVERIFY2(!e2e::press(xdo, _at->menu(QStringLiteral("btn_hot"), continue_shown)).isNull(),
+                 "the two-player choice did not open");
+        QVERIFY2(!e2e::press(xdo, _at->duel_choice(QStringLiteral("choice_local"))).isNull(),
+                 "the local two-player page did not open");
         const Json n = DuelSetup::normalize(config);
         if (n["first_side"] == -1) QVERIFY(xdo.click(_at->local_first(-1)));
         for (const char* key : {"red_removed", "black_removed"}) {
@@ -177,8 +179,7 @@ class E2eHotseatTest : public QObject {
     }
 
     void quit_from_game(e2e::XdoDriver& xdo, bool continue_shown) {
-        QVERIFY(xdo.click(_at->header_menu()));
-        QThread::msleep(600);
+        QVERIFY2(!e2e::press(xdo, _at->header_menu()).isNull(), "the menu did not open");
         QVERIFY(xdo.click(_at->menu(QStringLiteral("exit_btn"), continue_shown)));
         QVERIFY2(xdo.wait_for_exit(15), "the exit button did not end the game");
         QCOMPARE(xdo.game().exitStatus(), QProcess::NormalExit);
@@ -305,8 +306,8 @@ class E2eHotseatTest : public QObject {
             const QString launched = launch(xdo);
             QVERIFY2(launched.isEmpty(), qPrintable(launched));
         }
-        QVERIFY(xdo.click(_at->menu(QStringLiteral("continue_btn"), true)));
-        QThread::msleep(800);
+        QVERIFY2(!e2e::press(xdo, _at->menu(QStringLiteral("continue_btn"), true)).isNull(),
+                 "the saved game did not open");
         QCOMPARE(snapshot(_data.path()), stored);
         // The restored board is live: the cannon that came to e2 moves on.
         play(xdo, AFTER_RESUME, OPENING.size() + 1);

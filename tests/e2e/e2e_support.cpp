@@ -122,6 +122,15 @@ QImage settled(XdoDriver& xdo, const QImage& from, int ms, const QRect& region) 
     return last;
 }
 
+QImage press(XdoDriver& xdo, QPoint at, const QRect& region, int ms) {
+    if (!xdo.move(at)) return {};
+    const QImage before = settled(xdo);
+    if (!xdo.click(at)) return {};
+    const QImage after = settled(xdo, before, ms, region);
+    return difference(after, before, region.isNull() ? after.rect() : region) < 0.05 ? QImage()
+                                                                                     : after;
+}
+
 QString x_clipboard() {
     QProcess xclip;
     xclip.start(QStringLiteral("timeout"),

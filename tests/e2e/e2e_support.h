@@ -72,6 +72,10 @@ double difference(const QImage& a, const QImage& b, const QRect& r);
 // elsewhere is not taken for the press's answer.
 QImage settled(XdoDriver& xdo, const QImage& from = QImage(), int ms = 8000,
                const QRect& region = QRect());
+// Presses `at` once the pointer's hover look there has settled, and returns the window
+// once the press's answer inside `region` (all of it when null) has settled; null when
+// nothing there changed within `ms`. The way to wait for a page before pressing on it.
+QImage press(XdoDriver& xdo, QPoint at, const QRect& region = QRect(), int ms = 20000);
 
 // The X clipboard's text (xclip), empty when it holds none.
 QString x_clipboard();
