@@ -12,7 +12,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
+export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer GST_PLUGIN_FEATURE_RANK=jackaudiosink:NONE
 
 # Waits until the lock file names $1 (the copy holds the folder) and its store is written.
 wait_for_holder() {
